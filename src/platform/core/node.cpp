@@ -1,0 +1,136 @@
+#include "platform/core/node.h"
+
+#include <algorithm>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/scene.h"
+
+namespace gt {
+namespace {
+SlotTable<Node>& node_slots() {
+  static SlotTable<Node> table;
+  return table;
+}
+}  // namespace
+
+Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+  id_ = node_slots().acquire(this);
+}
+
+Node::~Node() {
+  children_.clear();
+  behaviours_.clear();
+  node_slots().release(id_);
+}
+
+Node* Node::resolve(Id id) { return node_slots().resolve(id); }
+
+bool Node::active_in_hierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return true;
+}
+
+std::vector<std::unique_ptr<Node>>& Node::sibling_list() {
+  return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+int Node::sibling_index() const {
+  auto& list = const_cast<Node*>(this)->sibling_list();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void Node::set_sibling_index(int index) {
+  auto& list = sibling_list();
+  int from = sibling_index();
+  int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from < 0 || from == to) return;
+  auto owned = std::move(list[from]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(owned));
+}
+
+bool Node::is_ancestor_of(const Node& other) const {
+  for (const Node* n = other.parent_; n; n = n->parent_)
+    if (n == this) return true;
+  return false;
+}
+
+std::unique_ptr<Node> Node::detach() {
+  auto& list = sibling_list();
+  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  std::unique_ptr<Node> owned = std::move(*it);
+  list.erase(it);
+  return owned;
+}
+
+void Node::set_parent(Node* parent, bool keep_world_position) {
+  if (parent == this || (parent && is_ancestor_of(*parent))) return;
+  if (parent == parent_ && parent) {
+    // Same parent: only the order changes (becomes the last child).
+    set_sibling_index(static_cast<int>(parent_->children_.size()) - 1);
+    return;
+  }
+  glm::vec3 world_pos = transform_.position();
+  glm::quat world_rot = transform_.rotation();
+  glm::vec3 world_scale = transform_.lossy_scale();
+
+  std::unique_ptr<Node> owned = detach();
+  Scene& target_scene = parent ? parent->scene() : *scene_;
+  parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(owned));
+  else
+    target_scene.roots_.push_back(std::move(owned));
+  if (&target_scene != scene_) move_to_scene(target_scene);
+
+  if (keep_world_position) {
+    transform_.set_position(world_pos);
+    transform_.set_rotation(world_rot);
+    glm::vec3 parent_scale = parent ? parent->transform_.lossy_scale() : glm::vec3(1.f);
+    transform_.set_local_scale(world_scale / parent_scale);
+  }
+}
+
+void Node::move_to_scene(Scene& scene) {
+  for (auto& b : behaviours_) scene_->move_behaviour_to(*b, scene);
+  scene_ = &scene;
+  for (auto& c : children_) c->move_to_scene(scene);
+}
+
+Node* Node::find_child(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+Node* Node::find_descendant(std::string_view name) {
+  if (name_ == name) return this;
+  for (auto& c : children_)
+    if (Node* n = c->find_descendant(name)) return n;
+  return nullptr;
+}
+
+void Node::attach(std::unique_ptr<Behaviour> behaviour) {
+  behaviour->node_ = this;
+  Behaviour& ref = *behaviour;
+  behaviours_.push_back(std::move(behaviour));
+  scene_->register_behaviour(ref);
+  scene_->pending_create_.push_back(&ref);
+}
+
+void Node::destroy() {
+  if (doomed_) return;
+  doomed_ = true;
+  scene_->doom(*this);
+}
+
+bool Node::is_destroying() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (n->doomed_) return true;
+  return false;
+}
+
+}  // namespace gt

@@ -1,0 +1,128 @@
+#pragma once
+// A node of a scene: a name, a shown flag, a transform, children and behaviours.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+
+namespace gt {
+
+class Behaviour;
+class Scene;
+
+class Node {
+ public:
+  using Id = SlotTable<Node>::Id;
+
+  Node(Scene& scene, std::string name);
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  /// The live node behind a handle, or null once it was destroyed.
+  static Node* resolve(Id id);
+  Id id() const { return id_; }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  Scene& scene() const { return *scene_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool active_self() const { return active_; }
+  /// Shown itself and every ancestor shown.
+  bool active_in_hierarchy() const;
+  void show() { active_ = true; }
+  void hide() { active_ = false; }
+  void set_active(bool active) { active_ = active; }
+
+  Node* parent() const { return parent_; }
+  std::size_t child_count() const { return children_.size(); }
+  Node& child(std::size_t i) const { return *children_[i]; }
+  /// Position among the parent's children (or the scene's roots).
+  int sibling_index() const;
+  /// Moves the node among its siblings; out-of-range values clamp.
+  void set_sibling_index(int index);
+  /// Re-parents the node as the new parent's last child. `parent` null makes it a root of
+  /// its scene. With `keep_world_position` the world position, rotation and scale stay;
+  /// otherwise the local values stay. Re-parenting under one's own descendant is refused.
+  void set_parent(Node* parent, bool keep_world_position = true);
+  bool is_ancestor_of(const Node& other) const;
+
+  /// A direct child by name, or null.
+  Node* find_child(std::string_view name) const;
+  /// The first node by name in this subtree, depth-first, self included, hidden included.
+  Node* find_descendant(std::string_view name);
+
+  /// Adds a behaviour. Its on_create runs when the template or scene build that made it
+  /// finishes (or at the next frame).
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+  /// The first behaviour of type T on this node only, or null.
+  template <class T>
+  T* get() const {
+    for (const auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
+  /// Self first, then children depth-first; hidden nodes included.
+  template <class T>
+  T* find_in_children() {
+    if (T* t = get<T>()) return t;
+    for (auto& c : children_)
+      if (T* t = c->find_in_children<T>()) return t;
+    return nullptr;
+  }
+  /// Self first, then the parent chain.
+  template <class T>
+  T* find_in_parents() {
+    for (Node* n = this; n; n = n->parent_)
+      if (T* t = n->get<T>()) return t;
+    return nullptr;
+  }
+  /// Every T in this subtree, depth-first, appended to `out`.
+  template <class T>
+  void collect_in_children(std::vector<T*>& out, bool include_hidden = true) {
+    if (!include_hidden && !active_) return;
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    for (auto& c : children_) c->collect_in_children(out, include_hidden);
+  }
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  /// Marks this node and its subtree for destruction at the end of the frame.
+  void destroy();
+  /// Destruction is pending (the node still exists until the end of the frame).
+  bool is_destroying() const;
+
+ private:
+  friend class Scene;
+  friend class SceneManager;
+  void attach(std::unique_ptr<Behaviour> behaviour);
+  std::vector<std::unique_ptr<Node>>& sibling_list();
+  std::unique_ptr<Node> detach();
+  void move_to_scene(Scene& scene);
+
+  Scene* scene_;
+  std::string name_;
+  Transform transform_{*this};
+  bool active_ = true;
+  bool doomed_ = false;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  Id id_;
+};
+
+}  // namespace gt

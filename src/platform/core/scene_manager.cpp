@@ -1,0 +1,99 @@
+#include "platform/core/scene_manager.h"
+
+namespace gt {
+namespace {
+// A background load takes this many frames to reach its held-back 0.9.
+constexpr int kLoadFrames = 3;
+}  // namespace
+
+SceneManager::SceneManager() : kept_(std::make_unique<Scene>("Kept")) {
+  if (!main_) main_ = this;
+}
+
+SceneManager::~SceneManager() {
+  active_.reset();
+  kept_.reset();
+  if (main_ == this) main_ = nullptr;
+}
+
+void SceneManager::add_to_build(std::string name, Builder builder) {
+  build_.push_back({std::move(name), std::move(builder)});
+}
+
+int SceneManager::index_of(const std::string& name) const {
+  for (std::size_t i = 0; i < build_.size(); ++i)
+    if (build_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool SceneManager::load(int index) {
+  if (index < 0 || index >= build_count()) return false;
+  switch_to(index);
+  return true;
+}
+
+bool SceneManager::load(const std::string& name) { return load(index_of(name)); }
+
+std::shared_ptr<SceneLoad> SceneManager::load_async(int index) {
+  if (index < 0 || index >= build_count()) return nullptr;
+  auto op = std::make_shared<SceneLoad>();
+  op->index_ = index;
+  loads_.push_back(op);
+  return op;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::load_async(const std::string& name) {
+  return load_async(index_of(name));
+}
+
+void SceneManager::keep(Node& node) {
+  if (&node.scene() == kept_.get()) return;
+  if (node.parent()) node.set_parent(nullptr, true);
+  std::unique_ptr<Node> owned = node.detach();
+  kept_->adopt_root(std::move(owned));
+}
+
+void SceneManager::switch_to(int index) {
+  active_.reset();  // the old scene's behaviours get on_destroy; kept nodes live on
+  active_ = std::make_unique<Scene>(build_[index].name);
+  build_[index].builder(*active_);
+  active_->flush_created();
+}
+
+void SceneManager::run_start() {
+  kept_->run_start();
+  if (active_) active_->run_start();
+}
+
+void SceneManager::run_frame() {
+  kept_->run_frame();
+  if (active_) active_->run_frame();
+}
+
+void SceneManager::run_end_of_frame() {
+  kept_->run_destroyed();
+  if (active_) active_->run_destroyed();
+
+  int activate = -1;
+  std::shared_ptr<SceneLoad> activated;
+  for (auto& op : loads_) {
+    if (op->frames_ < kLoadFrames) {
+      ++op->frames_;
+      op->progress_ = 0.9f * static_cast<float>(op->frames_) / kLoadFrames;
+      if (op->frames_ == kLoadFrames) op->progress_ = 0.9f;
+      continue;
+    }
+    if (op->allow_ && activate < 0) {
+      activate = op->index_;
+      activated = op;
+    }
+  }
+  if (activate < 0) return;
+  // A scene switch ends every other pending load with it.
+  loads_.clear();
+  switch_to(activate);
+  activated->progress_ = 1.f;
+  activated->done_ = true;
+}
+
+}  // namespace gt
