@@ -27,11 +27,11 @@ void Camera::on_destroy() {
 }
 
 glm::mat4 Camera::view_matrix() const {
-  // The camera looks down its local +z axis with +y up.
+  // The camera looks down its local -z axis with +y up, so +x is screen right.
   const Transform& t = transform();
   glm::vec3 eye = t.position();
   glm::quat r = t.rotation();
-  glm::vec3 forward = r * glm::vec3(0.f, 0.f, 1.f);
+  glm::vec3 forward = r * glm::vec3(0.f, 0.f, -1.f);
   glm::vec3 up = r * glm::vec3(0.f, 1.f, 0.f);
   return glm::lookAt(eye, eye + forward, up);
 }
