@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the game.
+
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace gt {
+
+struct AppOptions {
+  bool headless = false;
+  std::string script;            // driver script; empty = standard input
+  glm::ivec2 screen{1080, 1920};  // headless screen in pixels
+  glm::ivec2 window{540, 960};    // window size in the desktop build
+  bool fullscreen = false;
+  std::string data_dir;          // empty = the per-user data folder
+  std::string assets_dir;        // empty = found next to the program or the source tree
+  std::optional<int> level;      // written to the store before start
+  std::string scene;             // start scene instead of the first of the build list
+  std::optional<unsigned> seed;
+  std::string screenshot;        // window build: write the last frame here and exit
+  int frames = 0;                // with --screenshot: frames to run
+  bool autoplay = false;
+};
+
+/// Parses argv. Returns the exit code to end with when the program should not run
+/// (help, bad arguments); otherwise nothing.
+std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out);
+
+}  // namespace gt
