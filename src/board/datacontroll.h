@@ -1,0 +1,23 @@
+#pragma once
+// Holds the level number in the preference store; every read and write goes to the store.
+
+#include <cstdint>
+
+#include "platform/core/single_instance.h"
+
+namespace gt {
+
+class Datacontroll : public SingleInstance<Datacontroll> {
+ public:
+  static constexpr const char* kLevelKey = "jsud";
+
+  /// The stored level number (0 on a fresh install before creation writes 1).
+  int32_t Level() const;
+  /// Stores the level number; numbers up to 499 also log "level_<n>".
+  void set_Level(int32_t value);
+
+ protected:
+  void on_instance_create() override;
+};
+
+}  // namespace gt

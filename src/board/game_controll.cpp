@@ -1,0 +1,158 @@
+#include "board/game_controll.h"
+
+#include <string>
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "board/datacontroll.h"
+#include "board/layout3d.h"
+#include "board/level_loader.h"
+#include "board/object_pooler.h"
+#include "board/return_ball_controll.h"
+#include "look/infomation_panel.h"
+#include "look/watercolor.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "services/ad_manager.h"
+
+namespace gt {
+namespace {
+const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
+}
+
+int32_t GameControll::row1_capacity(std::size_t n) {
+  if (n <= 4) return 4;
+  if (n == 5) return 3;
+  if (n <= 8) return 4;
+  if (n <= 10) return 5;
+  return 6;
+}
+
+void GameControll::on_instance_create() {
+  if (row1) LocalPosRow1 = row1->local_position();
+}
+
+void GameControll::on_start() {
+  _removeballed = false;
+  _addcolumned = false;
+  columnList.clear();
+  CreateLevel();
+}
+
+void GameControll::park(Node& n) {
+  if (ObjectPooler::Instance) n.set_parent(&ObjectPooler::Instance->node());
+}
+
+void GameControll::CreateLevel() {
+  ++build_serial_;
+  if (AddcolumnBTN) AddcolumnBTN->set_interactable(true);
+  _playing = true;
+  if (Ballchoise) {
+    park(Ballchoise->node());
+    Ballchoise = nullptr;
+  }
+  _removeballed = false;
+  _addcolumned = false;
+  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  columnList.clear();
+
+  const int32_t number = Datacontroll::instance ? Datacontroll::instance->Level() : 1;
+  const std::string label = "Level " + std::to_string(number);
+  if (number > MaxLevel) {
+    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
+    // The new-theme popup joins here once the economy screens exist.
+  } else if (std::optional<LevelAsset> asset = load_level_asset(number, Maxball)) {
+    Level = std::move(*asset);
+    const std::size_t n = Level.column.size();
+    glm::vec3 row1_pos = LocalPosRow1;
+    if (n <= 4) row1_pos.y = 0.f;
+    instantiateColumn(row1_pos, n > 4, row1_capacity(n));
+    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
+  } else {
+    // The loader has logged why; the board stays empty and the game keeps running.
+    Level = LevelAsset{};
+    if (row2) row2->node().hide();
+    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
+  }
+  if (Watercolor::instance) Watercolor::instance->ChangeColor();
+}
+
+void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
+                                     int32_t row1maxColumn) {
+  if (!row1 || !row2) return;
+  row1->set_local_position(Row1Pos);
+  row2->node().set_active(row2active);
+  for (const ColumnAsset& column : Level.column)
+    instantiatetoRow(column, column.ID > row1maxColumn ? *row2 : *row1);
+}
+
+void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
+  ObjectPooler* pool = ObjectPooler::Instance;
+  if (!pool) return;
+  Node* tube_node = pool->SpawnFromPool("column", row.position(), kNoRotation);
+  Column* tube = tube_node ? tube_node->get<Column>() : nullptr;
+  if (!tube) return;
+  tube->_allBallsame = false;
+  tube_node->set_parent(&row.node());
+  tube_node->transform().set_local_position(glm::vec3(0.f));
+  tube->ID = asset.ID;
+  columnList.push_back(tube);
+
+  for (std::size_t i = 0; i < asset.balls.size(); ++i) {
+    glm::vec3 at = tube->RebornPos ? tube->RebornPos->position() : tube_node->transform().position();
+    Node* ball_node = pool->SpawnFromPool("ball", at, kNoRotation);
+    Ball* ball = ball_node ? ball_node->get<Ball>() : nullptr;
+    if (!ball) continue;
+    ball_node->set_parent(tube_node);
+    ball_node->transform().set_local_position(tube->built_slot(i));
+    tube->balls.push_back(ball);
+    ball->ID = asset.balls[i].ID;
+    ball->IDcolumn = tube->ID;
+    ball->ChangeColor();
+  }
+  tube->CheckSame();
+  if (auto* layout = row.node().get<Layout3d>()) layout->SortLayout();
+}
+
+void GameControll::CheckWin() {
+  for (Column* c : columnList)
+    if (!c->_allBallsame) return;
+  _playing = false;
+  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
+  // The victory panel opens here once it exists; until then the restart control builds the
+  // next stored level.
+}
+
+void GameControll::ResetLevel() {
+  if (AdManager::instance)
+    AdManager::instance->ShowInterstitialAd([this] { Runlevel(); });
+  else
+    Runlevel();
+}
+
+void GameControll::NextLevel() { ResetLevel(); }
+
+void GameControll::Runlevel() {
+  if (Ballchoise) {
+    park(Ballchoise->node());
+    Ballchoise->node().hide();
+    Ballchoise = nullptr;
+  }
+  for (Column* tube : columnList) {
+    for (Ball* ball : tube->balls) {
+      park(ball->node());
+      ball->node().hide();
+    }
+    tube->balls.clear();
+    park(tube->node());
+    tube->node().hide();
+  }
+  CreateLevel();
+}
+
+void GameControll::ResetALlLevel() {
+  if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
+  ResetLevel();
+}
+
+}  // namespace gt

@@ -1,0 +1,26 @@
+#include "board/player_controller.h"
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace gt {
+
+void PlayerController::on_frame() {
+  const Pointer& pointer = Input::main().pointer();
+  if (!pointer.pressed_this_frame) return;
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  auto hit = Physics::raycast(camera->screen_point_to_ray(pointer.position), kRayLength);
+  if (!hit) return;
+  // The object hit itself, not its parents.
+  Node& target = *hit->node;
+  if (Ball* ball = target.get<Ball>())
+    ball->Choise();
+  else if (Column* tube = target.get<Column>())
+    tube->Choise();
+}
+
+}  // namespace gt

@@ -1,0 +1,20 @@
+#include "services/fb_crash.h"
+
+#include "platform/analytics/analytics_service.h"
+#include "platform/log/log.h"
+
+namespace gt {
+
+void FBCrash::on_start() {
+  AnalyticsService* analytics = AnalyticsService::main();
+  if (!analytics) return;
+  // The completion runs on the checking thread: it touches only the service and the log.
+  analytics->check_dependencies_async([analytics](const std::string& status) {
+    if (status == "available")
+      analytics->default_app();
+    else
+      log_error("Could not resolve all analytics dependencies: {}", status);
+  });
+}
+
+}  // namespace gt
