@@ -5,7 +5,7 @@
 #include "board/return_ball_controll.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
-#include "platform/tween/tweens.h"
+#include "platform/tween/tween_manager.h"
 #include "shell/audio.h"
 
 namespace gt {
@@ -55,7 +55,7 @@ void Column::lift() {
   Ball* top = balls.back();
   game.Ballchoise = top;
   balls.pop_back();
-  if (Spaw) Tweens::move(top->node(), Spaw->position(), 0.1f);
+  if (Spaw) TweenManager::main().move(top->node(), Spaw->position(), 0.1f);
   game.Columnchoise = this;
   CheckSame();
 }
@@ -65,7 +65,7 @@ void Column::put_back(Ball& ball) {
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
   ball.node().set_parent(&node(), true);
   balls.push_back(&ball);
-  Tweens::local_move(ball.node(), moved_slot(balls.size()), 0.25f).ease(Ease::kOutBounce);
+  TweenManager::main().local_move(ball.node(), moved_slot(balls.size()), 0.25f).ease(Ease::kOutBounce);
   game.Ballchoise = nullptr;
   CheckSame();
 }
@@ -82,11 +82,11 @@ void Column::drop(Ball& ball) {
   const glm::vec3 hover = Spaw ? Spaw->position() : node().transform().position();
   Ref<Column> self(this);
   Node::Id ball_id = ball.node().id();
-  Tweens::jump(ball.node(), hover, 0.2f, 1, 0.2f).on_complete([self, ball_id, slot] {
+  TweenManager::main().jump(ball.node(), hover, 0.2f, 1, 0.2f).on_complete([self, ball_id, slot] {
     Node* n = Node::resolve(ball_id);
     Column* tube = self.get();
     if (!n || !tube) return;
-    Tweens::local_move(*n, slot, 0.25f).ease(Ease::kOutBounce);
+    TweenManager::main().local_move(*n, slot, 0.25f).ease(Ease::kOutBounce);
     tube->CheckSame();
   });
 }
@@ -96,7 +96,7 @@ void Column::refuse(Ball& ball, Column& source) {
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
   source.balls.push_back(&ball);
   source.CheckSame();
-  Tweens::local_move(ball.node(), source.moved_slot(source.balls.size()), 0.25f)
+  TweenManager::main().local_move(ball.node(), source.moved_slot(source.balls.size()), 0.25f)
       .ease(Ease::kInOutBounce);
   game.Ballchoise = nullptr;
   if (!balls.empty()) lift();

@@ -12,8 +12,7 @@ int32_t Datacontroll::Level() const { return Preferences::main().get_int(kLevelK
 void Datacontroll::set_Level(int32_t value) {
   Preferences::main().set_int(kLevelKey, value);
   if (value <= 499) {
-    if (AnalyticsService* analytics = AnalyticsService::main())
-      analytics->log_event("level_" + std::to_string(value), "level", 1);
+    AnalyticsService::main().log_event("level_" + std::to_string(value), "level", 1);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/object_pooler.h"
-#include "platform/tween/tweens.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
@@ -85,7 +85,7 @@ void ReturnBallControll::Return() {
   flying_ = ball;
   flight_serial_ = game ? game->build_serial() : 0;
   const glm::vec3 target = tube->Spaw ? tube->Spaw->position() : tube->node().transform().position();
-  Tweens::jump(ball->node(), target, 0.2f, 1, 0.1f)
+  TweenManager::main().jump(ball->node(), target, 0.2f, 1, 0.1f)
       .on_complete([self = Ref<ReturnBallControll>(this), b = Ref<Ball>(ball),
                     t = Ref<Column>(tube)] {
         ReturnBallControll* undo = self.get();
@@ -103,13 +103,13 @@ void ReturnBallControll::land(Ball& ball, Column& tube) {
   tube.balls.push_back(&ball);
   tube.CheckSame();
   if (!Columnmove.empty()) Columnmove.pop_back();
-  Tweens::local_move(ball.node(), tube.moved_slot(tube.balls.size()), 0.25f)
+  TweenManager::main().local_move(ball.node(), tube.moved_slot(tube.balls.size()), 0.25f)
       .ease(Ease::kOutBounce);
 }
 
 void ReturnBallControll::abandon_flight() {
   if (!flying_) return;
-  Tweens::kill_all_of(flying_->node());
+  TweenManager::main().kill_all_of(flying_->node());
   if (ObjectPooler::Instance) flying_->node().set_parent(&ObjectPooler::Instance->node());
   flying_->node().hide();
   flying_ = nullptr;

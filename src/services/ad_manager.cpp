@@ -16,27 +16,26 @@ void AdManager::on_instance_create() {
 }
 
 void AdManager::on_start() {
-  AdService* ads = AdService::main();
-  if (!ads) return;
+  AdService* ads = &AdService::main();
   if (!ads->has_consent_record()) ads->set_consent(false);
-  ads->initialize();
+  ads->initialise();
   if (testAds) return;
   ShowBanner();
   start_clock();
 }
 
 void AdManager::ShowBanner() {
-  AdService* ads = AdService::main();
-  if (ads && !ads->is_banner_shown() && !testAds) ads->show_banner_bottom();
+  AdService* ads = &AdService::main();
+  if (ads && !ads->is_banner_shown() && !testAds) ads->show_banner(BannerPosition::Bottom);
 }
 
 void AdManager::HideBanner() {
-  if (AdService* ads = AdService::main()) ads->hide_banner();
+  AdService::main().hide_banner();
 }
 
 bool AdManager::IsRewardVideoAvailable() const {
-  AdService* ads = AdService::main();
-  return ads && ads->is_rewarded_ready();
+  AdService* ads = &AdService::main();
+  return ads->is_rewarded_ready();
 }
 
 bool AdManager::onCheckDead() {
@@ -49,7 +48,7 @@ bool AdManager::onCheckDead() {
 }
 
 void AdManager::log_shown(const char* event) {
-  if (AnalyticsService* analytics = AnalyticsService::main()) analytics->log_event(event, "Button", 1);
+  AnalyticsService::main().log_event(event, "Button", 1);
 }
 
 Routine AdManager::pacing_clock() {
@@ -78,8 +77,8 @@ void AdManager::show_notice() {
 }
 
 void AdManager::ShowInterstitialAd(std::function<void()> callback) {
-  AdService* ads = AdService::main();
-  if (testAds || !ads || !ads->is_interstitial_ready() || TimeClock) {
+  AdService* ads = &AdService::main();
+  if (testAds || !ads->is_interstitial_ready() || TimeClock) {
     if (callback) callback();
     return;
   }
@@ -96,8 +95,8 @@ void AdManager::ShowRewardVideo(std::function<void(bool)> callback) {
     if (callback) callback(true);
     return;
   }
-  AdService* ads = AdService::main();
-  if (ads && ads->is_rewarded_ready()) {
+  AdService* ads = &AdService::main();
+  if (ads->is_rewarded_ready()) {
     log_shown("show_reward");
     actionShowRewardVideo = std::move(callback);
     ads->show_rewarded([self = Ref<AdManager>(this)](bool) {
@@ -109,7 +108,7 @@ void AdManager::ShowRewardVideo(std::function<void(bool)> callback) {
     });
     return;
   }
-  if (!ads || !ads->is_interstitial_ready()) {
+  if (!ads->is_interstitial_ready()) {
     show_notice();
     if (callback) callback(false);
     return;

@@ -1,0 +1,66 @@
+#pragma once
+// The app: the services of the engine layer, the scenes, and the frame loop. The game hands
+// in its scenes and its driver extensions through GameSetup.
+
+#include <functional>
+#include <memory>
+
+#include "platform/app/app_options.h"
+#include "platform/app/headless_driver.h"
+#include "platform/core/scene_manager.h"
+
+namespace gt {
+
+class AdService;
+class AnalyticsService;
+class AudioBackend;
+class AssetLoader;
+
+struct GameSetup {
+  /// Adds the game's scenes to the build list (the first is the start scene).
+  std::function<void(SceneManager&)> register_scenes;
+  /// Adds the game's commands and state fields to the headless driver.
+  std::function<void(HeadlessDriver&)> register_driver;
+  /// Runs once the store is open and before the first scene loads (e.g. --level).
+  std::function<void(const AppOptions&)> before_start;
+};
+
+class App {
+ public:
+  static constexpr float kFixedStep = 1.f / 60.f;
+
+  App(const AppOptions& options, const GameSetup& setup);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// The running app, or null.
+  static App* main() { return main_; }
+
+  /// Loads the start scene: `--scene` or the first of the build list. False when unknown.
+  bool start();
+  /// One frame of `seconds` of real time, in the fixed phase order.
+  void step(float seconds);
+  /// Reads driver commands (script or standard input) until the end or `quit`.
+  int run_headless();
+
+  SceneManager& scenes() { return scenes_; }
+  const AppOptions& options() const { return options_; }
+  /// Called once per frame between tweens and end-of-frame routines (the window draws here).
+  void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+
+ private:
+  void register_platform_driver(HeadlessDriver& driver);
+  void tap(float x, float y);
+
+  static inline App* main_ = nullptr;
+  AppOptions options_;
+  GameSetup setup_;
+  SceneManager scenes_;
+  std::unique_ptr<AdService> ads_;
+  std::unique_ptr<AnalyticsService> analytics_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::function<void()> render_hook_;
+};
+
+}  // namespace gt

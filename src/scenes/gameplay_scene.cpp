@@ -1,0 +1,255 @@
+#include "scenes/gameplay_scene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "board/datacontroll.h"
+#include "board/game_controll.h"
+#include "board/layout3d.h"
+#include "board/level_loader.h"
+#include "board/object_pooler.h"
+#include "board/player_controller.h"
+#include "board/return_ball_controll.h"
+#include "look/infomation_panel.h"
+#include "look/stylecontroller.h"
+#include "look/watercolor.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/cue_synth.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/backdrop.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/palette.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/primitives.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect.h"
+#include "scenes/ui_builder.h"
+#include "services/ad_manager.h"
+#include "services/fb_crash.h"
+#include "shell/audio.h"
+
+namespace gt {
+namespace {
+
+// Board geometry, in world units. A ball slot is 0.27 high; a tube holds four.
+constexpr float kBallRadius = 0.125f;
+constexpr float kTubeRadius = 0.165f;
+constexpr float kTubeHeight = 1.25f;
+constexpr glm::vec3 kRebornPos{0.f, 0.33f, 0.f};
+constexpr glm::vec3 kSpawPos{0.f, 1.55f, 0.f};
+constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
+constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
+constexpr int kCoinImages = 10;
+
+struct Look {
+  std::shared_ptr<Mesh> ball_mesh = make_sphere(kBallRadius, 28, 16);
+  std::shared_ptr<Mesh> tube_mesh = make_tube({kTubeRadius, kTubeHeight, 0.018f, 32, 8});
+  std::shared_ptr<Material> glass = Material::create(
+      {"TubeGlass", MaterialKind::Glass, {0.85f, 0.95f, 1.f, 0.28f}, 0.9f});
+  std::shared_ptr<Material> water = Material::create(
+      {"Water", MaterialKind::Water, {0.35f, 0.75f, 0.95f, 0.55f}, 0.7f});
+  std::vector<std::shared_ptr<Material>> balls;
+
+  Look() {
+    // Entry 0 is never shown: colour ids start at 1.
+    balls.push_back(Material::create({"Ball0", MaterialKind::Lit, {0.5f, 0.5f, 0.5f, 1.f}, 0.8f}));
+    for (const PaletteColor& c : ball_palette())
+      balls.push_back(Material::create({"Ball_" + std::string(c.name), MaterialKind::Lit, c.color, 0.85f}));
+  }
+};
+
+Node& make_tube_node(Scene& scene, Node* parent, const Look& look) {
+  Node& tube = scene.create_node("Column", parent);
+  Column& column = tube.add<Column>();
+  // The collider covers the whole tube and the hover point above it, so a tap anywhere counts.
+  auto& collider = tube.add<BoxCollider>();
+  collider.set_center({0.f, (kSpawPos.y + 0.1f) * 0.5f, 0.f});
+  collider.set_size({kTubeRadius * 2.4f, kSpawPos.y + 0.2f, kTubeRadius * 2.4f});
+  tube.add<MeshRenderer>(look.tube_mesh, look.glass);
+
+  Node& spaw = scene.create_node("Spaw", &tube);
+  spaw.transform().set_local_position(kSpawPos);
+  column.Spaw = &spaw.transform();
+  Node& reborn = scene.create_node("RebornPos", &tube);
+  reborn.transform().set_local_position(kRebornPos);
+  column.RebornPos = &reborn.transform();
+
+  Node& effect = scene.create_node("Effect", &tube);
+  effect.transform().set_local_position({0.f, kTubeHeight + 0.1f, 0.f});
+  ParticleDef burst;
+  burst.style = ParticleStyle::Confetti;
+  burst.burst = 40;
+  burst.max_particles = 64;
+  burst.speed_min = 1.2f;
+  burst.speed_max = 2.6f;
+  burst.size = 0.07f;
+  for (const PaletteColor& c : ball_palette()) burst.colors.push_back(c.color);
+  effect.add<ParticleEffect>(burst);
+  return tube;
+}
+
+Node& make_ball_node(Scene& scene, Node* parent, const Look& look) {
+  Node& ball = scene.create_node("Ball", parent);
+  ball.add<Ball>();
+  ball.add<SphereCollider>().set_radius(kBallRadius * 1.05f);
+  ball.add<MeshRenderer>(look.ball_mesh, look.balls[1]);
+  return ball;
+}
+
+Node& make_coin_image(Scene& scene, Node* parent) {
+  Node& coin = scene.create_node("diamonimage", parent);
+  auto& rect = coin.add<Rect>();
+  rect.set_size_delta({90.f, 90.f});
+  coin.add<Image>().set_sprite("coin");
+  return coin;
+}
+
+void add_audio(Scene& scene) {
+  Node& holder = scene.create_node("Audio");
+  Audio& audio = holder.add<Audio>();
+  const std::array<std::pair<const char*, AudioSource**>, 11> cues{{
+      {"Musicgame", &audio.Musicgame}, {"Button", &audio.Button},
+      {"ChooseBall", &audio.ChooseBall}, {"GetGift", &audio.GetGift},
+      {"Runtext", &audio.Runtext}, {"Tientrinh", &audio.Tientrinh},
+      {"Win", &audio.Win}, {"Quaydo", &audio.Quaydo},
+      {"Datbong", &audio.Datbong}, {"Demtien", &audio.Demtien},
+      {"Phao", &audio.Phao},
+  }};
+  for (const auto& [name, field] : cues) {
+    Node& n = scene.create_node(name, &holder);
+    AudioSource& source = n.add<AudioSource>();
+    CueClip cue = synthesize_cue(name);
+    source.set_loop(cue.loop);
+    source.set_volume(cue.volume);
+    source.set_clip(std::make_shared<const AudioClip>(std::move(cue.clip)));
+    *field = &source;
+  }
+}
+
+void add_camera(Scene& scene) {
+  Node& cam = scene.create_node("Main Camera");
+  glm::vec3 eye{0.f, 1.75f, 8.0f};
+  glm::vec3 look_at{0.f, 0.75f, 0.f};
+  cam.transform().set_local_position(eye);
+  // Looks down -z; tilt it towards the middle of the board.
+  glm::vec3 dir = glm::normalize(look_at - eye);
+  cam.transform().set_local_rotation(glm::quatLookAt(dir, glm::vec3(0.f, 1.f, 0.f)));
+  Camera& camera = cam.add<Camera>();
+  camera.set_field_of_view(45.f);
+  camera.set_clip(0.1f, 60.f);
+  camera.set_clear_color({0.08f, 0.1f, 0.22f, 1.f});
+  cam.add<Backdrop>();
+}
+
+void add_water(Scene& scene, const Look& look) {
+  // A wide basin of water under the board, tinted anew at every build.
+  Node& water = scene.create_node("Water");
+  water.transform().set_local_position({0.f, -1.15f, -1.2f});
+  water.transform().set_local_rotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
+  water.add<MeshRenderer>(make_quad(9.f, 5.f), look.water);
+  Watercolor& tint = water.add<Watercolor>();
+  tint.watermaterial = look.water;
+  tint.colors = {{0.30f, 0.70f, 0.95f, 0.55f}, {0.35f, 0.85f, 0.80f, 0.55f},
+                 {0.55f, 0.60f, 0.95f, 0.55f}, {0.90f, 0.55f, 0.75f, 0.50f},
+                 {0.45f, 0.85f, 0.55f, 0.50f}, {0.95f, 0.75f, 0.40f, 0.50f}};
+}
+
+void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
+  Node& canvas_node = scene.create_node("Canvas");
+  canvas_node.add<Canvas>();
+  auto& scaler = canvas_node.add<CanvasScaler>();
+  scaler.set_reference_resolution({1080.f, 1920.f});
+  scaler.set_match(1.f);
+
+  UiBuilder ui(scene);
+  Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 150.f});
+  auto& panel = info.add<InfomationPanel>();
+  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 84, {0.f, 0.f}, {700.f, 140.f});
+
+  Node& undo_btn = ui.button("ReturnBTN", &canvas_node, {0.f, 0.f}, {190.f, 330.f}, {200.f, 200.f},
+                             {0.98f, 0.72f, 0.25f, 1.f});
+  undo.ReturnBTN = undo_btn.get<Button>();
+  undo.ReturnBTNimage = &ui.icon("ReturnBTNimage", &undo_btn, "undo", {0.f, 18.f}, {110.f, 110.f});
+  undo.ReturnBTNvideoicon = &ui.icon("ReturnBTNvideoicon", &undo_btn, "video", {0.f, 18.f}, {110.f, 110.f});
+  undo.ReturnBTNvideoicon->hide();
+  ui.label("Label", &undo_btn, "5", 56, {0.f, -62.f}, {180.f, 70.f});
+  undo_btn.get<Button>()->on_click.add([&undo] { undo.Return(); });
+
+  Node& reset_btn = ui.button("ResetBTN", &canvas_node, {1.f, 0.f}, {-190.f, 330.f}, {200.f, 200.f},
+                              {0.45f, 0.78f, 0.98f, 1.f});
+  ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
+  reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
+}
+
+void add_ad_manager(Scene& scene) {
+  // The notice lives under the advert policy's own canvas, so it travels with it across scenes.
+  Node& root = scene.create_node("AdManager");
+  root.add<Canvas>().set_sort_order(100);
+  root.add<CanvasScaler>().set_match(1.f);
+  UiBuilder ui(scene);
+  Node& notice = ui.panel("novideotext", &root, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 200.f},
+                          {0.1f, 0.1f, 0.15f, 0.85f});
+  ui.label("Text", &notice, "No video available right now", 52, {0.f, 0.f}, {800.f, 180.f});
+  notice.hide();
+  AdManager& ads = root.add<AdManager>();
+  ads.novideotext = &notice;
+}
+
+}  // namespace
+
+void build_gameplay_scene(Scene& scene) {
+  static const Look look;  // meshes and materials are shared by every load of the scene
+  const int max_level = count_levels();
+  const LevelExtent extent = measure_levels(max_level);
+
+  // The pool comes first: its copies exist before any other controller is created.
+  Node& pool_node = scene.create_node("ObjectPooler");
+  ObjectPooler& pool = pool_node.add<ObjectPooler>();
+  pool.pools = {
+      {"column", [](Scene& s, Node* p) -> Node& { return make_tube_node(s, p, look); },
+       std::max(extent.tubes, 1) + 1},
+      {"ball", [](Scene& s, Node* p) -> Node& { return make_ball_node(s, p, look); },
+       std::max(extent.balls, 1)},
+      {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
+  };
+
+  scene.create_node("Datacontroll").add<Datacontroll>();
+  scene.create_node("Stylecontroller").add<Stylecontroller>().BallColor = look.balls;
+  add_audio(scene);
+  add_camera(scene);
+  add_water(scene, look);
+
+  Node& board = scene.create_node("Board");
+  Node& row1 = scene.create_node("row1", &board);
+  row1.transform().set_local_position(kRow1Pos);
+  row1.add<Layout3d>();
+  Node& row2 = scene.create_node("row2", &board);
+  row2.transform().set_local_position(kRow2Pos);
+  row2.add<Layout3d>();
+
+  // Undo's history must exist before the first build, so it is created first.
+  ReturnBallControll& undo = scene.create_node("ReturnBallControll").add<ReturnBallControll>();
+  GameControll& game = scene.create_node("GameControll").add<GameControll>();
+  game.row1 = &row1.transform();
+  game.row2 = &row2.transform();
+  game.MaxLevel = max_level;
+  scene.create_node("PlayerController").add<PlayerController>();
+
+  add_screen(scene, game, undo);
+  add_ad_manager(scene);
+  scene.create_node("FBCrash").add<FBCrash>();
+}
+
+}  // namespace gt
