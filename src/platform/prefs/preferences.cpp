@@ -132,6 +132,10 @@ Preferences::Connection Preferences::connect(const std::string& location, bool f
   sqlite3_finalize(check);
   if (rc != SQLITE_ROW) return fail(rc);
   if (verdict != "ok") {
+    // The report spans lines and may be long; the log keeps it to one line.
+    for (char& ch : verdict)
+      if (ch == '\n') ch = ' ';
+    if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
     c.error = "integrity check: " + verdict;
     c.outcome = Outcome::Unusable;
     sqlite3_close_v2(c.db);
@@ -139,16 +143,13 @@ Preferences::Connection Preferences::connect(const std::string& location, bool f
     return c;
   }
 
-  // WAL with synchronous=NORMAL: each commit is written to the log before the call returns, so
-  // it survives any crash of the process; only a power cut may drop the last commits.
-  const char* setup =
-      "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=NORMAL;"
-      "CREATE TABLE IF NOT EXISTS prefs ("
-      " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
-  rc = sqlite3_exec(c.db, setup, nullptr, nullptr, nullptr);
+  // The schema is checked before anything else is written, so a foreign file is moved aside
+  // exactly as it was.
+  rc = sqlite3_exec(c.db,
+                    "CREATE TABLE IF NOT EXISTS prefs ("
+                    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                    nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
-
   c.statements = std::make_unique<Statements>();
   for (auto [sql, stmt] : {std::pair{kGetSql, &c.statements->get},
                            std::pair{kPutSql, &c.statements->put},
@@ -157,6 +158,12 @@ Preferences::Connection Preferences::connect(const std::string& location, bool f
     rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
+
+  // WAL with synchronous=NORMAL: each commit is in the log file before the call returns, so it
+  // survives any crash of the process; only a power cut may drop the last commits.
+  rc = sqlite3_exec(c.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                    nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
   c.outcome = Outcome::Ok;
   return c;
 }
