@@ -183,8 +183,8 @@ std::unique_ptr<Preferences> Preferences::open(const fs::path& data_dir) {
     std::string move_error;
     fs::path aside = move_aside(file, move_error);
     if (aside.empty()) {
-      return memory_fallback(data_dir, "store " + file.string() + " is damaged (" + c.error +
-                                           ") and could not be moved aside: " + move_error);
+      return memory_fallback(data_dir, "store " + file.string() + " could not be used (" +
+                                           c.error + ") nor moved aside: " + move_error);
     }
     log_error("Preference store {} could not be used ({}); moved it to {} and started empty",
               file.string(), c.error, aside.string());

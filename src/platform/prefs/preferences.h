@@ -49,10 +49,14 @@ class Preferences {
   std::string get_text(std::string_view key, std::string_view def = {}) const;
 
   /// Stores a value, replacing any value of any type under `key`; committed on return.
+  /// A write the disk refuses keeps the old value and logs one error (until a write succeeds).
   void set_int(std::string_view key, std::int32_t value);
+  /// As set_int; NaN and infinities read back as written.
   void set_float(std::string_view key, float value);
+  /// As set_int; any bytes, empty text included.
   void set_text(std::string_view key, std::string_view value);
 
+  /// Whether any value, of any type, is stored under `key`.
   bool has_key(std::string_view key) const;
   /// Removes the key; a missing key is not an error.
   void delete_key(std::string_view key);

@@ -64,6 +64,7 @@ TEST_F(PreferencesTest, ValuesSurviveReopenAndKeepTheirExactType) {
     prefs->set_int("max", INT32_MAX);
     prefs->set_float("jdkr", 0.1f);
     prefs->set_float("nan", std::nanf(""));
+    prefs->set_float("inf", -INFINITY);
     prefs->set_text("udjdk", "it's a \"theme\"'); DROP TABLE prefs; --");
     prefs->set_text("empty", "");
     prefs->set_text("utf8", "\xc3\xa9t\xc3\xa9");
@@ -73,6 +74,7 @@ TEST_F(PreferencesTest, ValuesSurviveReopenAndKeepTheirExactType) {
   EXPECT_EQ(prefs->get_int("max"), INT32_MAX);
   EXPECT_EQ(prefs->get_float("jdkr"), 0.1f) << "a 32-bit float comes back bit for bit";
   EXPECT_TRUE(std::isnan(prefs->get_float("nan", 1.f)));
+  EXPECT_EQ(prefs->get_float("inf"), -INFINITY);
   EXPECT_EQ(prefs->get_text("udjdk"), "it's a \"theme\"'); DROP TABLE prefs; --");
   EXPECT_EQ(prefs->get_text("empty", "def"), "");
   EXPECT_TRUE(prefs->has_key("empty"));
