@@ -1,0 +1,376 @@
+#include "platform/prefs/preferences.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <limits>
+#include <system_error>
+
+#include "platform/log/log.h"
+
+namespace gt {
+namespace fs = std::filesystem;
+
+struct Preferences::Statements {
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* list = nullptr;
+
+  ~Statements() {
+    sqlite3_finalize(get);
+    sqlite3_finalize(put);
+    sqlite3_finalize(remove);
+    sqlite3_finalize(list);
+  }
+};
+
+struct Preferences::Connection {
+  sqlite3* db = nullptr;
+  std::unique_ptr<Statements> statements;
+  Outcome outcome = Outcome::Unavailable;
+  std::string error;
+};
+
+namespace {
+
+// Statements that live for the whole connection; cached so a write on a frame only binds and
+// steps.
+constexpr const char* kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kPutSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kRemoveSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kListSql = "SELECT key, type, value FROM prefs ORDER BY key";
+
+// An empty view may carry a null pointer, which SQLite would store as NULL.
+void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
+  sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                    SQLITE_STATIC);
+}
+
+std::string column_text(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// A file that is damaged or foreign, as opposed to a folder or disk we cannot use right now.
+bool is_bad_file(int code) {
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_ERROR:  // schema of some other program
+    case SQLITE_FORMAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string utc_stamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
+  return buffer;
+}
+
+// Renames the store and its journal files to a free time-stamped name; never deletes.
+// Returns the new path of the store, or empty with `error` set.
+fs::path move_aside(const fs::path& file, std::string& error) {
+  const std::string base = file.string() + ".corrupt-" + utc_stamp();
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
+    target = base + "-" + std::to_string(n);
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  // The journal belongs to the damaged file; left behind it could be replayed into the new one.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = file.string() + suffix;
+    if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
+  }
+  return target;
+}
+
+std::unique_ptr<Preferences> memory_fallback(const fs::path& dir, const std::string& reason);
+
+}  // namespace
+
+Preferences::Connection Preferences::connect(const std::string& location, bool file_existed) {
+  Connection c;
+  int rc = sqlite3_open_v2(location.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  auto fail = [&](int code) {
+    c.error = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
+    c.outcome = file_existed && is_bad_file(code) ? Outcome::Unusable : Outcome::Unavailable;
+    c.statements.reset();
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    return std::move(c);
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(c.db, 1);
+  sqlite3_busy_timeout(c.db, 2000);
+
+  // A file that is not a database fails here already (SQLITE_NOTADB).
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  std::string verdict = rc == SQLITE_ROW ? column_text(check, 0) : std::string();
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (verdict != "ok") {
+    // The report spans lines and may be long; the log keeps it to one line.
+    for (char& ch : verdict)
+      if (ch == '\n') ch = ' ';
+    if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
+    c.error = "integrity check: " + verdict;
+    c.outcome = Outcome::Unusable;
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    return c;
+  }
+
+  // The schema is checked before anything else is written, so a foreign file is moved aside
+  // exactly as it was.
+  rc = sqlite3_exec(c.db,
+                    "CREATE TABLE IF NOT EXISTS prefs ("
+                    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  c.statements = std::make_unique<Statements>();
+  for (auto [sql, stmt] : {std::pair{kGetSql, &c.statements->get},
+                           std::pair{kPutSql, &c.statements->put},
+                           std::pair{kRemoveSql, &c.statements->remove},
+                           std::pair{kListSql, &c.statements->list}}) {
+    rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+
+  // WAL with synchronous=NORMAL: each commit is in the log file before the call returns, so it
+  // survives any crash of the process; only a power cut may drop the last commits.
+  rc = sqlite3_exec(c.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                    nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  c.outcome = Outcome::Ok;
+  return c;
+}
+
+std::unique_ptr<Preferences> Preferences::open(const fs::path& data_dir) {
+  std::error_code ec;
+  if (data_dir.empty()) return memory_fallback(data_dir, "no data folder");
+  fs::create_directories(data_dir, ec);
+  if (ec || !fs::is_directory(data_dir)) {
+    return memory_fallback(data_dir, ec ? ec.message() : "not a folder");
+  }
+  const fs::path file = data_dir / kFileName;
+  const bool existed = fs::exists(file, ec) || fs::is_symlink(file, ec);
+
+  Connection c = connect(file.string(), existed);
+  if (c.outcome == Outcome::Unusable) {
+    std::string move_error;
+    fs::path aside = move_aside(file, move_error);
+    if (aside.empty()) {
+      return memory_fallback(data_dir, "store " + file.string() + " could not be used (" +
+                                           c.error + ") nor moved aside: " + move_error);
+    }
+    log_error("Preference store {} could not be used ({}); moved it to {} and started empty",
+              file.string(), c.error, aside.string());
+    c = connect(file.string(), false);
+  }
+  if (c.outcome != Outcome::Ok) return memory_fallback(data_dir, c.error);
+  return std::unique_ptr<Preferences>(new Preferences(c.db, std::move(c.statements), file));
+}
+
+namespace {
+
+std::unique_ptr<Preferences> memory_fallback(const fs::path& dir, const std::string& reason) {
+  log_error("Preference store cannot be kept in data folder '{}' ({}); settings last only until "
+            "the game closes",
+            dir.string(), reason);
+  return Preferences::open_in_memory();
+}
+
+}  // namespace
+
+std::unique_ptr<Preferences> Preferences::open_in_memory() {
+  Connection c = connect(":memory:", false);
+  if (c.outcome != Outcome::Ok) {
+    // Only out of memory gets here; nothing sensible is left to fall back on.
+    log_error("Preference store: in-memory database failed ({})", c.error);
+    std::terminate();
+  }
+  return std::unique_ptr<Preferences>(new Preferences(c.db, std::move(c.statements), {}));
+}
+
+namespace {
+std::unique_ptr<Preferences>& main_slot() {
+  static std::unique_ptr<Preferences> slot;
+  return slot;
+}
+}  // namespace
+
+Preferences& Preferences::main() {
+  auto& slot = main_slot();
+  if (!slot) slot = open_in_memory();
+  return *slot;
+}
+
+void Preferences::set_main(std::unique_ptr<Preferences> store) { main_slot() = std::move(store); }
+
+Preferences::Preferences(sqlite3* db, std::unique_ptr<Statements> statements, fs::path file)
+    : db_(db), file_(std::move(file)), statements_(std::move(statements)) {}
+
+Preferences::~Preferences() {
+  statements_.reset();
+  sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* Preferences::find(std::string_view key, Type type) const {
+  sqlite3_stmt* stmt = statements_->get;
+  sqlite3_reset(stmt);
+  bind_text(stmt, 1, key);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_int(stmt, 0) == static_cast<int>(type)) return stmt;
+  } else if (rc != SQLITE_DONE) {
+    report_failure("read");
+  }
+  return nullptr;
+}
+
+std::int32_t Preferences::get_int(std::string_view key, std::int32_t def) const {
+  std::int32_t out = def;
+  if (sqlite3_stmt* row = find(key, Type::Int); row && sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+    sqlite3_int64 v = sqlite3_column_int64(row, 1);
+    // The file may have been edited by hand; a value out of range is not ours.
+    if (v >= INT32_MIN && v <= INT32_MAX) out = static_cast<std::int32_t>(v);
+  }
+  sqlite3_reset(statements_->get);
+  return out;
+}
+
+float Preferences::get_float(std::string_view key, float def) const {
+  float out = def;
+  if (sqlite3_stmt* row = find(key, Type::Float)) {
+    int column = sqlite3_column_type(row, 1);
+    if (column == SQLITE_FLOAT || column == SQLITE_INTEGER)
+      out = static_cast<float>(sqlite3_column_double(row, 1));
+    else if (column == SQLITE_NULL)  // SQLite stores NaN as NULL
+      out = std::numeric_limits<float>::quiet_NaN();
+  }
+  sqlite3_reset(statements_->get);
+  return out;
+}
+
+std::string Preferences::get_text(std::string_view key, std::string_view def) const {
+  std::string out(def);
+  if (sqlite3_stmt* row = find(key, Type::Text); row && sqlite3_column_type(row, 1) == SQLITE_TEXT)
+    out = column_text(row, 1);
+  sqlite3_reset(statements_->get);
+  return out;
+}
+
+bool Preferences::has_key(std::string_view key) const {
+  sqlite3_stmt* stmt = statements_->get;
+  sqlite3_reset(stmt);
+  bind_text(stmt, 1, key);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) report_failure("read");
+  sqlite3_reset(stmt);
+  return rc == SQLITE_ROW;
+}
+
+void Preferences::set_int(std::string_view key, std::int32_t value) {
+  sqlite3_stmt* stmt = begin_put(key, Type::Int);
+  sqlite3_bind_int(stmt, 3, value);
+  finish_write(stmt);
+}
+
+void Preferences::set_float(std::string_view key, float value) {
+  sqlite3_stmt* stmt = begin_put(key, Type::Float);
+  sqlite3_bind_double(stmt, 3, static_cast<double>(value));
+  finish_write(stmt);
+}
+
+void Preferences::set_text(std::string_view key, std::string_view value) {
+  sqlite3_stmt* stmt = begin_put(key, Type::Text);
+  bind_text(stmt, 3, value);
+  finish_write(stmt);
+}
+
+sqlite3_stmt* Preferences::begin_put(std::string_view key, Type type) {
+  sqlite3_stmt* stmt = statements_->put;
+  sqlite3_reset(stmt);
+  bind_text(stmt, 1, key);
+  sqlite3_bind_int(stmt, 2, static_cast<int>(type));
+  return stmt;
+}
+
+void Preferences::finish_write(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (rc != SQLITE_DONE) return report_failure("write");
+  failing_ = false;
+}
+
+void Preferences::delete_key(std::string_view key) {
+  sqlite3_stmt* stmt = statements_->remove;
+  sqlite3_reset(stmt);
+  bind_text(stmt, 1, key);
+  finish_write(stmt);
+}
+
+std::map<std::string, PrefValue> Preferences::all() const {
+  std::map<std::string, PrefValue> out;
+  sqlite3_stmt* stmt = statements_->list;
+  sqlite3_reset(stmt);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key = column_text(stmt, 0);
+    int column = sqlite3_column_type(stmt, 2);
+    switch (static_cast<Type>(sqlite3_column_int(stmt, 1))) {
+      case Type::Int: {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (column == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
+          out.emplace(std::move(key), static_cast<std::int32_t>(v));
+        break;
+      }
+      case Type::Float:
+        if (column == SQLITE_NULL)
+          out.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+        else if (column == SQLITE_FLOAT || column == SQLITE_INTEGER)
+          out.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+        break;
+      case Type::Text:
+        if (column == SQLITE_TEXT) out.emplace(std::move(key), column_text(stmt, 2));
+        break;
+      default:
+        break;  // a row some other program wrote: not a value of ours
+    }
+  }
+  if (rc != SQLITE_DONE) report_failure("read");
+  sqlite3_reset(stmt);
+  return out;
+}
+
+void Preferences::report_failure(const char* what) const {
+  if (failing_) return;
+  failing_ = true;
+  log_error("Preference store {} failed on {}: {}", what,
+            is_persistent() ? file_.string() : std::string("memory"), sqlite3_errmsg(db_));
+}
+
+}  // namespace gt

@@ -1,0 +1,96 @@
+#pragma once
+// The preference store: typed values by key in one SQLite file. Every write is its own committed
+// transaction, so a crash of the app never loses a value whose set_* call has returned.
+// Main thread only (one connection, no locking of our own).
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gt {
+
+/// A stored value: int is signed 32-bit, float 32-bit, text UTF-8.
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+class Preferences {
+ public:
+  /// The store's file inside the data folder.
+  static constexpr std::string_view kFileName = "prefs.sqlite";
+
+  /// Opens (or creates) the store in `data_dir`, creating the folder when missing.
+  /// A file that cannot be opened or fails its integrity check is renamed aside with a time
+  /// stamp and the store starts empty; the log names the new path. When the folder cannot hold
+  /// the store, logs one error and returns an in-memory store instead. Never returns null.
+  static std::unique_ptr<Preferences> open(const std::filesystem::path& data_dir);
+  /// A store that lives as long as the object (tests, fallback).
+  static std::unique_ptr<Preferences> open_in_memory();
+
+  /// The app's store. An in-memory store until the app installs one with set_main().
+  static Preferences& main();
+  /// Replaces the app's store; the previous one is closed.
+  static void set_main(std::unique_ptr<Preferences> store);
+
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  /// The stored int, or `def` when the key is missing or holds another type.
+  std::int32_t get_int(std::string_view key, std::int32_t def = 0) const;
+  /// The stored float, or `def` when the key is missing or holds another type.
+  float get_float(std::string_view key, float def = 0.f) const;
+  /// The stored text, or `def` when the key is missing or holds another type.
+  std::string get_text(std::string_view key, std::string_view def = {}) const;
+
+  /// Stores a value, replacing any value of any type under `key`; committed on return.
+  /// A write the disk refuses keeps the old value and logs one error (until a write succeeds).
+  void set_int(std::string_view key, std::int32_t value);
+  /// As set_int; NaN and infinities read back as written.
+  void set_float(std::string_view key, float value);
+  /// As set_int; any bytes, empty text included.
+  void set_text(std::string_view key, std::string_view value);
+
+  /// Whether any value, of any type, is stored under `key`.
+  bool has_key(std::string_view key) const;
+  /// Removes the key; a missing key is not an error.
+  void delete_key(std::string_view key);
+  /// Every key with its typed value, sorted by key.
+  std::map<std::string, PrefValue> all() const;
+
+  /// Whether values outlive the process (false for the in-memory store and the fallback).
+  bool is_persistent() const { return !file_.empty(); }
+  /// The store's file; empty when in memory.
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  enum class Type : int { Int = 1, Float = 2, Text = 3 };
+  struct Statements;
+
+  enum class Outcome { Ok, Unusable, Unavailable };
+  struct Connection;
+
+  Preferences(sqlite3* db, std::unique_ptr<Statements> statements, std::filesystem::path file);
+  /// Opens, checks and prepares one database; `Unusable` means the file itself is bad.
+  static Connection connect(const std::string& location, bool file_existed);
+
+  /// The cached upsert with key and type bound; the caller binds the value (?3).
+  sqlite3_stmt* begin_put(std::string_view key, Type type);
+  void finish_write(sqlite3_stmt* stmt);
+  /// The statement's result row for `key` when it exists with `type`, else null (reset later).
+  sqlite3_stmt* find(std::string_view key, Type type) const;
+  void report_failure(const char* what) const;
+
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+  std::unique_ptr<Statements> statements_;
+  // Set after a failed write so that a broken disk gives one line, not one per frame.
+  mutable bool failing_ = false;
+};
+
+}  // namespace gt
