@@ -12,6 +12,13 @@ namespace gt {
 
 void Column::on_create() { balls.clear(); }
 
+glm::vec3 Column::center() const {
+  // Halfway between the slot reference and the hover point.
+  glm::vec3 low = RebornPos ? RebornPos->position() : transform().position();
+  glm::vec3 high = Spaw ? Spaw->position() : low;
+  return (low + high) * 0.5f;
+}
+
 glm::vec3 Column::moved_slot(std::size_t count) const {
   glm::vec3 ref = RebornPos ? RebornPos->local_position() : glm::vec3(0.f);
   return {0.f, ref.y + 0.27f * static_cast<float>(count) - 0.45f, ref.z};

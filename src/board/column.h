@@ -23,6 +23,8 @@ class Column : public Behaviour {
   /// The completion check.
   void CheckSame();
 
+  /// World position of the middle of the tube (what a tap on the tube aims at).
+  glm::vec3 center() const;
   /// Local position of slot `count` for a ball that moved here (count after adding it).
   glm::vec3 moved_slot(std::size_t count) const;
   /// Local position of the ball at `index` placed by a level build.

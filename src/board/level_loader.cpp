@@ -1,5 +1,7 @@
 #include "board/level_loader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "platform/assets/asset_loader.h"
@@ -39,6 +41,17 @@ std::optional<LevelAsset> load_level_asset(int32_t number, int32_t maxball) {
     return std::nullopt;
   }
   return level;
+}
+
+int32_t count_levels() {
+  const AssetLoader& assets = AssetLoader::main();
+  int32_t n = 0;
+  for (;;) {
+    std::error_code ec;
+    auto file = assets.root() / "Level" / ("Level" + std::to_string(n + 1) + ".json");
+    if (!std::filesystem::is_regular_file(file, ec)) return n;
+    ++n;
+  }
 }
 
 LevelExtent measure_levels(int32_t count) {

@@ -16,6 +16,9 @@ std::optional<LevelAsset> load_level_asset(int32_t number, int32_t maxball);
 /// The refusal reason for parsed data, or empty when the board can play it.
 std::string board_fault(const LevelAsset& level, int32_t maxball);
 
+/// The number of the last level of an unbroken run of level files from 1 (0 when none).
+int32_t count_levels();
+
 /// The largest tube and ball counts over levels 1..count (for sizing the pools); levels that
 /// fail to load are skipped.
 struct LevelExtent {

@@ -41,25 +41,27 @@ class App {
   bool start();
   /// One frame of `seconds` of real time, in the fixed phase order.
   void step(float seconds);
+  /// A pointer press at screen pixel (x, y) in one frame and its release in the next; runs
+  /// both frames.
+  void tap(float x, float y);
   /// Reads driver commands (script or standard input) until the end or `quit`.
   int run_headless();
 
-  SceneManager& scenes() { return scenes_; }
+  SceneManager& scenes() { return *scenes_; }
   const AppOptions& options() const { return options_; }
+  /// Replaces the recording audio backend (the window build's mixer).
+  void set_audio_backend(std::unique_ptr<AudioBackend> backend);
   /// Called once per frame between tweens and end-of-frame routines (the window draws here).
   void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
 
  private:
   void register_platform_driver(HeadlessDriver& driver);
-  void tap(float x, float y);
 
   static inline App* main_ = nullptr;
   AppOptions options_;
   GameSetup setup_;
-  SceneManager scenes_;
-  std::unique_ptr<AdService> ads_;
-  std::unique_ptr<AnalyticsService> analytics_;
   std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<SceneManager> scenes_;  // goes first, while the backends still exist
   std::function<void()> render_hook_;
 };
 

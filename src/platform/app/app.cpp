@@ -1,0 +1,282 @@
+#include "platform/app/app.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/ads/ad_service.h"
+#include "platform/ads/scripted_ad_service.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/analytics/local_analytics.h"
+#include "platform/assets/asset_loader.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/recording_audio_backend.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/camera.h"
+#include "platform/routine/routine_scheduler.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/label.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_router.h"
+
+namespace gt {
+namespace {
+
+std::filesystem::path find_assets(const AppOptions& options) {
+  if (!options.assets_dir.empty()) return options.assets_dir;
+  std::error_code ec;
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path next_to_program = std::filesystem::path(base) / "assets";
+    SDL_free(base);
+    if (std::filesystem::is_directory(next_to_program, ec)) return next_to_program;
+  }
+#ifdef GT_SOURCE_ASSETS
+  if (std::filesystem::is_directory(GT_SOURCE_ASSETS, ec)) return GT_SOURCE_ASSETS;
+#endif
+  return "assets";
+}
+
+Json pref_value(const PrefValue& v) {
+  return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+}  // namespace
+
+App::App(const AppOptions& options, const GameSetup& setup)
+    : options_(options), setup_(setup), scenes_(std::make_unique<SceneManager>()) {
+  if (!main_) main_ = this;
+  Time::reset();
+  Log::init({});
+  Random::seed(options.seed.value_or(static_cast<unsigned>(SDL_GetTicks64() ^ 0x5bd1e995u)));
+  Camera::set_screen_size(options.headless ? options.screen : options.window);
+
+  std::filesystem::path data = options.data_dir.empty() ? default_data_dir() : std::filesystem::path(options.data_dir);
+  Preferences::set_main(data.empty() ? Preferences::open_in_memory() : Preferences::open(data));
+  AssetLoader::main().set_root(find_assets(options));
+  AnalyticsService::set_main(std::make_unique<LocalAnalytics>(data));
+
+  // Headless runs use the scripted adverts and the recording audio; the window build
+  // replaces both with its own before start().
+  AdService::set_main(std::make_unique<ScriptedAdService>());
+  audio_ = std::make_unique<RecordingAudioBackend>();
+  AudioBackend::set_main(audio_.get());
+
+  if (setup_.register_scenes) setup_.register_scenes(*scenes_);
+  if (setup_.before_start) setup_.before_start(options_);
+}
+
+App::~App() {
+  scenes_.reset();
+  RoutineScheduler::main().clear();
+  TweenManager::main().clear();
+  AudioBackend::set_main(nullptr);
+  if (main_ == this) main_ = nullptr;
+}
+
+void App::set_audio_backend(std::unique_ptr<AudioBackend> backend) {
+  audio_ = std::move(backend);
+  AudioBackend::set_main(audio_.get());
+}
+
+bool App::start() {
+  if (scenes_->build_count() == 0) {
+    log_error("no scenes to start");
+    return false;
+  }
+  if (!options_.scene.empty()) {
+    if (scenes_->load(options_.scene)) return true;
+    log_error("--scene {}: no such scene; starting at {}", options_.scene, scenes_->name_at(0));
+  }
+  return scenes_->load(0);
+}
+
+void App::step(float seconds) {
+  Time::begin_frame(seconds);
+  Input::main().begin_frame();
+  UiRouter::main().process(Input::main().pointer());
+  scenes_->run_start();
+  scenes_->run_frame();
+  RoutineScheduler::main().run_due();
+  TweenManager::main().update();
+  AdService::main().update();
+  if (render_hook_) render_hook_();
+  RoutineScheduler::main().run_end_of_frame();
+  scenes_->run_end_of_frame();
+}
+
+void App::tap(float x, float y) {
+  Input::main().inject_press(x, y);
+  Input::main().inject_release(x, y);
+  step(kFixedStep);
+  step(kFixedStep);
+}
+
+void App::register_platform_driver(HeadlessDriver& driver) {
+  driver.add_command("frames", "frames N", [this](std::span<const std::string> a) -> std::string {
+    int n = 0;
+    if (a.size() != 1 || !parse_int(a[0], n) || n < 0) return "expected a frame count";
+    for (int i = 0; i < n; ++i) step(kFixedStep);
+    return {};
+  });
+  driver.add_command("wait", "wait S", [this](std::span<const std::string> a) -> std::string {
+    float s = 0.f;
+    if (a.size() != 1 || !parse_float(a[0], s) || s < 0.f) return "expected seconds";
+    int n = static_cast<int>(std::ceil(s / kFixedStep - 1e-4f));
+    for (int i = 0; i < n; ++i) step(kFixedStep);
+    return {};
+  });
+  driver.add_command("scene", "scene NAME", [this](std::span<const std::string> a) -> std::string {
+    if (a.size() != 1) return "expected a scene name";
+    if (!scenes_->load(a[0])) return "no scene called " + a[0];
+    return {};
+  });
+  driver.add_command("tap", "tap X Y", [this](std::span<const std::string> a) -> std::string {
+    float x = 0.f, y = 0.f;
+    if (a.size() != 2 || !parse_float(a[0], x) || !parse_float(a[1], y)) return "expected X Y";
+    tap(x, y);
+    return {};
+  });
+  driver.add_command("press", "press NAME", [this](std::span<const std::string> a) -> std::string {
+    if (a.size() != 1) return "expected a button name";
+    switch (UiRouter::main().click(a[0])) {
+      case UiCommand::kDone:
+        step(kFixedStep);
+        return {};
+      case UiCommand::kNotFound:
+        return "no shown button called " + a[0];
+      case UiCommand::kNotInteractable:
+        return "button " + a[0] + " is not interactable";
+    }
+    return {};
+  });
+  driver.add_command("toggle", "toggle NAME on|off", [this](std::span<const std::string> a) -> std::string {
+    if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "expected a toggle name and on or off";
+    switch (UiRouter::main().set_toggle(a[0], a[1] == "on")) {
+      case UiCommand::kDone:
+        step(kFixedStep);
+        return {};
+      case UiCommand::kNotFound:
+        return "no shown toggle called " + a[0];
+      case UiCommand::kNotInteractable:
+        return "toggle " + a[0] + " is not interactable";
+    }
+    return {};
+  });
+  driver.add_command("ads", "ads interstitial|rewarded ready|none, ads close, ads finish [skipped]",
+                     [](std::span<const std::string> a) -> std::string {
+    auto* ads = dynamic_cast<ScriptedAdService*>(&AdService::main());
+    if (!ads) return "the advert service is not scripted";
+    if (a.size() == 2 && (a[0] == "interstitial" || a[0] == "rewarded") &&
+        (a[1] == "ready" || a[1] == "none")) {
+      ads->set_ready(a[0] == "interstitial" ? FullScreenAd::Interstitial : FullScreenAd::Rewarded,
+                     a[1] == "ready");
+      return {};
+    }
+    if (a.size() == 1 && a[0] == "close") return ads->close() ? "" : "no advert on screen";
+    if ((a.size() == 1 || (a.size() == 2 && a[1] == "skipped")) && a[0] == "finish")
+      return ads->finish(a.size() == 2) ? "" : "no rewarded video on screen";
+    return "unknown advert command";
+  });
+  driver.add_command("prefs", "prefs int|float|text KEY VALUE",
+                     [](std::span<const std::string> a) -> std::string {
+    if (a.size() < 2) return "expected a type, a key and a value";
+    const std::string& key = a[1];
+    if (a[0] == "text") {
+      std::string value;
+      for (std::size_t i = 2; i < a.size(); ++i) value += (i > 2 ? " " : "") + a[i];
+      Preferences::main().set_text(key, value);
+      return {};
+    }
+    if (a.size() != 3) return "expected one value";
+    if (a[0] == "int") {
+      int v = 0;
+      if (!parse_int(a[2], v)) return "expected a whole number";
+      Preferences::main().set_int(key, v);
+      return {};
+    }
+    if (a[0] == "float") {
+      float v = 0.f;
+      if (!parse_float(a[2], v)) return "expected a number";
+      Preferences::main().set_float(key, v);
+      return {};
+    }
+    return "type must be int, float or text";
+  });
+  driver.add_command("state", "state", [&driver](std::span<const std::string> a) -> std::string {
+    if (!a.empty()) return "state takes no arguments";
+    std::cout << driver.state().dump() << '\n' << std::flush;
+    return {};
+  });
+  driver.add_command("quit", "quit", [&driver](std::span<const std::string>) -> std::string {
+    driver.request_quit();
+    return {};
+  });
+
+  driver.add_field("frame", [](Json& v) { v = Time::frame_count(); });
+  driver.add_field("time", [](Json& v) { v = Time::unscaled_time(); });
+  driver.add_field("scene", [this](Json& v) { v = scenes_->active() ? scenes_->active()->name() : ""; });
+  // The game's own fields start empty; the game fills them in.
+  for (const char* name : {"level", "gold", "playing"}) driver.add_field(name, [](Json& v) { v = nullptr; });
+  driver.add_field("board", [](Json& v) { v = Json{{"tubes", Json::array()}, {"lifted", nullptr}}; });
+  driver.add_field("undo", [](Json& v) { v = Json{{"left", nullptr}, {"label", nullptr}}; });
+  driver.add_field("panels", [](Json& v) { v = Json::object(); });
+  driver.add_field("buttons", [](Json& v) {
+    v = Json::object();
+    UiRouter::main().for_each_shown<Selectable>([&v](Selectable& s) { v[s.node().name()] = s.interactable(); });
+  });
+  driver.add_field("labels", [](Json& v) {
+    v = Json::object();
+    UiRouter::main().for_each_shown<Label>([&v](Label& l) { v[l.node().name()] = l.text(); });
+  });
+  driver.add_field("prefs", [](Json& v) {
+    v = Json::object();
+    for (const auto& [key, value] : Preferences::main().all()) v[key] = pref_value(value);
+  });
+  driver.add_field("cues", [this](Json& v) {
+    v = Json::array();
+    if (auto* rec = dynamic_cast<RecordingAudioBackend*>(audio_.get()))
+      for (auto& cue : rec->take_cues()) v.push_back(cue);
+  });
+  driver.add_field("events", [](Json& v) {
+    v = Json::array();
+    if (auto* local = dynamic_cast<LocalAnalytics*>(&AnalyticsService::main()))
+      for (auto& e : local->take_events()) v.push_back({{"name", e.name}, {"param", e.param}, {"value", e.value}});
+  });
+  driver.add_field("ads", [](Json& v) {
+    v = Json::array();
+    if (auto* ads = dynamic_cast<ScriptedAdService*>(&AdService::main()))
+      for (auto& shown : ads->take_shown()) v.push_back(shown);
+  });
+  driver.add_field("log", [](Json& v) {
+    v = Json::array();
+    for (auto& e : Log::capture().take()) v.push_back({{"level", e.level}, {"text", e.text}});
+  });
+}
+
+int App::run_headless() {
+  HeadlessDriver driver(std::cout);
+  register_platform_driver(driver);
+  if (setup_.register_driver) setup_.register_driver(driver);
+  if (!start()) return 1;
+  if (options_.script.empty()) {
+    driver.run(std::cin);
+    return 0;
+  }
+  std::ifstream script(options_.script);
+  if (!script) {
+    log_error("cannot open driver script {}", options_.script);
+    std::cerr << "cannot open driver script " << options_.script << '\n';
+    return 1;
+  }
+  driver.run(script);
+  return 0;
+}
+
+}  // namespace gt

@@ -1,0 +1,84 @@
+#include "scenes/game_driver.h"
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "board/datacontroll.h"
+#include "board/game_controll.h"
+#include "board/return_ball_controll.h"
+#include "platform/app/app.h"
+#include "platform/app/headless_driver.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+namespace gt {
+namespace {
+
+constexpr const char* kGoldKey = "jdkr";
+
+int row_of(const GameControll& game, const Column& tube) {
+  Node* parent = tube.node().parent();
+  if (game.row1 && parent == &game.row1->node()) return 1;
+  if (game.row2 && parent == &game.row2->node()) return 2;
+  return 0;
+}
+
+void board_state(Json& v) {
+  v = Json{{"tubes", Json::array()}, {"lifted", nullptr}};
+  GameControll* game = GameControll::instance;
+  if (!game) return;
+  for (Column* tube : game->columnList) {
+    Json balls = Json::array();
+    for (Ball* b : tube->balls) balls.push_back(b->ID);
+    v["tubes"].push_back({{"id", tube->ID}, {"row", row_of(*game, *tube)}, {"balls", balls},
+                          {"done", tube->_allBallsame}});
+  }
+  if (Ball* lifted = game->Ballchoise) v["lifted"] = {{"color", lifted->ID}, {"from", lifted->IDcolumn}};
+}
+
+void undo_state(Json& v) {
+  v = Json{{"left", nullptr}, {"label", nullptr}};
+  ReturnBallControll* undo = ReturnBallControll::instance;
+  if (!undo) return;
+  v["left"] = undo->ReturnValue;
+  if (undo->ReturnBTN)
+    if (Label* label = undo->ReturnBTN->node().find_in_children<Label>()) v["label"] = label->text();
+}
+
+Column* shown_tube(int id) {
+  GameControll* game = GameControll::instance;
+  if (!game) return nullptr;
+  for (Column* tube : game->columnList)
+    if (tube->ID == id && tube->node().active_in_hierarchy()) return tube;
+  return nullptr;
+}
+
+}  // namespace
+
+void register_game_driver(HeadlessDriver& driver) {
+  driver.add_field("level", [](Json& v) { v = Preferences::main().get_int(Datacontroll::kLevelKey, 0); });
+  driver.add_field("gold", [](Json& v) { v = Preferences::main().get_float(kGoldKey, 0.f); });
+  driver.add_field("playing", [](Json& v) {
+    v = GameControll::instance ? Json(GameControll::instance->_playing) : Json(nullptr);
+  });
+  driver.add_field("board", board_state);
+  driver.add_field("undo", undo_state);
+  // The game screen of the board has no panels yet; the economy screens add theirs.
+  driver.add_field("panels", [](Json& v) { v = Json::object(); });
+
+  driver.add_command("tap-tube", "tap-tube ID", [](std::span<const std::string> a) -> std::string {
+    int id = 0;
+    if (a.size() != 1 || !parse_int(a[0], id)) return "expected a tube id";
+    Column* tube = shown_tube(id);
+    if (!tube) return "no shown tube with id " + a[0];
+    Camera* camera = Camera::main();
+    App* app = App::main();
+    if (!camera || !app) return "no camera";
+    glm::vec3 screen = camera->world_to_screen_point(tube->center());
+    app->tap(screen.x, screen.y);
+    return {};
+  });
+}
+
+}  // namespace gt

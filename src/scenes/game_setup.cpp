@@ -1,0 +1,29 @@
+#include "scenes/game_setup.h"
+
+#include "board/datacontroll.h"
+#include "platform/prefs/preferences.h"
+#include "scenes/game_driver.h"
+#include "scenes/gameplay_scene.h"
+
+namespace gt {
+
+GameSetup make_game_setup() {
+  GameSetup setup;
+  setup.register_scenes = [](SceneManager& scenes) {
+    scenes.add_to_build(kGamePlayScene, build_gameplay_scene);
+  };
+  setup.register_driver = register_game_driver;
+  setup.before_start = [](const AppOptions& options) {
+    if (options.level) Preferences::main().set_int(Datacontroll::kLevelKey, *options.level);
+  };
+  return setup;
+}
+
+int run_game(const AppOptions& options) {
+  App app(options, make_game_setup());
+  if (options.headless) return app.run_headless();
+  // The window build lands with the renderer; until then the game runs headless only.
+  return app.run_headless();
+}
+
+}  // namespace gt

@@ -1,0 +1,12 @@
+#pragma once
+// What the game hands the app: its scenes, its driver commands and fields, its start-up.
+
+#include "platform/app/app.h"
+
+namespace gt {
+
+GameSetup make_game_setup();
+/// Runs the game headless or in a window, as the options say. Returns the exit code.
+int run_game(const AppOptions& options);
+
+}  // namespace gt
