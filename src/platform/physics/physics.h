@@ -51,7 +51,9 @@ class Physics {
     return r;
   }
   static bool unit_ok(const Ray& ray) {
-    return std::isfinite(ray.direction.x) && glm::dot(ray.direction, ray.direction) > 0.5f;
+    // A zero or broken direction came out of normalised() unchanged: there is nothing to cast.
+    float len2 = glm::dot(ray.direction, ray.direction);
+    return std::isfinite(len2) && len2 > 0.5f && std::isfinite(glm::dot(ray.origin, ray.origin));
   }
 };
 

@@ -103,6 +103,11 @@ TEST(Raycast, StartInsideOrPointingAwayMisses) {
   EXPECT_FALSE(Physics::raycast(ray_down_z(0.f, 0.f, 0.f))) << "starts inside both";
   EXPECT_FALSE(Physics::raycast({{0.f, 0.f, 5.f}, {0.f, 0.f, 1.f}}));
   EXPECT_FALSE(Physics::raycast(ray_down_z(3.f, 0.f)));
+  EXPECT_FALSE(Physics::raycast({{0.f, 0.f, 5.f}, {0.f, 0.f, 0.f}})) << "no direction";
+  // A direction that is not unit length is normalised: distances stay in world units.
+  auto hit = Physics::raycast({{0.f, 0.f, 5.f}, {0.f, 0.f, -4.f}});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 3.f, kTol);
 }
 
 TEST(Raycast, FollowsRotatedAndScaledParents) {
