@@ -1,0 +1,53 @@
+#include "platform/input/input.h"
+
+namespace gt {
+
+Input::Input() { queue_.reserve(64); }
+
+Input& Input::main() {
+  static Input input;
+  return input;
+}
+
+void Input::inject_press(float x, float y) { push(Kind::kPress, x, y); }
+void Input::inject_move(float x, float y) { push(Kind::kMove, x, y); }
+void Input::inject_release(float x, float y) { push(Kind::kRelease, x, y); }
+
+void Input::push(Kind kind, float x, float y) {
+  queue_.push_back({kind, x, y});
+}
+
+void Input::begin_frame() {
+  pointer_.pressed_this_frame = false;
+  pointer_.released_this_frame = false;
+  bool edge_taken = false;
+  std::size_t used = 0;
+  while (used < queue_.size()) {
+    const Event& e = queue_[used];
+    // A second press while down, or a release while up, is noise from the backend: only
+    // its position counts.
+    bool is_edge = (e.kind == Kind::kPress && !pointer_.held) ||
+                   (e.kind == Kind::kRelease && pointer_.held);
+    if (is_edge && edge_taken) break;
+    ++used;
+    pointer_.position = {e.x, e.y};
+    if (!is_edge) continue;
+    edge_taken = true;
+    if (e.kind == Kind::kPress) {
+      pointer_.pressed_this_frame = true;
+      pointer_.held = true;
+    } else {
+      pointer_.released_this_frame = true;
+      pointer_.held = false;
+    }
+  }
+  // Keep only what waits for later frames (moves elements; no allocation).
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void Input::reset() {
+  queue_.clear();
+  pointer_ = Pointer{};
+}
+
+}  // namespace gt

@@ -1,0 +1,17 @@
+#include "platform/ui/canvas_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gt {
+
+void CanvasScaler::set_match(float match) { match_ = std::clamp(match, 0.f, 1.f); }
+
+float CanvasScaler::scale_factor(glm::vec2 screen) const {
+  // Log space makes a 2x wider and 2x shorter screen cancel out at match 0.5.
+  float log_w = std::log2(std::max(screen.x, 1.f) / reference_.x);
+  float log_h = std::log2(std::max(screen.y, 1.f) / reference_.y);
+  return std::exp2(log_w + (log_h - log_w) * match_);
+}
+
+}  // namespace gt

@@ -1,0 +1,12 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gt {
+
+void Image::set_fill_amount(float amount) {
+  fill_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
+}
+
+}  // namespace gt
