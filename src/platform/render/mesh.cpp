@@ -1,0 +1,89 @@
+#include "platform/render/mesh.h"
+
+#include <atomic>
+
+namespace gt {
+namespace {
+std::uint64_t next_uid() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+}  // namespace
+
+Mesh::Mesh() : uid_(next_uid()) {}
+
+Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
+    : uid_(next_uid()), name_(std::move(name)) {
+  set_geometry(std::move(vertices), std::move(indices));
+}
+
+Mesh::Mesh(const Mesh& other)
+    : uid_(next_uid()),
+      name_(other.name_),
+      vertices_(other.vertices_),
+      indices_(other.indices_),
+      bounds_(other.bounds_),
+      dynamic_(other.dynamic_) {}
+
+void Mesh::set_geometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  indices_.resize(indices_.size() - indices_.size() % 3);
+  const auto n = static_cast<std::uint32_t>(vertices_.size());
+  std::size_t kept = 0;
+  for (std::size_t t = 0; t < indices_.size(); t += 3) {
+    if (indices_[t] >= n || indices_[t + 1] >= n || indices_[t + 2] >= n) continue;
+    for (int k = 0; k < 3; ++k) indices_[kept + k] = indices_[t + k];
+    kept += 3;
+  }
+  indices_.resize(kept);
+  recalculate_bounds();
+  ++version_;
+  ++topology_version_;
+}
+
+bool Mesh::set_positions(std::span<const glm::vec3> positions) {
+  if (positions.size() != vertices_.size()) return false;
+  for (std::size_t i = 0; i < positions.size(); ++i) vertices_[i].position = positions[i];
+  recalculate_bounds();
+  ++version_;
+  return true;
+}
+
+void Mesh::copy_positions(std::vector<glm::vec3>& out) const {
+  out.resize(vertices_.size());
+  for (std::size_t i = 0; i < vertices_.size(); ++i) out[i] = vertices_[i].position;
+}
+
+void Mesh::recalculate_normals() {
+  for (Vertex& v : vertices_) v.normal = glm::vec3(0.f);
+  for (std::size_t t = 0; t < indices_.size(); t += 3) {
+    Vertex& a = vertices_[indices_[t]];
+    Vertex& b = vertices_[indices_[t + 1]];
+    Vertex& c = vertices_[indices_[t + 2]];
+    // The cross product's length is twice the area, which gives the area weighting for free.
+    glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+    a.normal += n;
+    b.normal += n;
+    c.normal += n;
+  }
+  for (Vertex& v : vertices_) {
+    float len = glm::length(v.normal);
+    v.normal = len > 1e-12f ? v.normal / len : glm::vec3(0.f, 1.f, 0.f);
+  }
+  ++version_;
+}
+
+void Mesh::recalculate_bounds() {
+  if (vertices_.empty()) {
+    bounds_ = {};
+    return;
+  }
+  bounds_.min = bounds_.max = vertices_[0].position;
+  for (const Vertex& v : vertices_) {
+    bounds_.min = glm::min(bounds_.min, v.position);
+    bounds_.max = glm::max(bounds_.max, v.position);
+  }
+}
+
+}  // namespace gt

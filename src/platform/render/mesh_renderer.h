@@ -1,0 +1,40 @@
+#pragma once
+// Draws a mesh with a material at its node's world transform.
+
+#include <memory>
+
+#include "platform/core/behaviour.h"
+#include "platform/render/bounds.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace gt {
+
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  /// The mesh to draw (null draws nothing).
+  void set_mesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  const std::shared_ptr<Material>& material() const { return material_; }
+  /// The material to draw with (shared, not copied; null draws nothing).
+  void set_material(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
+  /// Lower orders draw first within their pass (opaque, then transparent); ties keep the
+  /// pass's own order (state grouping for opaque, back to front for transparent).
+  int sorting_order() const { return sorting_order_; }
+  void set_sorting_order(int order) { sorting_order_ = order; }
+
+  /// The mesh's bounds through the node's current world matrix; empty at the node's position
+  /// without a mesh.
+  Bounds world_bounds() const;
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<Material> material_;
+  int sorting_order_ = 0;
+};
+
+}  // namespace gt

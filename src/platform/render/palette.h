@@ -1,0 +1,22 @@
+#pragma once
+// Colour sets of the look: ball colours chosen to stay apart in hue and in lightness, so
+// they also read apart in greyscale and for most colour-blind players.
+
+#include <span>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace gt {
+
+struct PaletteColor {
+  std::string_view name;
+  glm::vec4 color;  // sRGB 0..1, opaque
+};
+
+/// At least 12 ball colours; every two differ by 6 or more in CIE L* and 29 or more in
+/// CIE Lab distance. The first four are the classic red, blue, yellow and green.
+/// Static storage: the span stays valid for the program's life.
+std::span<const PaletteColor> ball_palette();
+
+}  // namespace gt

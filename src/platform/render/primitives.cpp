@@ -1,0 +1,155 @@
+#include "platform/render/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace gt {
+namespace {
+
+// A point of a profile in the (radius, height) half-plane, with its normal in that plane.
+struct ProfilePoint {
+  float r;
+  float y;
+  float nr;
+  float ny;
+};
+
+// Sweeps profile strips around the y axis. Faces are front-facing on the side the normal
+// points to, provided each strip runs with its normal on its left-hand (travel rotated +90
+// degrees in the (r, y) plane), which is how every profile below is laid out.
+class Lathe {
+ public:
+  // uv.y is (y - base) / height.
+  Lathe(int segments, float base, float height)
+      : segments_(std::max(3, segments)), base_(base), height_(height) {}
+
+  void add_strip(const std::vector<ProfilePoint>& strip) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const auto cols = static_cast<std::uint32_t>(segments_ + 1);
+    for (const ProfilePoint& p : strip) {
+      for (int j = 0; j <= segments_; ++j) {
+        float phi = 2.f * std::numbers::pi_v<float> * static_cast<float>(j) /
+                    static_cast<float>(segments_);
+        float c = std::cos(phi), s = std::sin(phi);
+        Vertex v;
+        v.position = {p.r * c, p.y, p.r * s};
+        v.normal = glm::normalize(glm::vec3{p.nr * c, p.ny, p.nr * s});
+        v.uv = {static_cast<float>(j) / static_cast<float>(segments_),
+                height_ > 0.f ? (p.y - base_) / height_ : 0.f};
+        vertices_.push_back(v);
+      }
+    }
+    for (std::uint32_t k = 0; k + 1 < strip.size(); ++k) {
+      for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments_); ++j) {
+        std::uint32_t a = base + k * cols + j, b = a + cols, c = b + 1, d = a + 1;
+        indices_.insert(indices_.end(), {a, c, b, a, d, c});
+      }
+    }
+  }
+
+  std::shared_ptr<Mesh> build(std::string name) {
+    return std::make_shared<Mesh>(std::move(name), std::move(vertices_), std::move(indices_));
+  }
+
+ private:
+  int segments_;
+  float base_;
+  float height_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+};
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Quarter circle of the rounded bottom: centre (0, cy), radius r, from angle a0 to a1 where
+// angle 0 is the lowest point and pi/2 the side. `inward` flips the normal.
+void append_bottom_arc(std::vector<ProfilePoint>& out, float cy, float r, int rings, float a0,
+                       float a1, bool inward) {
+  rings = std::max(2, rings);
+  for (int i = 0; i <= rings; ++i) {
+    // The last step lands exactly on a1 so a pole collapses to a single point.
+    float a = i == rings ? a1 : a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(rings);
+    float sr = std::sin(a), cr = std::cos(a);
+    ProfilePoint p{r * sr, cy - r * cr, sr, -cr};
+    if (inward) {
+      p.nr = -p.nr;
+      p.ny = -p.ny;
+    }
+    out.push_back(p);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> make_sphere(float radius, int segments, int rings) {
+  rings = std::max(2, rings);
+  std::vector<ProfilePoint> strip;
+  for (int i = 0; i <= rings; ++i) {
+    float t = kPi * static_cast<float>(i) / static_cast<float>(rings);
+    float s = std::sin(t), c = std::cos(t);
+    strip.push_back({radius * s, radius * c, s, c});
+  }
+  Lathe lathe(segments, -radius, 2.f * radius);
+  lathe.add_strip(strip);
+  return lathe.build("Sphere");
+}
+
+std::shared_ptr<Mesh> make_tube(const TubeShape& shape) {
+  const float r = shape.radius;
+  const float wall = std::clamp(shape.wall, 0.001f, r * 0.5f);
+  const float h = std::max(shape.height, r);
+  const float inner = r - wall;
+  // One smooth strip: up the inside from the inner bottom, over the rounded lip, down the
+  // outside to the outer bottom. Normals are continuous all the way round.
+  std::vector<ProfilePoint> strip;
+  append_bottom_arc(strip, r, inner, shape.bottom_rings, 0.f, kPi / 2.f, true);
+  strip.push_back({inner, h, -1.f, 0.f});
+  const int lip = 6;
+  for (int i = 1; i < lip; ++i) {
+    float b = kPi * static_cast<float>(i) / static_cast<float>(lip);
+    strip.push_back({r - wall * 0.5f - wall * 0.5f * std::cos(b), h + wall * 0.5f * std::sin(b),
+                     -std::cos(b), std::sin(b)});
+  }
+  strip.push_back({r, h, 1.f, 0.f});
+  append_bottom_arc(strip, r, r, shape.bottom_rings, kPi / 2.f, 0.f, false);
+  Lathe lathe(shape.segments, 0.f, h);
+  lathe.add_strip(strip);
+  return lathe.build("Tube");
+}
+
+std::shared_ptr<Mesh> make_water(const WaterShape& shape) {
+  const float r = shape.radius;
+  const float h = std::max(shape.height, 0.001f);
+  // A shallow body of water only fills part of the bottom bowl.
+  const float top_angle = h >= r ? kPi / 2.f : std::acos(std::clamp((r - h) / r, -1.f, 1.f));
+  const float edge = r * std::sin(top_angle);
+  Lathe lathe(shape.segments, 0.f, h);
+  // The flat top, then (with a hard edge) the side and the rounded bottom.
+  lathe.add_strip({{0.f, h, 0.f, 1.f}, {edge, h, 0.f, 1.f}});
+  std::vector<ProfilePoint> side;
+  if (h > r) side.push_back({r, h, 1.f, 0.f});
+  append_bottom_arc(side, r, r, shape.bottom_rings, top_angle, 0.f, false);
+  lathe.add_strip(side);
+  return lathe.build("Water");
+}
+
+std::shared_ptr<Mesh> make_quad(float width, float height) {
+  float x = width * 0.5f, y = height * 0.5f;
+  std::vector<Vertex> v = {
+      {{-x, -y, 0.f}, {0.f, 0.f, 1.f}, {0.f, 0.f}},
+      {{x, -y, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f}},
+      {{x, y, 0.f}, {0.f, 0.f, 1.f}, {1.f, 1.f}},
+      {{-x, y, 0.f}, {0.f, 0.f, 1.f}, {0.f, 1.f}},
+  };
+  return std::make_shared<Mesh>("Quad", std::move(v), std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+}
+
+std::shared_ptr<Mesh> make_background() {
+  auto mesh = make_quad(2.f, 2.f);
+  mesh->set_name("Background");
+  return mesh;
+}
+
+}  // namespace gt
