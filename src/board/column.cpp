@@ -3,6 +3,7 @@
 #include "board/ball.h"
 #include "board/game_controll.h"
 #include "board/return_ball_controll.h"
+#include "platform/audio/audio_source.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
 #include "platform/tween/tween_manager.h"

@@ -11,6 +11,7 @@
 #include "board/return_ball_controll.h"
 #include "look/infomation_panel.h"
 #include "look/watercolor.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
@@ -133,13 +134,17 @@ void GameControll::ResetLevel() {
 void GameControll::NextLevel() { ResetLevel(); }
 
 void GameControll::Runlevel() {
+  // Nothing of the old board may move once it is back in the pool.
+  if (ReturnBallControll::instance) ReturnBallControll::instance->abandon_flight();
   if (Ballchoise) {
+    TweenManager::main().kill_tweens_of(Ballchoise->node());
     park(Ballchoise->node());
     Ballchoise->node().hide();
     Ballchoise = nullptr;
   }
   for (Column* tube : columnList) {
     for (Ball* ball : tube->balls) {
+      TweenManager::main().kill_tweens_of(ball->node());
       park(ball->node());
       ball->node().hide();
     }

@@ -1,6 +1,6 @@
 #include "board/object_pooler.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/log.h"
 
 #include "platform/core/scene.h"
 
@@ -17,7 +17,7 @@ std::deque<Node*> ObjectPooler::make_queue(const std::string& tag, int size,
                                            const Template& source) {
   std::deque<Node*> queue;
   if (!source) {
-    spdlog::error("pool \"{}\" has no template; it stays empty", tag);
+    log_error("pool \"{}\" has no template; it stays empty", tag);
     return queue;
   }
   for (int i = 0; i < size; ++i) {
@@ -32,11 +32,11 @@ void ObjectPooler::CreateObjPool() {
   for (const Pool& pool : pools) {
     // A tag named twice keeps its first pool; an empty pool could only ever hand out nothing.
     if (poolDictionary.contains(pool.tag)) {
-      spdlog::error("pool tag \"{}\" is named twice; the second is ignored", pool.tag);
+      log_error("pool tag \"{}\" is named twice; the second is ignored", pool.tag);
       continue;
     }
     if (pool.size <= 0) {
-      spdlog::error("pool \"{}\" has size {}; it gets no pool", pool.tag, pool.size);
+      log_error("pool \"{}\" has size {}; it gets no pool", pool.tag, pool.size);
       continue;
     }
     poolDictionary.emplace(pool.tag, make_queue(pool.tag, pool.size, pool.template_));
@@ -61,7 +61,7 @@ Node* ObjectPooler::SpawnFromPool(const std::string& tag, const glm::vec3& posit
                                   const glm::quat& rotation) {
   auto it = poolDictionary.find(tag);
   if (it == poolDictionary.end()) {
-    spdlog::warn("Pool whit tag{}doesnt excist", tag);
+    log_warning("Pool whit tag{}doesnt excist", tag);
     return nullptr;
   }
   Node* copy = rotate(it->second);

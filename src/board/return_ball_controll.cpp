@@ -109,7 +109,7 @@ void ReturnBallControll::land(Ball& ball, Column& tube) {
 
 void ReturnBallControll::abandon_flight() {
   if (!flying_) return;
-  TweenManager::main().kill_all_of(flying_->node());
+  TweenManager::main().kill_tweens_of(flying_->node());
   if (ObjectPooler::Instance) flying_->node().set_parent(&ObjectPooler::Instance->node());
   flying_->node().hide();
   flying_ = nullptr;

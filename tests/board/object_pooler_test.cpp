@@ -2,6 +2,7 @@
 
 #include "board/object_pooler.h"
 #include "platform/core/scene.h"
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -59,7 +60,9 @@ TEST_F(PoolFixture, HandsOutInStrictRotationEvenWhenInUse) {
 TEST_F(PoolFixture, UnknownAndDeletedTagsGiveNothing) {
   glm::quat none{1.f, 0.f, 0.f, 0.f};
   auto before = pool->GetFromPool("ball");
+  Log::capture().take();
   EXPECT_EQ(pool->SpawnFromPool("coin", {}, none), nullptr);
+  EXPECT_EQ(Log::capture().take(), (std::vector<LogEntry>{{"warning", "Pool whit tagcoindoesnt excist"}}));
   EXPECT_EQ(pool->GetFromPool("ball"), before);
   pool->DelletePool("ball");
   EXPECT_EQ(pool->SpawnFromPool("ball", {}, none), nullptr);

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "board/datacontroll.h"
+#include "board/layout3d.h"
+#include "look/infomation_panel.h"
+#include "platform/ui/label.h"
+#include "support/game_fixture.h"
+
+namespace gt::test {
+namespace {
+
+class LevelBuild : public GameFixture {};
+
+TEST_F(LevelBuild, RowsFollowTheTubeCount) {
+  struct Case {
+    int level;
+    std::size_t tubes;
+    int row1_capacity;
+  };
+  // Fixture levels 1..6 hold 4, 5, 9, 11, 8 and 10 tubes.
+  const Case cases[] = {{1, 4, 4}, {2, 5, 3}, {5, 8, 4}, {3, 9, 5}, {6, 10, 5}, {4, 11, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    start(c.level);
+    ASSERT_EQ(game().columnList.size(), c.tubes);
+    Node& row1 = game().row1->node();
+    Node& row2 = game().row2->node();
+    for (Column* t : game().columnList) {
+      Node* want = t->ID > c.row1_capacity ? &row2 : &row1;
+      EXPECT_EQ(t->node().parent(), want) << "tube " << t->ID;
+    }
+    EXPECT_EQ(row2.active_self(), c.tubes > 4);
+    const float row1_y = row1.transform().local_position().y;
+    if (c.tubes <= 4)
+      EXPECT_EQ(row1_y, 0.f);
+    else
+      EXPECT_EQ(row1_y, game().LocalPosRow1.y);
+    float spacing = row1.child_count() > 5 ? 0.4f : 0.5f;
+    EXPECT_FLOAT_EQ(row1.get<Layout3d>()->spacing, spacing);
+    EXPECT_TRUE(game()._playing);
+    EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level " + std::to_string(c.level));
+    app.reset();
+  }
+}
+
+TEST_F(LevelBuild, BallsStandInTheirBuildSlots) {
+  start(1);
+  Column* t = tube(1);
+  ASSERT_EQ(balls(1), (std::vector<int>{1, 1, 1, 2}));
+  const glm::vec3 ref = t->RebornPos->local_position();
+  for (std::size_t i = 0; i < t->balls.size(); ++i) {
+    glm::vec3 p = t->balls[i]->transform().local_position();
+    EXPECT_NEAR(p.y, ref.y - 0.2f + 0.27f * static_cast<float>(i), 1e-5f);
+    EXPECT_EQ(p.x, 0.f);
+    EXPECT_EQ(t->balls[i]->IDcolumn, 1);
+    EXPECT_EQ(t->balls[i]->node().parent(), &t->node());
+  }
+  EXPECT_FALSE(t->_allBallsame);
+  EXPECT_TRUE(tube(3)->_allBallsame) << "an empty tube counts as done";
+}
+
+TEST_F(LevelBuild, FreshInstallStartsAtLevelOneAndLogsItOnce) {
+  start(0);
+  EXPECT_EQ(Datacontroll::instance->Level(), 1);
+  EXPECT_EQ(event_names(), std::vector<std::string>{"level_1"});
+  EXPECT_EQ(game().columnList.size(), 4u);
+}
+
+TEST_F(LevelBuild, LevelEventsStopAtFiveHundred) {
+  start(1);
+  analytics().take_events();
+  Datacontroll::instance->set_Level(499);
+  Datacontroll::instance->set_Level(500);
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 500);
+  auto events = analytics().take_events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], (AnalyticsEvent{"level_499", "level", 1}));
+}
+
+TEST_F(LevelBuild, DataTheBoardCannotPlayGivesOneErrorAndAnEmptyBoard) {
+  struct Case {
+    int level;
+    const char* file;
+    const char* problem;
+  };
+  const Case cases[] = {{7, "Level7.json", "first tube is complete"},
+                        {8, "Level8.json", "balls[0].ID"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    start(c.level);
+    auto errors = texts(startup_log, "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+    EXPECT_TRUE(game().columnList.empty());
+    EXPECT_TRUE(game()._playing);
+    frames(5);
+    app.reset();
+  }
+}
+
+TEST_F(LevelBuild, PastTheLastLevelTheBoardIsEmpty) {
+  start(10);
+  EXPECT_EQ(game().MaxLevel, 9);
+  EXPECT_TRUE(game().columnList.empty());
+  EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 10");
+}
+
+}  // namespace
+}  // namespace gt::test
