@@ -61,8 +61,8 @@ class TweenManager {
   /// Hops the node's world position to `end`: the straight path follows the ease, and
   /// `jumps` arcs of height `power` (world units, along +y) ride on top of it.
   TweenHandle jump(Node& node, const glm::vec3& end, float power, int jumps, float duration);
-  /// Reveals `text` character by character: `set` receives the visible prefix whenever it
-  /// grows (first with nothing shown). With `rich_text`, tags "<...>" take no time. The text
+  /// Reveals `text` character by character: `set` receives the visible prefix at the first
+  /// update and whenever it changes. With `rich_text`, tags "<...>" take no time. The text
   /// is copied into the pool.
   TweenHandle text_reveal(TextSetter set, std::string_view text, float duration,
                           bool rich_text = true);

@@ -1,0 +1,51 @@
+#pragma once
+// The level data asset: the tubes of one level and their starting balls, as loaded from
+// Level/LevelN. Shared by the game's level build and the level tools.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/json.h"
+
+namespace gt {
+
+/// Default tube capacity (`Maxball`).
+inline constexpr int32_t kDefaultMaxball = 4;
+/// Number of ball colours in the palette; colour ids index it directly (1..kBallPaletteSize).
+inline constexpr int32_t kBallPaletteSize = 12;
+/// Most tubes a level may hold; the tube pool is sized for this plus the extra tube.
+inline constexpr int32_t kMaxLevelTubes = 14;
+
+struct BallAsset {
+  int32_t ID = 0;  // colour id
+};
+
+struct ColumnAsset {
+  int32_t ID = 0;                // tube number within the level, 1 upwards
+  std::vector<BallAsset> balls;  // bottom first
+};
+
+struct LevelAsset {
+  int32_t Gold = 0;
+  int32_t percent150G = 0;
+  int32_t percentGiftTheme = 0;
+  std::vector<ColumnAsset> column;  // build order
+};
+
+/// Reads a level asset from its JSON document. Checks the types of every field, and refuses
+/// what the game could not build at all: a colour id outside 0..kBallPaletteSize (it indexes
+/// the ball materials) and more than kMaxLevelTubes tubes (more than the pool holds).
+/// Content rules (ids without gaps, four balls per colour, solvability) are the checker's.
+/// On failure returns nothing and, if `error` is given, writes one line naming `file_name`
+/// and the field, e.g. "Level7.json: column[2].balls[1].ID: expected an integer".
+/// Pure; any thread.
+std::optional<LevelAsset> parse_level_asset(const Json& json, std::string_view file_name,
+                                            std::string* error);
+
+/// Writes the asset as JSON text in field order, one tube per line (the committed file form).
+std::string level_asset_to_json_text(const LevelAsset& level);
+
+}  // namespace gt

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "level_checker.h"
+#include "level_files.h"
+#include "tap_board.h"
+
+namespace gt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::kLargeUnsolvable;
+using testing_support::level_of;
+
+const std::vector<std::vector<int32_t>> kGoodDeal = {{1, 2, 1, 2}, {2, 1, 2, 1}, {}, {}};
+
+// A fresh directory with Level1 good and Level2 made by `make`.
+class BadSet : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(GT_BINARY_DIR) / "level_checker_test" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(write_level_file(dir_, 1, level_of(kGoodDeal), nullptr));
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  void write_level(int n, const LevelAsset& level) {
+    ASSERT_TRUE(write_level_file(dir_, n, level, nullptr));
+  }
+  // Checks the set, expects exactly one fault and returns it.
+  std::string only_fault() {
+    const CheckReport report = check_level_dir(dir_);
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.faults.size(), 1u) << testing::PrintToString(report.faults);
+    return report.faults.empty() ? "" : report.faults[0];
+  }
+  fs::path dir_;
+};
+
+TEST_F(BadSet, AGoodSetPasses) {
+  write_level(2, level_of({{3, 1, 2, 1}, {2, 3, 1, 3}, {2, 3, 1, 2}, {}, {}}));
+  write("README.md", "not a level");
+  const CheckReport report = check_level_dir(dir_);
+  EXPECT_TRUE(report.ok()) << testing::PrintToString(report.faults);
+  EXPECT_EQ(report.levels, 2);
+}
+
+TEST_F(BadSet, DuplicateTubeId) {
+  LevelAsset level = level_of(kGoodDeal);
+  level.column[3].ID = 2;
+  write_level(2, level);
+  const CheckReport report = check_level_dir(dir_);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.faults[0], "Level2.json: tube ID 2 used 2 times");
+  EXPECT_EQ(report.faults[1], "Level2.json: tube ID 4 missing (IDs run 1..4)");
+}
+
+TEST_F(BadSet, AColourWithThreeBalls) {
+  write_level(2, level_of({{1, 2, 1, 2}, {2, 1, 2, 1}, {3, 3, 3}, {}}));
+  EXPECT_EQ(only_fault(), "Level2.json: colour 3 has 3 balls, expected 4");
+}
+
+TEST_F(BadSet, ACompleteFirstTube) {
+  write_level(2, level_of({{1, 1, 1, 1}, {2, 2, 3, 3}, {3, 3, 2, 2}, {}}));
+  EXPECT_EQ(only_fault(),
+            "Level2.json: first tube is complete; the level would count as won during its own build");
+}
+
+TEST_F(BadSet, AnEmptyFirstTube) {
+  write_level(2, level_of({{}, {1, 2, 1, 2}, {2, 1, 2, 1}, {}}));
+  EXPECT_EQ(only_fault(),
+            "Level2.json: first tube is empty; the level would count as won during its own build");
+}
+
+TEST_F(BadSet, AnUnsolvableDealOfTwelveColoursInFourteenTubes) {
+  write_level(2, level_of(kLargeUnsolvable));
+  EXPECT_EQ(only_fault().rfind("Level2.json: unsolvable", 0), 0u);
+}
+
+struct ContentCase {
+  const char* what;
+  std::function<LevelAsset()> make;
+  const char* fault;
+};
+
+TEST_F(BadSet, ContentFaults) {
+  const std::vector<ContentCase> cases = {
+      {"gap in colour ids", [] { return level_of({{1, 3, 1, 3}, {3, 1, 3, 1}, {}, {}}); },
+       "Level2.json: colour 2 missing (colour IDs run 1..3 without gaps)"},
+      {"colour 0", [] { return level_of({{1, 0, 1, 0}, {0, 1, 0, 1}, {}}); },
+       "Level2.json: colour ID 0 used; colour IDs start at 1"},
+      {"tube over capacity",
+       [] { return level_of({{1, 2, 1, 2, 1}, {2, 2, 1}, {}, {}}); },
+       "Level2.json: tube 1 holds 5 balls, over the capacity of 4"},
+      {"tube id gap", [] {
+         LevelAsset l = level_of(kGoodDeal);
+         l.column[3].ID = 9;
+         return l;
+       },
+       "Level2.json: tube ID 9 outside 1..4"},
+      {"reward chance", [] { return level_of(kGoodDeal, 101); },
+       "Level2.json: percent150G 101 outside 0..100"},
+  };
+  for (const ContentCase& c : cases) {
+    write_level(2, c.make());
+    const CheckReport report = check_level_dir(dir_);
+    ASSERT_FALSE(report.ok()) << c.what;
+    EXPECT_EQ(report.faults[0], c.fault) << c.what;
+  }
+}
+
+TEST(LevelChecker, MoreColoursThanThePaletteOrTubesThanTheBoard) {
+  std::vector<std::vector<int32_t>> deal;
+  for (int c = 1; c <= 13; ++c) deal.push_back({c, c % 13 + 1, c, c % 13 + 1});
+  deal.emplace_back();
+  deal.emplace_back();
+  const auto faults = check_level(level_of(deal), "Level9.json");
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "Level9.json: 15 tubes, more than 14"), faults.end());
+  EXPECT_NE(std::find(faults.begin(), faults.end(),
+                      "Level9.json: 13 colours, more than the 12 of the ball palette"),
+            faults.end());
+}
+
+TEST_F(BadSet, FileFaults) {
+  write("Level2.json", R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "column": [
+      {"ID": 1, "balls": [{"ID": "red"}]}]})");
+  EXPECT_EQ(only_fault(), "Level2.json: column[0].balls[0].ID: expected an integer");
+  write("Level2.json", "{\"Gold\": ");
+  EXPECT_EQ(only_fault().rfind("Level2.json: not valid JSON", 0), 0u);
+}
+
+TEST_F(BadSet, LevelNumbersWithoutGaps) {
+  write_level(3, level_of(kGoodDeal));
+  write_level(7, level_of(kGoodDeal));
+  write("Level07.json", "{}");
+  const CheckReport report = check_level_dir(dir_);
+  const std::vector<std::string> want = {
+      "Level07.json: not a level file name (LevelN.json, N from 1, no leading zeros)",
+      "Level2.json: missing (levels run 1..7 without gaps)",
+      "Level4.json: missing (levels run 1..7 without gaps)",
+      "Level5.json: missing (levels run 1..7 without gaps)",
+      "Level6.json: missing (levels run 1..7 without gaps)"};
+  EXPECT_EQ(report.faults, want);
+}
+
+TEST_F(BadSet, TheCommandPrintsFaultsAndFails) {
+  LevelAsset level = level_of(kGoodDeal);
+  level.column[1].ID = 1;
+  write_level(2, level);
+  const std::string command = std::string(GT_LEVELS_TOOL) + " check " + dir_.string();
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+  const int status = pclose(pipe);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("Level2.json: tube ID 1 used 2 times\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 level files checked"), std::string::npos) << out;
+
+  write_level(2, level_of(kGoodDeal));
+  pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  while (fgets(buf, sizeof buf, pipe) != nullptr) {
+  }
+  EXPECT_EQ(pclose(pipe), 0);
+}
+
+}  // namespace
+}  // namespace gt

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "deal_random.h"
+#include "level_files.h"
+#include "solver.h"
+#include "tap_board.h"
+
+namespace gt {
+namespace {
+
+using testing_support::kLargeUnsolvable;
+using testing_support::kSmallUnsolvable;
+using testing_support::numbered;
+using testing_support::TapBoard;
+
+TEST(Solver, SolutionsOfShippedLevelsReplayToAWonBoardByTaps) {
+  const std::filesystem::path dir = std::filesystem::path(GT_ASSETS_DIR) / "Level";
+  int replayed = 0;
+  for (int n = 1; std::filesystem::exists(dir / ("Level" + std::to_string(n) + ".json")); n += 37) {
+    std::string error;
+    const auto level = read_level_file(dir / ("Level" + std::to_string(n) + ".json"), &error);
+    ASSERT_TRUE(level) << error;
+    const SolveResult r = solve(*level);
+    ASSERT_TRUE(r.solved) << "Level" << n;
+    TapBoard board(tube_states(*level));
+    EXPECT_TRUE(board.replay(r.moves)) << "Level" << n << ": a move is not a legal lift and drop";
+    EXPECT_TRUE(board.won()) << "Level" << n;
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 10);
+}
+
+// Plain breadth-first search over boards as tapped, without pruning or merging of tube
+// orders: the reference for the shortest solution length of small deals.
+std::optional<int> reference_shortest(const std::vector<TubeState>& start) {
+  using Key = std::vector<std::vector<int32_t>>;
+  auto key_of = [](const std::vector<TubeState>& t) {
+    Key k;
+    for (const auto& s : t) k.push_back(s.balls);
+    return k;
+  };
+  std::map<Key, int> depth;
+  std::deque<std::vector<TubeState>> queue{start};
+  depth[key_of(start)] = 0;
+  while (!queue.empty()) {
+    const std::vector<TubeState> cur = queue.front();
+    queue.pop_front();
+    const int d = depth[key_of(cur)];
+    if (TapBoard(cur).won()) return d;
+    for (const auto& a : cur) {
+      for (const auto& b : cur) {
+        if (a.id == b.id) continue;
+        TapBoard board(cur);
+        if (board.tap(a.id) != TapBoard::Outcome::lift || board.tap(b.id) != TapBoard::Outcome::drop) {
+          continue;
+        }
+        std::vector<TubeState> next = cur;
+        for (auto& t : next) {
+          if (t.id == b.id) t.balls.push_back(next[static_cast<size_t>(a.id - 1)].balls.back());
+        }
+        next[static_cast<size_t>(a.id - 1)].balls.pop_back();
+        if (depth.emplace(key_of(next), d + 1).second) queue.push_back(next);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(Solver, ShortestLengthAndSolvabilityMatchAPlainSearchOnSmallDeals) {
+  int unsolvable = 0;
+  int solvable = 0;
+  for (uint64_t seed = 1; seed <= 120; ++seed) {
+    DealRandom random(seed);
+    const int colours = 2 + static_cast<int>(seed % 2);
+    const int empties = 1 + static_cast<int>((seed / 2) % 2);
+    std::vector<int32_t> balls;
+    for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
+    random.shuffle(balls);
+    std::vector<std::vector<int32_t>> deal;
+    for (int t = 0; t < colours; ++t) deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
+    for (int e = 0; e < empties; ++e) deal.emplace_back();
+    const auto tubes = numbered(deal);
+
+    const auto expected = reference_shortest(tubes);
+    const SolveResult r = solve(tubes);
+    ASSERT_EQ(r.solved, expected.has_value()) << "seed " << seed;
+    if (expected) {
+      ++solvable;
+      EXPECT_TRUE(r.optimal);
+      EXPECT_EQ(static_cast<int>(r.moves.size()), *expected) << "seed " << seed;
+      TapBoard board(tubes);
+      EXPECT_TRUE(board.replay(r.moves));
+      EXPECT_TRUE(board.won());
+    } else {
+      ++unsolvable;
+      EXPECT_TRUE(r.unsolvable) << "a small deal is searched to the end";
+    }
+  }
+  EXPECT_GT(solvable, 0);
+  EXPECT_GT(unsolvable, 0);
+}
+
+TEST(Solver, ProvesKnownDealsUnsolvable) {
+  for (const auto* deal : {&kSmallUnsolvable, &kLargeUnsolvable}) {
+    for (bool shortest : {true, false}) {
+      SolveOptions options;
+      options.shortest = shortest;
+      const SolveResult r = solve(numbered(*deal), options);
+      EXPECT_FALSE(r.solved);
+      EXPECT_TRUE(r.unsolvable);
+      EXPECT_TRUE(r.moves.empty());
+      EXPECT_GT(r.positions, 1u) << "more than the start was searched";
+    }
+  }
+}
+
+TEST(Solver, SolvesAPositionInPlayWithItsOwnTubeIds) {
+  // Mid-level: tube ids in any order, one tube already complete, the extra tube (15) added.
+  const std::vector<TubeState> tubes = {
+      {9, {1, 2, 1}}, {4, {2, 2, 1}}, {15, {}}, {2, {3, 3, 3, 3}}, {7, {1, 2}}};
+  const SolveResult r = solve(tubes);
+  ASSERT_TRUE(r.solved);
+  EXPECT_TRUE(r.optimal);
+  std::set<int32_t> ids = {9, 4, 15, 2, 7};
+  for (const Move& m : r.moves) {
+    EXPECT_TRUE(ids.contains(m.from_id));
+    EXPECT_TRUE(ids.contains(m.to_id));
+    EXPECT_NE(m.from_id, 2) << "a complete tube is never taken apart";
+  }
+  TapBoard board(tubes);
+  EXPECT_TRUE(board.replay(r.moves));
+  EXPECT_TRUE(board.won());
+}
+
+TEST(Solver, AWonBoardNeedsNoMoves) {
+  const SolveResult r = solve(numbered({{1, 1, 1, 1}, {}, {2, 2, 2, 2}}));
+  EXPECT_TRUE(r.solved);
+  EXPECT_TRUE(r.optimal);
+  EXPECT_TRUE(r.moves.empty());
+}
+
+TEST(Solver, FallsBackToAGoodSolutionWhenTheShortestIsTooDear) {
+  const std::filesystem::path file = std::filesystem::path(GT_ASSETS_DIR) / "Level" / "Level1999.json";
+  std::string error;
+  const auto level = read_level_file(file, &error);
+  ASSERT_TRUE(level) << error;
+  SolveOptions tight;
+  tight.shortest_budget = 50;
+  const SolveResult quick = solve(*level, tight);
+  ASSERT_TRUE(quick.solved);
+  EXPECT_FALSE(quick.optimal);
+  const SolveResult best = solve(*level);
+  ASSERT_TRUE(best.solved);
+  EXPECT_TRUE(best.optimal);
+  EXPECT_GE(quick.moves.size(), best.moves.size());
+  TapBoard board(tube_states(*level));
+  EXPECT_TRUE(board.replay(quick.moves));
+  EXPECT_TRUE(board.won());
+
+  SolveOptions starved;
+  starved.max_positions = 20;
+  const SolveResult none = solve(*level, starved);
+  EXPECT_FALSE(none.solved);
+  EXPECT_FALSE(none.unsolvable) << "running out of budget proves nothing";
+}
+
+TEST(Solver, RefusesBoardsItCannotHold) {
+  EXPECT_FALSE(solve(numbered({{1, 1, 1, 1, 1}})).error.empty());
+  EXPECT_FALSE(solve(numbered({{0, 1}})).error.empty());
+  EXPECT_FALSE(solve(numbered({{16}})).error.empty());
+  EXPECT_FALSE(solve(numbered(std::vector<std::vector<int32_t>>(17))).error.empty());
+}
+
+}  // namespace
+}  // namespace gt

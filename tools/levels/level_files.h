@@ -1,0 +1,23 @@
+#pragma once
+// Level files on disk: LevelN.json, N in plain decimal from 1.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/level_asset.h"
+
+namespace gt {
+
+/// The level number of a file name "LevelN.json" (no leading zeros, N >= 1), else nothing.
+std::optional<int> level_number_of(const std::string& file_name);
+
+/// Reads and parses one level file; on failure `error` names the file and the fault.
+std::optional<LevelAsset> read_level_file(const std::filesystem::path& path, std::string* error);
+
+/// Writes `level` as `dir`/LevelN.json. Returns false and sets `error` when it cannot.
+bool write_level_file(const std::filesystem::path& dir, int number, const LevelAsset& level,
+                      std::string* error);
+
+}  // namespace gt

@@ -1,0 +1,141 @@
+// levels: solve, check and generate the game's level files.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "level_checker.h"
+#include "level_files.h"
+#include "level_generator.h"
+#include "solver.h"
+
+namespace {
+
+int run_solve(const std::string& file, bool fast, uint64_t budget) {
+  std::string error;
+  const auto level = gt::read_level_file(file, &error);
+  if (!level) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  gt::SolveOptions options;
+  options.shortest = !fast;
+  if (budget != 0) options.max_positions = budget;
+  const gt::SolveResult r = gt::solve(*level, options);
+  if (!r.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), r.error.c_str());
+    return 2;
+  }
+  if (r.solved) {
+    for (const gt::Move& m : r.moves) std::printf("%d %d\n", m.from_id, m.to_id);
+    std::printf("solved in %zu moves (%s); %llu positions searched in %.3f s\n", r.moves.size(),
+                r.optimal ? "shortest" : "a good solution, not proven shortest",
+                static_cast<unsigned long long>(r.positions), r.seconds);
+    return 0;
+  }
+  std::printf("%s; %llu positions searched in %.3f s\n",
+              r.unsolvable ? "unsolvable: no sequence of moves wins"
+                           : "search exhausted without a solution",
+              static_cast<unsigned long long>(r.positions), r.seconds);
+  return 1;
+}
+
+int run_check(const std::string& dir, unsigned threads) {
+  gt::CheckOptions options;
+  options.threads = threads;
+  const auto started = std::chrono::steady_clock::now();
+  const gt::CheckReport report = gt::check_level_dir(dir, options);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  for (const std::string& f : report.faults) std::printf("%s\n", f.c_str());
+  std::printf("%d level files checked in %.1f s: %zu fault%s\n", report.levels, seconds,
+              report.faults.size(), report.faults.size() == 1 ? "" : "s");
+  return report.ok() ? 0 : 1;
+}
+
+int run_generate(int count, uint64_t seed, const std::string& out, unsigned threads) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (!fs::is_directory(out)) {
+    std::fprintf(stderr, "%s: cannot create the directory\n", out.c_str());
+    return 2;
+  }
+  gt::GenerateOptions options;
+  options.count = count;
+  options.seed = seed;
+  options.threads = threads;
+  const auto started = std::chrono::steady_clock::now();
+  const auto levels = gt::generate_levels(options, [&](int n) {
+    if (n % 100 == 0) std::fprintf(stderr, "%d levels\n", n);
+  });
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Level files past the new count would leave a gap-free but stale tail.
+  for (const auto& entry : fs::directory_iterator(out)) {
+    const auto n = gt::level_number_of(entry.path().filename().string());
+    if (n && *n > count) fs::remove(entry.path(), ec);
+  }
+  int over = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    std::string error;
+    if (!gt::write_level_file(out, static_cast<int>(i + 1), levels[i].asset, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    if (levels[i].over_limit) ++over;
+  }
+  std::printf("level colours tubes moves shortest positions dead_ends score percent150G breather\n");
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const auto& g = levels[i];
+    int colours = 0;
+    for (const auto& c : g.asset.column) {
+      for (const auto& b : c.balls) colours = std::max(colours, b.ID);
+    }
+    std::printf("%zu %d %zu %d %d %llu %.2f %.1f %d %d\n", i + 1, colours, g.asset.column.size(),
+                g.difficulty.solution_length, g.difficulty.optimal ? 1 : 0,
+                static_cast<unsigned long long>(g.difficulty.positions), g.difficulty.dead_end_rate,
+                g.difficulty.score, g.asset.percent150G, g.breather ? 1 : 0);
+  }
+  std::fprintf(stderr, "%d levels written to %s in %.1f s (%d over the climb limit)\n", count,
+               out.c_str(), seconds, over);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Level tools of Glass Tubes: solve, check and generate level files"};
+  app.require_subcommand(1);
+
+  std::string solve_file;
+  bool fast = false;
+  uint64_t budget = 0;
+  auto* solve = app.add_subcommand("solve", "Print a solution without aids as moves \"from to\"");
+  solve->add_option("FILE", solve_file, "Level file")->required();
+  solve->add_flag("--fast", fast, "Skip the search for a shortest solution");
+  solve->add_option("--max-positions", budget, "Positions the search may store");
+
+  std::string check_dir;
+  unsigned check_threads = 0;
+  auto* check = app.add_subcommand("check", "Check every level file of a directory");
+  check->add_option("DIR", check_dir, "Level directory")->required();
+  check->add_option("--threads", check_threads, "Worker threads (0: one per core)");
+
+  int count = 2000;
+  uint64_t seed = 1;
+  std::string out;
+  unsigned gen_threads = 0;
+  auto* generate = app.add_subcommand("generate", "Generate a level set for a seed");
+  generate->add_option("--count", count, "Number of levels")->required()->check(CLI::Range(2, 100000));
+  generate->add_option("--seed", seed, "Seed")->required();
+  generate->add_option("--out", out, "Output directory")->required();
+  generate->add_option("--threads", gen_threads, "Worker threads (0: one per core)");
+
+  CLI11_PARSE(app, argc, argv);
+  if (*solve) return run_solve(solve_file, fast, budget);
+  if (*check) return run_check(check_dir, check_threads);
+  return run_generate(count, seed, out, gen_threads);
+}
