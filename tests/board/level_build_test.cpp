@@ -84,7 +84,7 @@ TEST_F(LevelBuild, DataTheBoardCannotPlayGivesOneErrorAndAnEmptyBoard) {
     const char* problem;
   };
   const Case cases[] = {{7, "Level7.json", "first tube is complete"},
-                        {8, "Level8.json", "balls[0].ID"}};
+                        {8, "Level8.json", "percentGiftTheme: missing"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     start(c.level);

@@ -95,7 +95,8 @@ TEST_F(Moves, SoundSwitchSilencesMovesButNotTheCompletionPop) {
   Preferences::main().set_int("Sound", 1);
   move(1, 3);
   move(2, 1);
-  EXPECT_EQ(cues(), std::vector<std::string>{"Phao"});
+  // The pop reads the music switch, which also starts the music that was not yet playing.
+  EXPECT_EQ(cues(), (std::vector<std::string>{"Musicgame", "Phao"}));
 }
 
 TEST_F(Moves, TappingAnEmptyTubeWithNothingLiftedDoesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/time.h"
 #include "services/ad_manager.h"
 #include "support/game_fixture.h"
 
@@ -90,13 +91,17 @@ TEST_F(AdPolicy, RewardedRequestsFallBackInOrder) {
       frames(1);
       ASSERT_EQ(calls.size(), 1u);
       EXPECT_TRUE(calls[0]);
-      if (c.shown[0] == "interstitial") EXPECT_TRUE(policy().TimeClock.has_value());
+      if (c.shown[0] == "interstitial") {
+        EXPECT_TRUE(policy().TimeClock.has_value());
+      }
     } else if (c.calls_before_close == 1) {
       EXPECT_FALSE(calls[0]);
     }
     wait(2.5f);
     EXPECT_FALSE(policy().novideotext->active_self());
-    if (c.calls_before_close < 0) EXPECT_TRUE(calls.empty());
+    if (c.calls_before_close < 0) {
+      EXPECT_TRUE(calls.empty());
+    }
   }
 }
 

@@ -265,6 +265,8 @@ int App::run_headless() {
   register_platform_driver(driver);
   if (setup_.register_driver) setup_.register_driver(driver);
   if (!start()) return 1;
+  // The scene's first frame runs before the first command, so the board is built.
+  step(kFixedStep);
   if (options_.script.empty()) {
     driver.run(std::cin);
     return 0;

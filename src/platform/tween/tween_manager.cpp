@@ -588,6 +588,14 @@ int TweenManager::play_backwards_by_id(std::string_view id) {
   return count;
 }
 
+void TweenManager::kill_tweens_of(const Node& node) {
+  const Node::Id id = node.id();
+  for (std::uint32_t index : active_) {
+    TweenSlot& s = slot(index);
+    if (!s.authored && s.nodes[0] == id) drop(s);
+  }
+}
+
 void TweenManager::clear() {
   for (std::uint32_t index : active_) {
     TweenSlot& s = slot(index);

@@ -86,6 +86,9 @@ class TweenManager {
   /// Drops every tween and authored registration without callbacks (scene teardown, tests).
   /// Inside a tween callback the drop happens, but the pool is only tidied at the next update.
   void clear();
+  /// Drops, without callbacks, every running tween that moves `node` (authored tweens stay).
+  /// For objects handed back to a pool while they may still be moving.
+  void kill_tweens_of(const Node& node);
 
  private:
   friend class TweenHandle;
