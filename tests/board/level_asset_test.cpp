@@ -1,8 +1,8 @@
+#include "board/level_asset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "board/level_asset.h"
 
 namespace gt {
 namespace {

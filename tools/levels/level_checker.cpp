@@ -22,14 +22,15 @@ std::vector<std::string> check_level(const LevelAsset& level, const std::string&
   std::map<int32_t, int> id_uses;
   for (const ColumnAsset& c : level.column) ++id_uses[c.ID];
   for (const auto& [id, uses] : id_uses) {
-    if (uses > 1) fault("tube ID " + std::to_string(id) + " used " + std::to_string(uses) + " times");
+    if (uses > 1)
+      fault("tube ID " + std::to_string(id) + " used " + std::to_string(uses) + " times");
     if (id < 1 || id > n) {
       fault("tube ID " + std::to_string(id) + " outside 1.." + std::to_string(n));
     }
   }
   for (int id = 1; id <= n; ++id) {
-    if (!id_uses.contains(id)) fault("tube ID " + std::to_string(id) + " missing (IDs run 1.." +
-                                     std::to_string(n) + ")");
+    if (!id_uses.contains(id))
+      fault("tube ID " + std::to_string(id) + " missing (IDs run 1.." + std::to_string(n) + ")");
   }
 
   std::map<int32_t, int> colour_count;
@@ -56,16 +57,18 @@ std::vector<std::string> check_level(const LevelAsset& level, const std::string&
     }
   }
   if (colours > kBallPaletteSize) {
-    fault(std::to_string(colours) + " colours, more than the " +
-          std::to_string(kBallPaletteSize) + " of the ball palette");
+    fault(std::to_string(colours) + " colours, more than the " + std::to_string(kBallPaletteSize) +
+          " of the ball palette");
   }
   if (n > 0) {
     const auto& first = level.column.front().balls;
-    const bool complete =
-        first.size() == static_cast<size_t>(kDefaultMaxball) &&
-        std::all_of(first.begin(), first.end(), [&](const BallAsset& b) { return b.ID == first[0].ID; });
-    if (first.empty()) fault("first tube is empty; the level would count as won during its own build");
-    if (complete) fault("first tube is complete; the level would count as won during its own build");
+    const bool complete = first.size() == static_cast<size_t>(kDefaultMaxball) &&
+                          std::all_of(first.begin(), first.end(),
+                                      [&](const BallAsset& b) { return b.ID == first[0].ID; });
+    if (first.empty())
+      fault("first tube is empty; the level would count as won during its own build");
+    if (complete)
+      fault("first tube is complete; the level would count as won during its own build");
   }
   if (level.percent150G < 0 || level.percent150G > 100) {
     fault("percent150G " + std::to_string(level.percent150G) + " outside 0..100");
@@ -101,7 +104,8 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
     if (entry.path().extension() != ".json") continue;  // README and such
     const auto number = level_number_of(name);
     if (!number) {
-      name_faults.push_back(name + ": not a level file name (LevelN.json, N from 1, no leading zeros)");
+      name_faults.push_back(name +
+                            ": not a level file name (LevelN.json, N from 1, no leading zeros)");
       continue;
     }
     files[*number] = entry.path();

@@ -142,8 +142,8 @@ std::vector<GeneratedLevel> generate_levels(const GenerateOptions& options,
     // Level 3 steps from the tutorial boards to the smallest board of the curve; it takes the
     // easiest deal there is, and the climb limit holds from level 4 on.
     const double allowed = number == 1 || number == 3 ? 1e300
-                           : breather  ? std::min(recent_max, out.back().difficulty.score) - 0.5
-                                       : recent_max * options.climb_factor + options.climb_slack;
+                           : breather ? std::min(recent_max, out.back().difficulty.score) - 0.5
+                                      : recent_max * options.climb_factor + options.climb_slack;
 
     std::vector<int> sizes;
     if (breather) {
@@ -160,9 +160,13 @@ std::vector<GeneratedLevel> generate_levels(const GenerateOptions& options,
     for (int colours : sizes) {
       // Progress through the run of levels with this many colours, 0..1.
       int first = number;
-      while (first > 3 && colours_for_level(first - 1, options.count, options.last_colours) == colours) --first;
+      while (first > 3 &&
+             colours_for_level(first - 1, options.count, options.last_colours) == colours)
+        --first;
       int last = number;
-      while (last < options.count && colours_for_level(last + 1, options.count, options.last_colours) == colours) ++last;
+      while (last < options.count &&
+             colours_for_level(last + 1, options.count, options.last_colours) == colours)
+        ++last;
       const double p = colours < scheduled ? 1.0
                        : last > first      ? double(number - first) / (last - first)
                                            : 1.0;
@@ -199,9 +203,11 @@ std::vector<GeneratedLevel> generate_levels(const GenerateOptions& options,
           chosen = *fit.front();
         } else if (breather) {
           const double target = 0.75 * recent_max;
-          chosen = **std::min_element(fit.begin(), fit.end(), [&](const Candidate* a, const Candidate* b) {
-            return std::abs(a->difficulty.score - target) < std::abs(b->difficulty.score - target);
-          });
+          chosen = **std::min_element(fit.begin(), fit.end(),
+                                      [&](const Candidate* a, const Candidate* b) {
+                                        return std::abs(a->difficulty.score - target) <
+                                               std::abs(b->difficulty.score - target);
+                                      });
         } else {
           const double q = 0.25 + 0.6 * p;
           chosen = *fit[static_cast<size_t>(std::lround(q * double(fit.size() - 1)))];

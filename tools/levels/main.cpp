@@ -1,7 +1,6 @@
 // levels: solve, check and generate the game's level files.
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -87,7 +86,8 @@ int run_generate(int count, uint64_t seed, const std::string& out, unsigned thre
     }
     if (levels[i].over_limit) ++over;
   }
-  std::printf("level colours tubes moves shortest positions dead_ends score percent150G breather\n");
+  std::printf(
+      "level colours tubes moves shortest positions dead_ends score percent150G breather\n");
   for (size_t i = 0; i < levels.size(); ++i) {
     const auto& g = levels[i];
     int colours = 0;
@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
   std::string out;
   unsigned gen_threads = 0;
   auto* generate = app.add_subcommand("generate", "Generate a level set for a seed");
-  generate->add_option("--count", count, "Number of levels")->required()->check(CLI::Range(2, 100000));
+  generate->add_option("--count", count, "Number of levels")
+      ->required()
+      ->check(CLI::Range(2, 100000));
   generate->add_option("--seed", seed, "Seed")->required();
   generate->add_option("--out", out, "Output directory")->required();
   generate->add_option("--threads", gen_threads, "Worker threads (0: one per core)");

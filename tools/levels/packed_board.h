@@ -17,10 +17,10 @@ using PackedTube = uint16_t;
 
 /// What the search needs to know of one tube, precomputed for all 65536 encodings.
 struct TubeInfo {
-  uint8_t count = 0;   // balls in the tube
-  uint8_t top = 0;     // colour of the top ball, 0 when empty
-  uint8_t bottom = 0;  // colour of the bottom ball, 0 when empty
-  uint8_t run = 0;     // length of the run of the bottom colour from the bottom up
+  uint8_t count = 0;      // balls in the tube
+  uint8_t top = 0;        // colour of the top ball, 0 when empty
+  uint8_t bottom = 0;     // colour of the bottom ball, 0 when empty
+  uint8_t run = 0;        // length of the run of the bottom colour from the bottom up
   bool uniform = false;   // non-empty and one colour only
   bool complete = false;  // kTubeCapacity balls of one colour
   bool valid = false;     // free slots only above balls

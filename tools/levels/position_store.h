@@ -14,10 +14,10 @@ class PositionStore {
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
   struct Node {
-    PackedBoard board;      // sorted
+    PackedBoard board;  // sorted
     uint32_t parent = kNone;
-    uint16_t depth = 0;     // moves from the start
-    uint8_t bound = 0;      // moves_lower_bound of the board
+    uint16_t depth = 0;  // moves from the start
+    uint8_t bound = 0;   // moves_lower_bound of the board
     bool expanded = false;
   };
 

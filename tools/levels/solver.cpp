@@ -184,8 +184,8 @@ SolveResult solve(std::span<const TubeState> tubes, const SolveOptions& options)
   SolveResult result;
   const int n = static_cast<int>(tubes.size());
   if (n > kMaxBoardTubes) {
-    result.error = std::to_string(n) + " tubes; the solver takes at most " +
-                   std::to_string(kMaxBoardTubes);
+    result.error =
+        std::to_string(n) + " tubes; the solver takes at most " + std::to_string(kMaxBoardTubes);
     return result;
   }
   PackedBoard start;
@@ -221,16 +221,24 @@ SolveResult solve(std::span<const TubeState> tubes, const SolveOptions& options)
     result.positions += run.positions;
   }
   if (!options.shortest || run.outcome == Outcome::budget) {
-    const uint64_t left = options.max_positions > result.positions
-                              ? options.max_positions - result.positions
-                              : 0;
+    const uint64_t left =
+        options.max_positions > result.positions ? options.max_positions - result.positions : 0;
     run = search(sorted, n, std::max(options.greedy_weight, 2), std::max<uint64_t>(left, 1));
     result.positions += run.positions;
   }
   result.solved = run.outcome == Outcome::solved;
   result.unsolvable = run.outcome == Outcome::exhausted;
   result.optimal = result.solved && optimal;
-  if (result.solved) result.moves = replay_path(start, n, ids, run.path);
+  if (result.solved) {
+    result.moves = replay_path(start, n, ids, run.path);
+    if (result.moves.size() + 1 != run.path.size()) {
+      // A path the taps cannot follow would be a fault of the search; never hand it out.
+      result.solved = false;
+      result.optimal = false;
+      result.moves.clear();
+      result.error = "internal: the solution found does not replay";
+    }
+  }
   result.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;

@@ -3,6 +3,7 @@
 // stored and replaced on frames of play. A callable that does not fit fails to compile.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -72,12 +73,14 @@ class InplaceFunction<R(Args...), Capacity> {
   /// Destroys the stored callable, leaving the function empty.
   void reset() noexcept {
     if (ops_) {
-      ops_->destroy(storage_);
+      if (ops_->destroy) ops_->destroy(storage_);
       ops_ = nullptr;
     }
   }
 
  private:
+  // move and destroy are null for trivially copyable callables (most lambdas capture only
+  // pointers and numbers): those are moved by copying the bytes and need no destruction.
   struct Ops {
     R (*invoke)(void* self, Args&&... args);
     void (*move)(void* from, void* to) noexcept;
@@ -85,19 +88,27 @@ class InplaceFunction<R(Args...), Capacity> {
   };
 
   template <class Fn>
+  static constexpr bool kTrivial =
+      std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn>;
+
+  template <class Fn>
   static constexpr Ops kOpsFor{
       [](void* self, Args&&... args) -> R {
         return std::invoke(*static_cast<Fn*>(self), std::forward<Args>(args)...);
       },
-      [](void* from, void* to) noexcept {
-        ::new (to) Fn(std::move(*static_cast<Fn*>(from)));
-        static_cast<Fn*>(from)->~Fn();
-      },
-      [](void* self) noexcept { static_cast<Fn*>(self)->~Fn(); }};
+      kTrivial<Fn> ? nullptr
+                   : +[](void* from, void* to) noexcept {
+                       ::new (to) Fn(std::move(*static_cast<Fn*>(from)));
+                       static_cast<Fn*>(from)->~Fn();
+                     },
+      kTrivial<Fn> ? nullptr : +[](void* self) noexcept { static_cast<Fn*>(self)->~Fn(); }};
 
   void take(InplaceFunction& other) noexcept {
     if (!other.ops_) return;
-    other.ops_->move(other.storage_, storage_);
+    if (other.ops_->move)
+      other.ops_->move(other.storage_, storage_);
+    else
+      std::memcpy(storage_, other.storage_, Capacity);
     ops_ = other.ops_;
     other.ops_ = nullptr;
   }

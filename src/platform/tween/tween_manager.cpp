@@ -34,6 +34,13 @@ bool is_node_kind(TweenKind kind) {
   }
 }
 
+// The accessor alternative of a slot, reused when the slot last held the same kind.
+template <class Access, class Variant>
+Access& access_of(Variant& access) {
+  if (auto* a = std::get_if<Access>(&access)) return *a;
+  return access.template emplace<Access>();
+}
+
 float clamp_seconds(float seconds) { return seconds > 0.f ? seconds : 0.f; }  // NaN reads as 0
 
 }  // namespace
@@ -123,7 +130,7 @@ std::uint32_t TweenManager::create(TweenKind kind, float duration) {
 TweenHandle TweenManager::to(FloatGetter get, FloatSetter set, float end, float duration) {
   const std::uint32_t index = create(TweenKind::kFloat, duration);
   TweenSlot& s = slot(index);
-  auto& access = s.access.emplace<FloatAccess>();
+  auto& access = access_of<FloatAccess>(s.access);
   access.get = std::move(get);
   access.set = std::move(set);
   s.to.x = end;
@@ -134,7 +141,7 @@ TweenHandle TweenManager::to(Vec3Getter get, Vec3Setter set, const glm::vec3& en
                              float duration) {
   const std::uint32_t index = create(TweenKind::kVec3, duration);
   TweenSlot& s = slot(index);
-  auto& access = s.access.emplace<Vec3Access>();
+  auto& access = access_of<Vec3Access>(s.access);
   access.get = std::move(get);
   access.set = std::move(set);
   s.to = glm::vec4(end, 0.f);
@@ -145,7 +152,7 @@ TweenHandle TweenManager::to(Vec4Getter get, Vec4Setter set, const glm::vec4& en
                              float duration) {
   const std::uint32_t index = create(TweenKind::kVec4, duration);
   TweenSlot& s = slot(index);
-  auto& access = s.access.emplace<Vec4Access>();
+  auto& access = access_of<Vec4Access>(s.access);
   access.get = std::move(get);
   access.set = std::move(set);
   s.to = end;
@@ -155,7 +162,7 @@ TweenHandle TweenManager::to(Vec4Getter get, Vec4Setter set, const glm::vec4& en
 TweenHandle TweenManager::value(float from, float end, float duration, FloatSetter set) {
   const std::uint32_t index = create(TweenKind::kFloat, duration);
   TweenSlot& s = slot(index);
-  s.access.emplace<FloatAccess>().set = std::move(set);
+  access_of<FloatAccess>(s.access).set = std::move(set);
   s.from.x = from;
   s.has_from = true;
   s.to.x = end;
@@ -203,7 +210,7 @@ TweenHandle TweenManager::text_reveal(TextSetter set, std::string_view text, flo
                                       bool rich_text) {
   const std::uint32_t index = create(TweenKind::kText, duration);
   TweenSlot& s = slot(index);
-  s.access.emplace<TextAccess>().set = std::move(set);
+  access_of<TextAccess>(s.access).set = std::move(set);
   s.text.assign(text);
   s.rich_text = rich_text;
   s.text_chars = visible_length(s.text, rich_text);
@@ -239,7 +246,20 @@ void TweenManager::drop(TweenSlot& s) {
 
 void TweenManager::release(std::uint32_t index) {
   TweenSlot& s = slot(index);
-  s.access.emplace<std::monostate>();
+  // The accessors are emptied but their alternative kept, so the next tween of the same kind
+  // reuses it without rebuilding the variant.
+  if (auto* a = std::get_if<FloatAccess>(&s.access)) {
+    a->get.reset();
+    a->set.reset();
+  } else if (auto* v3 = std::get_if<Vec3Access>(&s.access)) {
+    v3->get.reset();
+    v3->set.reset();
+  } else if (auto* v4 = std::get_if<Vec4Access>(&s.access)) {
+    v4->get.reset();
+    v4->set.reset();
+  } else if (auto* t = std::get_if<TextAccess>(&s.access)) {
+    t->set.reset();
+  }
   s.on_start.reset();
   s.on_update.reset();
   s.on_complete.reset();

@@ -12,6 +12,9 @@ TEST(InplaceFunction, CallsCapturedStateAndKeepsMutations) {
   int base = 40;
   InplaceFunction<int(int)> add = [base](int x) { return base + x; };
   EXPECT_EQ(add(2), 42);
+  InplaceFunction<int(int)> moved = std::move(add);  // a plain capture moves as bytes
+  EXPECT_FALSE(add);
+  EXPECT_EQ(moved(2), 42);
 
   InplaceFunction<int()> counter = [n = 0]() mutable { return ++n; };
   counter();

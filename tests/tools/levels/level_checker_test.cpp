@@ -1,3 +1,5 @@
+#include "level_checker.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <functional>
 
-#include "level_checker.h"
 #include "level_files.h"
 #include "tap_board.h"
 
@@ -69,8 +70,9 @@ TEST_F(BadSet, AColourWithThreeBalls) {
 
 TEST_F(BadSet, ACompleteFirstTube) {
   write_level(2, level_of({{1, 1, 1, 1}, {2, 2, 3, 3}, {3, 3, 2, 2}, {}}));
-  EXPECT_EQ(only_fault(),
-            "Level2.json: first tube is complete; the level would count as won during its own build");
+  EXPECT_EQ(
+      only_fault(),
+      "Level2.json: first tube is complete; the level would count as won during its own build");
 }
 
 TEST_F(BadSet, AnEmptyFirstTube) {
@@ -92,14 +94,23 @@ struct ContentCase {
 
 TEST_F(BadSet, ContentFaults) {
   const std::vector<ContentCase> cases = {
-      {"gap in colour ids", [] { return level_of({{1, 3, 1, 3}, {3, 1, 3, 1}, {}, {}}); },
+      {"gap in colour ids",
+       [] {
+         return level_of({{1, 3, 1, 3}, {3, 1, 3, 1}, {}, {}});
+       },
        "Level2.json: colour 2 missing (colour IDs run 1..3 without gaps)"},
-      {"colour 0", [] { return level_of({{1, 0, 1, 0}, {0, 1, 0, 1}, {}}); },
+      {"colour 0",
+       [] {
+         return level_of({{1, 0, 1, 0}, {0, 1, 0, 1}, {}});
+       },
        "Level2.json: colour ID 0 used; colour IDs start at 1"},
       {"tube over capacity",
-       [] { return level_of({{1, 2, 1, 2, 1}, {2, 2, 1}, {}, {}}); },
+       [] {
+         return level_of({{1, 2, 1, 2, 1}, {2, 2, 1}, {}, {}});
+       },
        "Level2.json: tube 1 holds 5 balls, over the capacity of 4"},
-      {"tube id gap", [] {
+      {"tube id gap",
+       [] {
          LevelAsset l = level_of(kGoodDeal);
          l.column[3].ID = 9;
          return l;
@@ -122,7 +133,8 @@ TEST(LevelChecker, MoreColoursThanThePaletteOrTubesThanTheBoard) {
   deal.emplace_back();
   deal.emplace_back();
   const auto faults = check_level(level_of(deal), "Level9.json");
-  EXPECT_NE(std::find(faults.begin(), faults.end(), "Level9.json: 15 tubes, more than 14"), faults.end());
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "Level9.json: 15 tubes, more than 14"),
+            faults.end());
   EXPECT_NE(std::find(faults.begin(), faults.end(),
                       "Level9.json: 13 colours, more than the 12 of the ball palette"),
             faults.end());

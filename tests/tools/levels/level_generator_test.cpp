@@ -1,3 +1,5 @@
+#include "level_generator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include "deal_index.h"
 #include "level_checker.h"
 #include "level_files.h"
-#include "level_generator.h"
 #include "tap_board.h"
 
 namespace gt {

@@ -1,3 +1,5 @@
+#include "solver.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,7 +9,6 @@
 
 #include "deal_random.h"
 #include "level_files.h"
-#include "solver.h"
 #include "tap_board.h"
 
 namespace gt {
@@ -56,7 +57,8 @@ std::optional<int> reference_shortest(const std::vector<TubeState>& start) {
       for (const auto& b : cur) {
         if (a.id == b.id) continue;
         TapBoard board(cur);
-        if (board.tap(a.id) != TapBoard::Outcome::lift || board.tap(b.id) != TapBoard::Outcome::drop) {
+        if (board.tap(a.id) != TapBoard::Outcome::lift ||
+            board.tap(b.id) != TapBoard::Outcome::drop) {
           continue;
         }
         std::vector<TubeState> next = cur;
@@ -82,7 +84,8 @@ TEST(Solver, ShortestLengthAndSolvabilityMatchAPlainSearchOnSmallDeals) {
     for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
     random.shuffle(balls);
     std::vector<std::vector<int32_t>> deal;
-    for (int t = 0; t < colours; ++t) deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
+    for (int t = 0; t < colours; ++t)
+      deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
     for (int e = 0; e < empties; ++e) deal.emplace_back();
     const auto tubes = numbered(deal);
 
@@ -145,7 +148,8 @@ TEST(Solver, AWonBoardNeedsNoMoves) {
 }
 
 TEST(Solver, FallsBackToAGoodSolutionWhenTheShortestIsTooDear) {
-  const std::filesystem::path file = std::filesystem::path(GT_ASSETS_DIR) / "Level" / "Level1999.json";
+  const std::filesystem::path file =
+      std::filesystem::path(GT_ASSETS_DIR) / "Level" / "Level1999.json";
   std::string error;
   const auto level = read_level_file(file, &error);
   ASSERT_TRUE(level) << error;

@@ -50,7 +50,8 @@ class TapBoard {
     return std::all_of(tubes_.begin(), tubes_.end(), [&](const TubeState& t) {
       if (t.balls.empty()) return true;
       return static_cast<int>(t.balls.size()) == capacity_ &&
-             std::all_of(t.balls.begin(), t.balls.end(), [&](int32_t c) { return c == t.balls[0]; });
+             std::all_of(t.balls.begin(), t.balls.end(),
+                         [&](int32_t c) { return c == t.balls[0]; });
     });
   }
 
@@ -64,7 +65,8 @@ class TapBoard {
 
  private:
   TubeState& tube(int32_t id) {
-    return *std::find_if(tubes_.begin(), tubes_.end(), [&](const TubeState& t) { return t.id == id; });
+    return *std::find_if(tubes_.begin(), tubes_.end(),
+                         [&](const TubeState& t) { return t.id == id; });
   }
 
   std::vector<TubeState> tubes_;
@@ -99,9 +101,19 @@ inline const std::vector<std::vector<int32_t>> kSmallUnsolvable = {
     {2, 2, 1, 3}, {2, 3, 1, 1}, {2, 1, 3, 3}, {}};
 
 // 12 colours in 14 tubes, two of them empty, that cannot be won.
-inline const std::vector<std::vector<int32_t>> kLargeUnsolvable = {
-    {1, 7, 1, 5},  {11, 7, 10, 3}, {2, 11, 7, 3}, {9, 4, 2, 12}, {12, 8, 11, 9},
-    {3, 7, 6, 5},  {12, 1, 2, 8},  {5, 11, 10, 8}, {2, 4, 5, 4}, {3, 10, 6, 12},
-    {4, 8, 6, 9},  {9, 10, 1, 6},  {},            {}};
+inline const std::vector<std::vector<int32_t>> kLargeUnsolvable = {{1, 7, 1, 5},
+                                                                   {11, 7, 10, 3},
+                                                                   {2, 11, 7, 3},
+                                                                   {9, 4, 2, 12},
+                                                                   {12, 8, 11, 9},
+                                                                   {3, 7, 6, 5},
+                                                                   {12, 1, 2, 8},
+                                                                   {5, 11, 10, 8},
+                                                                   {2, 4, 5, 4},
+                                                                   {3, 10, 6, 12},
+                                                                   {4, 8, 6, 9},
+                                                                   {9, 10, 1, 6},
+                                                                   {},
+                                                                   {}};
 
 }  // namespace gt::testing_support
