@@ -11,7 +11,10 @@
 
 namespace gt {
 
-void Column::on_create() { balls.clear(); }
+void Column::on_create() {
+  balls.clear();
+  balls.reserve(8);
+}
 
 glm::vec3 Column::center() const {
   // Halfway between the slot reference and the hover point.

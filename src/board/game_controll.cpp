@@ -6,7 +6,7 @@
 #include "board/column.h"
 #include "board/datacontroll.h"
 #include "board/layout3d.h"
-#include "board/level_loader.h"
+#include "board/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
 #include "look/infomation_panel.h"
@@ -37,6 +37,7 @@ void GameControll::on_start() {
   _removeballed = false;
   _addcolumned = false;
   columnList.clear();
+  columnList.reserve(32);  // the board is rebuilt on frames of play without allocating
   CreateLevel();
 }
 
@@ -60,18 +61,17 @@ void GameControll::CreateLevel() {
   const int32_t number = Datacontroll::instance ? Datacontroll::instance->Level() : 1;
   const std::string label = "Level " + std::to_string(number);
   if (number > MaxLevel) {
+    Level = nullptr;
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     // The new-theme popup joins here once the economy screens exist.
-  } else if (std::optional<LevelAsset> asset = load_level_asset(number, Maxball)) {
-    Level = std::move(*asset);
-    const std::size_t n = Level.column.size();
+  } else if ((Level = LevelLibrary::main().find(number, Maxball))) {
+    const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
   } else {
-    // The loader has logged why; the board stays empty and the game keeps running.
-    Level = LevelAsset{};
+    // The library has logged why; the board stays empty and the game keeps running.
     if (row2) row2->node().hide();
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
   }
@@ -83,7 +83,8 @@ void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
   if (!row1 || !row2) return;
   row1->set_local_position(Row1Pos);
   row2->node().set_active(row2active);
-  for (const ColumnAsset& column : Level.column)
+  if (!Level) return;
+  for (const ColumnAsset& column : Level->column)
     instantiatetoRow(column, column.ID > row1maxColumn ? *row2 : *row1);
 }
 

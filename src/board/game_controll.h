@@ -19,7 +19,8 @@ class Column;
 
 class GameControll : public SingleInstance<GameControll> {
  public:
-  LevelAsset Level;
+  /// The asset of the level on the board (null while the board is empty).
+  const LevelAsset* Level = nullptr;
   Transform* row1 = nullptr;
   Transform* row2 = nullptr;
   Ball* Ballchoise = nullptr;

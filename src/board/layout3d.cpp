@@ -5,6 +5,7 @@ namespace gt {
 void Layout3d::SortLayout() {
   spacing = node().child_count() > 5 ? 0.4f : 0.5f;
   Childrend.clear();
+  Childrend.reserve(16);
   for (std::size_t i = 0; i < node().child_count(); ++i) Childrend.push_back(&node().child(i));
   if (type == Type::Horizontal)
     Horizontallayout();

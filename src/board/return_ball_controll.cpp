@@ -16,6 +16,9 @@ namespace gt {
 void ReturnBallControll::on_start() {
   Ballmove.clear();
   Columnmove.clear();
+  // Room for a long level's history, so recording a move does not allocate.
+  Ballmove.reserve(512);
+  Columnmove.reserve(512);
 }
 
 void ReturnBallControll::set_label(int32_t value) {

@@ -11,7 +11,7 @@
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
 #include "board/layout3d.h"
-#include "board/level_loader.h"
+#include "board/level_library.h"
 #include "board/object_pooler.h"
 #include "board/player_controller.h"
 #include "board/return_ball_controll.h"
@@ -209,17 +209,16 @@ void add_ad_manager(Scene& scene) {
 
 void build_gameplay_scene(Scene& scene) {
   static const Look look;  // meshes and materials are shared by every load of the scene
-  const int max_level = count_levels();
-  const LevelExtent extent = measure_levels(max_level);
+  const LevelLibrary& levels = LevelLibrary::main();
 
   // The pool comes first: its copies exist before any other controller is created.
   Node& pool_node = scene.create_node("ObjectPooler");
   ObjectPooler& pool = pool_node.add<ObjectPooler>();
   pool.pools = {
       {"column", [](Scene& s, Node* p) -> Node& { return make_tube_node(s, p, look); },
-       std::max(extent.tubes, 1) + 1},
+       std::max(levels.max_tubes(), 1) + 1},
       {"ball", [](Scene& s, Node* p) -> Node& { return make_ball_node(s, p, look); },
-       std::max(extent.balls, 1)},
+       std::max(levels.max_balls(), 1)},
       {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
   };
 
@@ -242,7 +241,7 @@ void build_gameplay_scene(Scene& scene) {
   GameControll& game = scene.create_node("GameControll").add<GameControll>();
   game.row1 = &row1.transform();
   game.row2 = &row2.transform();
-  game.MaxLevel = max_level;
+  game.MaxLevel = levels.count();
   scene.create_node("PlayerController").add<PlayerController>();
 
   add_screen(scene, game, undo);
