@@ -1,5 +1,5 @@
 // Heap allocations on frames of play: a steady frame of a small scene, and starting a tween or
-// a routine once the pools are warm. Global operator new is replaced by a counting one.
+// a routine once the pools are warm (allocations counted by bench/support).
 
 #include <benchmark/benchmark.h>
 
@@ -11,45 +11,13 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "support/alloc_counter.h"
 #include "platform/core/time.h"
 #include "platform/routine/routine.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tweens.h"
 
-namespace {
-std::atomic<std::size_t> allocations{0};
-
-void* counted_alloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* counted_aligned_alloc(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  return counted_aligned_alloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return counted_aligned_alloc(size, align);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace gt {
 namespace {
@@ -108,13 +76,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   TweenManager::main().clear();
   auto scene = build_scene();
   for (int i = 0; i < 240; ++i) run_frame(*scene);  // warm-up: every routine has woken
-  const std::size_t before = allocations.load();
+  const std::size_t before = gt::bench::allocations();
   std::size_t frames = 0;
   for (auto _ : state) {
     run_frame(*scene);
     ++frames;
   }
-  const std::size_t counted = allocations.load() - before;
+  const std::size_t counted = gt::bench::allocations() - before;
   state.counters["allocs_per_frame"] =
       static_cast<double>(counted) / static_cast<double>(frames ? frames : 1);
   state.counters["allocs_total"] = static_cast<double>(counted);
@@ -143,14 +111,14 @@ void BM_StartTweenAndRoutineAllocations(benchmark::State& state) {
     start_both();
     run_frame(*scene);
   }
-  const std::size_t before = allocations.load();
+  const std::size_t before = gt::bench::allocations();
   std::size_t starts = 0;
   for (auto _ : state) {
     start_both();
     run_frame(*scene);
     ++starts;
   }
-  const std::size_t counted = allocations.load() - before;
+  const std::size_t counted = gt::bench::allocations() - before;
   benchmark::DoNotOptimize(sink);
   state.counters["allocs_per_start"] =
       static_cast<double>(counted) / static_cast<double>(starts ? starts : 1);

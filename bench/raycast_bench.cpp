@@ -20,21 +20,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_router.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// GCC pairs the inlined replacement operators with malloc/free and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace gt {
 namespace {
@@ -60,14 +47,14 @@ void BM_RaycastBoard(benchmark::State& state) {
   cam_node.transform().set_local_position({0.f, 0.f, 12.f});
   Camera& cam = cam_node.add<Camera>();
   float x = 0.f;
-  long before = allocations.load();
+  long before = static_cast<long>(gt::bench::allocations());
   for (auto _ : state) {
     x = x > 1080.f ? 0.f : x + 7.f;
     auto hit = Physics::raycast(cam.screen_point_to_ray({x, 960.f}), 100.f);
     benchmark::DoNotOptimize(hit);
   }
   state.counters["allocs_per_cast"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(static_cast<long>(gt::bench::allocations()) - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RaycastBoard);
 
@@ -88,13 +75,13 @@ void BM_UiPressAndRelease(benchmark::State& state) {
   UiRouter router;
   Pointer down{{540.f, 960.f}, true, false, true};
   Pointer up{{540.f, 960.f}, false, true, false};
-  long before = allocations.load();
+  long before = static_cast<long>(gt::bench::allocations());
   for (auto _ : state) {
     router.process(down);
     router.process(up);
   }
   state.counters["allocs_per_tap"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(static_cast<long>(gt::bench::allocations()) - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_UiPressAndRelease);
 

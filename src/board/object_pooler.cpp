@@ -13,9 +13,8 @@ void ObjectPooler::on_instance_create() {
   CreateObjPool();
 }
 
-std::deque<Node*> ObjectPooler::make_queue(const std::string& tag, int size,
-                                           const Template& source) {
-  std::deque<Node*> queue;
+PoolQueue ObjectPooler::make_queue(const std::string& tag, int size, const Template& source) {
+  PoolQueue queue;
   if (!source) {
     log_error("pool \"{}\" has no template; it stays empty", tag);
     return queue;
@@ -48,12 +47,10 @@ void ObjectPooler::CreatenewPool(const std::string& tag, int size, const Templat
   poolDictionary.emplace(tag, make_queue(tag, size, source));
 }
 
-Node* ObjectPooler::rotate(std::deque<Node*>& queue) {
+Node* ObjectPooler::rotate(PoolQueue& queue) {
   if (queue.empty()) return nullptr;
-  Node* head = queue.front();
-  queue.pop_front();
+  Node* head = queue.rotate();
   head->show();
-  queue.push_back(head);
   return head;
 }
 
@@ -80,13 +77,13 @@ Node* ObjectPooler::FreePool(const std::string& tag) {
 std::vector<Node*> ObjectPooler::GetFromPool(const std::string& tag) const {
   auto it = poolDictionary.find(tag);
   if (it == poolDictionary.end()) return {};
-  return {it->second.begin(), it->second.end()};
+  return it->second.snapshot();
 }
 
 void ObjectPooler::DelletePool(const std::string& tag) {
   auto it = poolDictionary.find(tag);
   if (it == poolDictionary.end()) return;
-  for (Node* copy : it->second) copy->destroy();
+  for (Node* copy : it->second.snapshot()) copy->destroy();
   poolDictionary.erase(it);
 }
 

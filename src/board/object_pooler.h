@@ -2,7 +2,6 @@
 // Makes every tube, ball and coin image before play and hands them out by tag in strict
 // rotation. Nothing is created or destroyed during play.
 
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +13,32 @@
 #include "platform/core/template.h"
 
 namespace gt {
+
+/// A first-in-first-out queue of pooled copies that always holds the same copies: handing
+/// one out moves it from the head to the tail without touching the heap.
+class PoolQueue {
+ public:
+  void push_back(Node* copy) { items_.push_back(copy); }
+  bool empty() const { return items_.empty(); }
+  std::size_t size() const { return items_.size(); }
+  /// The head, which moves to the tail.
+  Node* rotate() {
+    Node* head = items_[head_];
+    head_ = (head_ + 1) % items_.size();
+    return head;
+  }
+  /// Head first.
+  std::vector<Node*> snapshot() const {
+    std::vector<Node*> out;
+    out.reserve(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) out.push_back(items_[(head_ + i) % items_.size()]);
+    return out;
+  }
+
+ private:
+  std::vector<Node*> items_;
+  std::size_t head_ = 0;
+};
 
 class ObjectPooler : public SingleInstance<ObjectPooler> {
  public:
@@ -27,7 +52,7 @@ class ObjectPooler : public SingleInstance<ObjectPooler> {
   static ObjectPooler*& Instance;
 
   std::vector<Pool> pools;
-  std::unordered_map<std::string, std::deque<Node*>> poolDictionary;
+  std::unordered_map<std::string, PoolQueue> poolDictionary;
 
   /// The head copy of the tag's queue, shown and placed at a world position and rotation;
   /// null (and a warning) for a tag without a pool. The copy keeps its parent.
@@ -44,8 +69,8 @@ class ObjectPooler : public SingleInstance<ObjectPooler> {
   void on_instance_create() override;
 
  private:
-  std::deque<Node*> make_queue(const std::string& tag, int size, const Template& source);
-  Node* rotate(std::deque<Node*>& queue);
+  PoolQueue make_queue(const std::string& tag, int size, const Template& source);
+  Node* rotate(PoolQueue& queue);
 };
 
 }  // namespace gt

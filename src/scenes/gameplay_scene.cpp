@@ -71,6 +71,7 @@ struct Look {
 
 Node& make_tube_node(Scene& scene, Node* parent, const Look& look) {
   Node& tube = scene.create_node("Column", parent);
+  tube.reserve_children(16);  // its points, its effect and the balls it may hold
   Column& column = tube.add<Column>();
   // The collider covers the whole tube and the hover point above it, so a tap anywhere counts.
   auto& collider = tube.add<BoxCollider>();
@@ -232,9 +233,11 @@ void build_gameplay_scene(Scene& scene) {
   Node& row1 = scene.create_node("row1", &board);
   row1.transform().set_local_position(kRow1Pos);
   row1.add<Layout3d>();
+  row1.reserve_children(16);
   Node& row2 = scene.create_node("row2", &board);
   row2.transform().set_local_position(kRow2Pos);
   row2.add<Layout3d>();
+  row2.reserve_children(16);
 
   // Undo's history must exist before the first build, so it is created first.
   ReturnBallControll& undo = scene.create_node("ReturnBallControll").add<ReturnBallControll>();

@@ -11,6 +11,12 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
+RecordingAudioBackend::RecordingAudioBackend() {
+  records_.reserve(kMaxKept);
+  starts_.reserve(kMaxKept);
+  voices_.reserve(64);
+}
+
 RecordingAudioBackend::Voice* RecordingAudioBackend::voice_of(const AudioSource& source) {
   for (Voice& v : voices_)
     if (v.source == source.id()) return &v;
@@ -42,6 +48,7 @@ void RecordingAudioBackend::play(const AudioSource& source, float delay_seconds)
   r.length = clip->length;
   r.volume = source.volume();
   r.loop = source.loop();
+  keep_bounded(records_);
   records_.push_back(r);
 
   // A source sounds one clip at a time: a new play replaces the old one.
@@ -56,6 +63,7 @@ void RecordingAudioBackend::play(const AudioSource& source, float delay_seconds)
   v->start = now + delay_seconds;
   v->length = clip->length;
   v->loop = source.loop();
+  keep_bounded(starts_);
   starts_.push_back({source.id(), r.cue, v->start});
 }
 
@@ -65,6 +73,7 @@ void RecordingAudioBackend::stop(const AudioSource& source) {
   r.kind = Record::Kind::kStop;
   r.cue = source.cue_name();
   r.time = now;
+  keep_bounded(records_);
   records_.push_back(r);
   cancel_pending(source, now);
   std::erase_if(voices_, [&](const Voice& v) { return v.source == source.id(); });

@@ -26,6 +26,11 @@ class RecordingAudioBackend : public AudioBackend {
     bool loop = false;
   };
 
+  /// Records and pending cues kept at most; beyond that the oldest half is dropped, so an app
+  /// that never takes stays bounded and, once warm, records without allocating.
+  static constexpr std::size_t kMaxKept = 4096;
+
+  RecordingAudioBackend();
   void play(const AudioSource& source, float delay_seconds) override;
   void stop(const AudioSource& source) override;
   bool is_playing(const AudioSource& source) const override;
@@ -54,6 +59,10 @@ class RecordingAudioBackend : public AudioBackend {
   Voice* voice_of(const AudioSource& source);
   const Voice* voice_of(const AudioSource& source) const;
   void cancel_pending(const AudioSource& source, double now);
+  template <class T>
+  static void keep_bounded(std::vector<T>& list) {
+    if (list.size() >= kMaxKept) list.erase(list.begin(), list.begin() + static_cast<long>(kMaxKept / 2));
+  }
 
   std::vector<Record> records_;
   std::vector<Voice> voices_;

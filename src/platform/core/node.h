@@ -44,6 +44,8 @@ class Node {
   Node* parent() const { return parent_; }
   std::size_t child_count() const { return children_.size(); }
   Node& child(std::size_t i) const { return *children_[i]; }
+  /// Room for `count` children, so re-parenting onto this node during play does not allocate.
+  void reserve_children(std::size_t count) { children_.reserve(count); }
   /// Position among the parent's children (or the scene's roots).
   int sibling_index() const;
   /// Moves the node among its siblings; out-of-range values clamp.

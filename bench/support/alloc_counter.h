@@ -1,0 +1,12 @@
+#pragma once
+// Every benchmark program replaces global operator new with a counting one (alloc_counter.cpp
+// is linked into each), so a benchmark can report the heap allocations of what it measures.
+
+#include <cstddef>
+
+namespace gt::bench {
+
+/// Allocations through operator new since the program started. Any thread.
+std::size_t allocations();
+
+}  // namespace gt::bench
