@@ -1,6 +1,7 @@
 #pragma once
 // Procedural meshes of the game's shapes. Every builder returns a fresh mesh (y up, front faces
-// counter-clockwise, outward normals, uv.y = height fraction of the shape).
+// counter-clockwise, outward normals, uv.y = height fraction of the shape). Each triangle costs
+// on software renderers, so the defaults are as coarse as still looks round.
 
 #include <memory>
 
@@ -8,9 +9,9 @@
 
 namespace gt {
 
-/// Defaults are sized for a tube about 100 px wide on a phone screen.
 /// An open glass tube standing on y = 0 with a rounded (hemispherical) bottom, a glass wall of
-/// `wall` thickness and a rounded lip at y = `height`. Sizes in world units.
+/// `wall` thickness and a rounded lip at y = `height`. Sizes in world units; the tessellation
+/// defaults look round for a tube up to about 150 px wide.
 struct TubeShape {
   float radius = 0.5f;
   float height = 3.f;

@@ -19,6 +19,10 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/primitives.h"
 
+// SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace gt {
 namespace {
 
@@ -30,7 +34,9 @@ float distance(glm::u8vec4 p, glm::vec3 c) {
   return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f);
 }
 
-// One hidden window for the whole suite; the renderer lives inside it.
+// One hidden window for the whole suite; the renderer lives inside it. The window stays open
+// until the process ends: unloading Mesa's driver leaves allocations behind that the leak
+// checker cannot trace to a module, and would bury any leak of ours.
 class GlRendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -43,9 +49,7 @@ class GlRendererTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete renderer_;
-    delete window_;
     renderer_ = nullptr;
-    window_ = nullptr;
   }
 
   void SetUp() override {
@@ -178,6 +182,16 @@ TEST_F(GlRendererTest, DynamicMeshIsUploadedAgainOnlyWhenItChanges) {
   EXPECT_EQ(renderer_->stats().meshes_drawn, 0) << "hidden nodes are not drawn";
 }
 
+TEST_F(GlRendererTest, BuffersOfDestroyedMeshesAreReleased) {
+  MeshRenderer& r = add("temp", make_sphere(0.2f, 8, 4), Material::create({}), glm::vec3(0.f));
+  draw();
+  const std::size_t with = renderer_->mesh_cache().size();
+  r.node().destroy();
+  scene_.run_destroyed();  // the node, its renderer and the last owner of the mesh go
+  for (int i = 0; i < 130; ++i) draw();
+  EXPECT_EQ(renderer_->mesh_cache().size(), with - 1);
+}
+
 TEST_F(GlRendererTest, TransparentSurfacesBlendBackToFront) {
   // Two half-transparent unlit quads: the nearer one must end up on top whatever the order
   // of the nodes.
@@ -220,6 +234,19 @@ TEST_F(GlRendererTest, ParticlesAreDrawnAndScreenshotsMatchTheFramebuffer) {
   stbi_image_free(img);
   std::remove(path.c_str());
   EXPECT_FALSE(save_screenshot("/nonexistent-dir/shot.png", kScreen));
+}
+
+TEST_F(GlRendererTest, ASecondWindowOpensAndClosesBesideTheFirst) {
+  {
+    auto other = Window::open({.title = "second", .size = {64, 64}, .hidden = true});
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->drawable_size(), glm::ivec2(64, 64));
+    EXPECT_NE(other->gl_version().find("OpenGL ES"), std::string::npos);
+  }
+  window_->make_current();
+  add("ball", make_sphere(0.5f), Material::create({.color = {0.f, 1.f, 0.f, 1.f}}), glm::vec3(0.f));
+  draw();
+  EXPECT_GT(pixel_at(glm::vec3(0.f)).g, 150) << "the first window's context renders again";
 }
 
 }  // namespace
