@@ -2,6 +2,7 @@
 // Draws a mesh with a material at its node's world transform.
 
 #include <memory>
+#include <span>
 
 #include "platform/core/behaviour.h"
 #include "platform/render/bounds.h"
@@ -12,8 +13,13 @@ namespace gt {
 
 class MeshRenderer : public Behaviour {
  public:
-  MeshRenderer() = default;
+  MeshRenderer();
   MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+  ~MeshRenderer() override;
+
+  /// Every MeshRenderer alive, in no set order: the draw list, so no frame walks the scene.
+  /// Transient: do not keep across frames. Main thread only.
+  static std::span<MeshRenderer* const> all();
 
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
   /// The mesh to draw (null draws nothing).
@@ -35,6 +41,7 @@ class MeshRenderer : public Behaviour {
   std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;
   int sorting_order_ = 0;
+  std::size_t registry_index_ = 0;
 };
 
 }  // namespace gt

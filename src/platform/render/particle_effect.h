@@ -63,6 +63,10 @@ struct Particle {
 class ParticleEffect : public Behaviour {
  public:
   explicit ParticleEffect(ParticleDef def = {});
+  ~ParticleEffect() override;
+
+  /// Every ParticleEffect alive, in no set order (the draw list). Transient; main thread only.
+  static std::span<ParticleEffect* const> all();
 
   const ParticleDef& def() const { return def_; }
 
@@ -94,6 +98,7 @@ class ParticleEffect : public Behaviour {
   bool emitting_ = false;
   float until_next_burst_ = 0.f;
   std::uint32_t rng_;
+  std::size_t registry_index_ = 0;
 };
 
 }  // namespace gt

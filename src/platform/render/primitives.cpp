@@ -106,7 +106,7 @@ std::shared_ptr<Mesh> make_tube(const TubeShape& shape) {
   std::vector<ProfilePoint> strip;
   append_bottom_arc(strip, r, inner, shape.bottom_rings, 0.f, kPi / 2.f, true);
   strip.push_back({inner, h, -1.f, 0.f});
-  const int lip = 6;
+  const int lip = 4;
   for (int i = 1; i < lip; ++i) {
     float b = kPi * static_cast<float>(i) / static_cast<float>(lip);
     strip.push_back({r - wall * 0.5f - wall * 0.5f * std::cos(b), h + wall * 0.5f * std::sin(b),
@@ -147,9 +147,24 @@ std::shared_ptr<Mesh> make_quad(float width, float height) {
 }
 
 std::shared_ptr<Mesh> make_background() {
-  auto mesh = make_quad(2.f, 2.f);
-  mesh->set_name("Background");
-  return mesh;
+  // A grid rather than two triangles, so the backdrop's gradient and glow can be shaded per
+  // vertex: full-screen per-pixel work is what a software renderer pays most for.
+  constexpr int kColumns = 8, kRows = 16;
+  std::vector<Vertex> v;
+  std::vector<std::uint32_t> idx;
+  for (int y = 0; y <= kRows; ++y) {
+    for (int x = 0; x <= kColumns; ++x) {
+      glm::vec2 uv{static_cast<float>(x) / kColumns, static_cast<float>(y) / kRows};
+      v.push_back({{uv.x * 2.f - 1.f, uv.y * 2.f - 1.f, 0.f}, {0.f, 0.f, 1.f}, uv});
+    }
+  }
+  for (std::uint32_t y = 0; y < kRows; ++y) {
+    for (std::uint32_t x = 0; x < kColumns; ++x) {
+      std::uint32_t a = y * (kColumns + 1) + x, b = a + 1, c = a + kColumns + 2, d = a + kColumns + 1;
+      idx.insert(idx.end(), {a, b, c, a, c, d});
+    }
+  }
+  return std::make_shared<Mesh>("Background", std::move(v), std::move(idx));
 }
 
 }  // namespace gt

@@ -1,6 +1,7 @@
 #pragma once
 // Procedural meshes of the game's shapes. Every builder returns a fresh mesh (y up, front faces
-// counter-clockwise, outward normals, uv.y = height fraction of the shape).
+// counter-clockwise, outward normals, uv.y = height fraction of the shape). Each triangle costs
+// on software renderers, so the defaults are as coarse as still looks round.
 
 #include <memory>
 
@@ -9,32 +10,34 @@
 namespace gt {
 
 /// An open glass tube standing on y = 0 with a rounded (hemispherical) bottom, a glass wall of
-/// `wall` thickness and a rounded lip at y = `height`. Sizes in world units.
+/// `wall` thickness and a rounded lip at y = `height`. Sizes in world units; the tessellation
+/// defaults look round for a tube up to about 150 px wide.
 struct TubeShape {
   float radius = 0.5f;
   float height = 3.f;
   float wall = 0.04f;
-  int segments = 32;
-  int bottom_rings = 8;
+  int segments = 24;
+  int bottom_rings = 5;
 };
 
 /// A closed body of water that fills a tube from its bottom up to `height`, flat on top.
 struct WaterShape {
   float radius = 0.45f;
   float height = 1.f;
-  int segments = 32;
-  int bottom_rings = 8;
+  int segments = 24;
+  int bottom_rings = 5;
 };
 
 /// A UV sphere centred on the origin. `segments` around, `rings` from pole to pole (clamped
-/// to at least 3 and 2).
-std::shared_ptr<Mesh> make_sphere(float radius = 0.5f, int segments = 32, int rings = 16);
+/// to at least 3 and 2). The defaults keep the outline within half a pixel of a true circle
+/// up to about 120 px across; every triangle costs on software renderers.
+std::shared_ptr<Mesh> make_sphere(float radius = 0.5f, int segments = 24, int rings = 14);
 std::shared_ptr<Mesh> make_tube(const TubeShape& shape = {});
 std::shared_ptr<Mesh> make_water(const WaterShape& shape = {});
 /// A rectangle in the xy plane centred on the origin, facing +z.
 std::shared_ptr<Mesh> make_quad(float width = 1.f, float height = 1.f);
-/// A quad covering clip space (-1..1 in x and y, uv 0..1): the backdrop the renderer draws
-/// behind everything.
+/// A grid covering clip space (-1..1 in x and y, uv 0..1, facing +z): the backdrop the
+/// renderer draws behind everything.
 std::shared_ptr<Mesh> make_background();
 
 }  // namespace gt

@@ -1,0 +1,49 @@
+#pragma once
+// The game's SDL window with an OpenGL ES 3.0 context. Main thread only. The video driver is
+// SDL's choice or SDL_VIDEODRIVER (x11 under xvfb-run, offscreen without a display).
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace gt {
+
+struct WindowDef {
+  std::string title = "Glass Tubes";
+  /// Size in screen coordinates; the drawable may be larger on high-density screens.
+  glm::ivec2 size{540, 960};
+  bool hidden = false;
+  bool resizable = true;
+  /// Wait for the display's refresh on swap (off for benchmarks).
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  /// Opens the video subsystem, the window and its context and makes the context current.
+  /// Null, with the reason in `error` and in the log, when any step fails.
+  static std::unique_ptr<Window> open(const WindowDef& def, std::string* error = nullptr);
+  /// Deletes the context and the window. Destroy every GL object (the renderer) first.
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// The framebuffer size in pixels (what the renderer and Camera::screen_size use).
+  glm::ivec2 drawable_size() const;
+  /// Shows the frame just drawn.
+  void swap();
+  void make_current();
+  /// "OpenGL ES 3.2 Mesa ..." etc., for the log.
+  std::string gl_version() const;
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace gt

@@ -1,0 +1,308 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/backdrop.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_shader_sources.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/primitives.h"
+
+namespace gt {
+namespace {
+// Buffers of destroyed meshes are collected this often (frames); a sweep walks the cache.
+constexpr std::uint64_t kSweepInterval = 120;
+
+void set_vec3(GLint loc, const glm::vec3& v) { glUniform3fv(loc, 1, glm::value_ptr(v)); }
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  if (!ready_) return;
+  meshes_.clear();
+  glDeleteVertexArrays(1, &particle_vao_);
+  glDeleteBuffers(1, &particle_quad_);
+  glDeleteBuffers(1, &particle_instances_);
+}
+
+bool GlRenderer::init(std::string* error) {
+  std::string why;
+  const std::string prelude = glsl::kLightingPrelude;
+  const std::array<std::string, kProgramCount> fragments = {
+      prelude + glsl::kLitFragment, prelude + glsl::kGlassFragment,
+      prelude + glsl::kWaterFragment, glsl::kUnlitFragment};
+  const char* names[kProgramCount] = {"lit", "glass", "water", "unlit"};
+  bool ok = true;
+  for (int i = 0; i < kProgramCount && ok; ++i) {
+    ok = programs_[i].build(glsl::kMeshVertex, fragments[i].c_str(), why);
+    if (!ok) why = std::string(names[i]) + " " + why;
+  }
+  ok = ok && backdrop_.build(glsl::kBackdropVertex, glsl::kBackdropFragment, why);
+  ok = ok && particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why);
+  if (!ok) {
+    spdlog::error("renderer: shader program failed: {}", why);
+    if (error) *error = why;
+    return false;
+  }
+
+  for (int i = 0; i < kProgramCount; ++i) {
+    const GlShader& p = programs_[i];
+    loc_[i] = {p.uniform("u_model"),      p.uniform("u_normal_matrix"), p.uniform("u_view_proj"),
+               p.uniform("u_color"),      p.uniform("u_gloss"),         p.uniform("u_camera_pos"),
+               p.uniform("u_light_dir"),  p.uniform("u_light_color"),   p.uniform("u_sky"),
+               p.uniform("u_ground")};
+  }
+  backdrop_top_ = backdrop_.uniform("u_top");
+  backdrop_bottom_ = backdrop_.uniform("u_bottom");
+  backdrop_glow_ = backdrop_.uniform("u_glow");
+  backdrop_aspect_ = backdrop_.uniform("u_aspect");
+  particle_view_proj_ = particles_.uniform("u_view_proj");
+  particle_right_ = particles_.uniform("u_right");
+  particle_up_ = particles_.uniform("u_up");
+  particle_confetti_ = particles_.uniform("u_confetti");
+  backdrop_mesh_ = make_background();
+
+  // One unit quad drawn once per particle; per-particle data comes from the instance buffer.
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenVertexArrays(1, &particle_vao_);
+  glGenBuffers(1, &particle_quad_);
+  glGenBuffers(1, &particle_instances_);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_quad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_instances_);
+  for (GLuint a = 1; a <= 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::render(SceneManager& scenes, glm::ivec2 viewport) {
+  std::array<Scene*, 2> list = {&scenes.kept(), scenes.active()};
+  render(std::span<Scene* const>(list.data(), list[1] ? 2u : 1u), viewport);
+}
+
+void GlRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  stats_ = {};
+  if (!ready_) return;
+  viewport = glm::max(viewport, glm::ivec2(1));
+  Camera* camera = Camera::main();
+  if (camera && !drawn(scenes, *camera)) camera = nullptr;
+  glm::vec4 clear = camera ? camera->clear_color() : glm::vec4(0.f, 0.f, 0.f, 1.f);
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  if (camera) {
+    collect(scenes, *camera);
+    set_frame_uniforms(*camera);
+    for (const DrawItem& item : opaque_) draw_item(item);
+  }
+  // After the opaque pass, so the depth test skips every pixel a ball already covers.
+  draw_backdrop(scenes, viewport);
+  if (camera) {
+    glEnable(GL_BLEND);
+    // Colour blends over what is behind; destination alpha stays opaque for screenshots.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : transparent_) draw_item(item);
+    draw_particles();
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  if (++frames_ % kSweepInterval == 0) meshes_.sweep();
+}
+
+bool GlRenderer::drawn(std::span<Scene* const> scenes, const Behaviour& b) {
+  if (!b.is_active()) return false;
+  const Scene* own = &b.scene();
+  for (Scene* s : scenes)
+    if (s == own) return true;
+  return false;
+}
+
+void GlRenderer::draw_backdrop(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  const Backdrop* backdrop = nullptr;
+  for (const Backdrop* b : Backdrop::all()) {
+    if (drawn(scenes, *b)) {
+      backdrop = b;
+      break;
+    }
+  }
+  backdrop_.use();
+  set_vec3(backdrop_top_, backdrop ? backdrop->top() : Backdrop::kDefaultTop);
+  set_vec3(backdrop_bottom_, backdrop ? backdrop->bottom() : Backdrop::kDefaultBottom);
+  glUniform1f(backdrop_glow_, backdrop ? backdrop->glow() : 0.25f);
+  glUniform1f(backdrop_aspect_, static_cast<float>(viewport.x) / static_cast<float>(viewport.y));
+  const GlMesh& quad = meshes_.prepare(backdrop_mesh_);
+  // The quad sits on the far plane: it fills only what the opaque pass left empty.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(quad.vao);
+  glDrawElements(GL_TRIANGLES, quad.index_count, GL_UNSIGNED_INT, nullptr);
+  glEnable(GL_CULL_FACE);
+  ++stats_.draw_calls;
+}
+
+void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
+  opaque_.clear();
+  transparent_.clear();
+  confetti_.clear();
+  sparks_.clear();
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 forward = camera.transform().rotation() * glm::vec3(0.f, 0.f, -1.f);
+
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    const Mesh* mesh = r->mesh().get();
+    const Material* material = r->material().get();
+    if (!mesh || !material || mesh->indices().empty() || !drawn(scenes, *r)) continue;
+    DrawItem item{r, material, r->transform().world_matrix(), 0.f, r->sorting_order(),
+                  r->creation_seq(), kLit};
+    switch (material->kind()) {
+      case MaterialKind::Lit: item.program = kLit; break;
+      case MaterialKind::Glass: item.program = kGlass; break;
+      case MaterialKind::Water: item.program = kWater; break;
+      case MaterialKind::Unlit: item.program = kUnlit; break;
+    }
+    if (!material->is_transparent()) {
+      opaque_.push_back(item);
+      continue;
+    }
+    glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->bounds().center(), 1.f));
+    item.depth = glm::dot(centre - eye, forward);
+    if (material->kind() == MaterialKind::Glass) {
+      // A glass body is drawn after what stands inside it (water): its near wall must lie
+      // over it. The far wall's inner face gets drawn over the water too, which at the
+      // glass's low face-on opacity does not show.
+      glm::vec3 size = mesh->bounds().transformed(item.model).size();
+      item.depth -= 0.5f * std::min(size.x, size.z);
+    }
+    transparent_.push_back(item);
+  }
+  for (const ParticleEffect* fx : ParticleEffect::all()) {
+    if (fx->alive_count() == 0 || !drawn(scenes, *fx)) continue;
+    auto& out = fx->def().style == ParticleStyle::Confetti ? confetti_ : sparks_;
+    for (const Particle& p : fx->particles())
+      out.push_back({glm::vec4(p.position, p.size), p.color, glm::vec2(p.angle, p.age / p.lifetime)});
+  }
+  // The registries hold no set order; creation order breaks ties so frames are stable.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.program != b.program) return a.program < b.program;
+    if (a.material != b.material) return a.material < b.material;
+    return a.seq < b.seq;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.seq < b.seq;
+  });
+}
+
+void GlRenderer::set_frame_uniforms(const Camera& camera) {
+  const glm::mat4 view_proj = camera.projection_matrix() * camera.view_matrix();
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 light = glm::normalize(lighting_.direction);
+  for (int i = 0; i < kProgramCount; ++i) {
+    programs_[i].use();
+    glUniformMatrix4fv(loc_[i].view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+    set_vec3(loc_[i].camera_pos, eye);
+    set_vec3(loc_[i].light_dir, light);
+    set_vec3(loc_[i].light_color, lighting_.color);
+    set_vec3(loc_[i].sky, lighting_.sky);
+    set_vec3(loc_[i].ground, lighting_.ground);
+  }
+  particles_.use();
+  glUniformMatrix4fv(particle_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
+  const glm::quat r = camera.transform().rotation();
+  set_vec3(particle_right_, r * glm::vec3(1.f, 0.f, 0.f));
+  set_vec3(particle_up_, r * glm::vec3(0.f, 1.f, 0.f));
+}
+
+void GlRenderer::draw_item(const DrawItem& item) {
+  const GlMesh& gpu = meshes_.prepare(item.renderer->mesh());
+  const Locations& loc = loc_[item.program];
+  programs_[item.program].use();
+  glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+  glUniformMatrix3fv(loc.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4fv(loc.color, 1, glm::value_ptr(item.material->color()));
+  glUniform1f(loc.gloss, item.material->glossiness());
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.draw_calls;
+  ++stats_.meshes_drawn;
+}
+
+void GlRenderer::draw_particles() {
+  const std::size_t total = confetti_.size() + sparks_.size();
+  if (total == 0) return;
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  const auto bytes = static_cast<GLsizeiptr>(total * sizeof(ParticleInstance));
+  glBindBuffer(GL_ARRAY_BUFFER, particle_instances_);
+  if (bytes > particle_capacity_) {
+    particle_capacity_ = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, particle_capacity_, nullptr, GL_STREAM_DRAW);
+  }
+  const auto confetti_bytes = static_cast<GLsizeiptr>(confetti_.size() * sizeof(ParticleInstance));
+  if (!confetti_.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, confetti_bytes, confetti_.data());
+  if (!sparks_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, confetti_bytes, bytes - confetti_bytes, sparks_.data());
+
+  particles_.use();
+  glBindVertexArray(particle_vao_);
+  glDisable(GL_CULL_FACE);
+  auto point_at = [&](std::size_t first) {
+    // ES 3.0 has no base instance, so each batch re-points the instance attributes.
+    const std::size_t base = first * sizeof(ParticleInstance);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ParticleInstance, center_size)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ParticleInstance, angle_life)));
+  };
+  if (!confetti_.empty()) {
+    point_at(0);
+    glUniform1f(particle_confetti_, 1.f);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(confetti_.size()));
+    ++stats_.draw_calls;
+  }
+  if (!sparks_.empty()) {
+    point_at(confetti_.size());
+    glUniform1f(particle_confetti_, 0.f);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sparks_.size()));
+    ++stats_.draw_calls;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glEnable(GL_CULL_FACE);
+  stats_.particles_drawn = static_cast<int>(total);
+}
+
+}  // namespace gt

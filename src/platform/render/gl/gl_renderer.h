@@ -1,0 +1,116 @@
+#pragma once
+// Draws the scenes with Camera::main() through OpenGL ES 3: the backdrop, opaque meshes,
+// transparent meshes back to front, then particles. Main thread only; needs a current GLES 3
+// context from init() until destruction (destroy the renderer before the context).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/gl/gl_mesh_cache.h"
+#include "platform/render/gl/gl_shader.h"
+
+namespace gt {
+
+class Behaviour;
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleEffect;
+class Scene;
+class SceneManager;
+
+/// The light of the scene: one key light and a sky/ground ambient.
+struct Lighting {
+  /// Direction towards the light, world space (normalised by the renderer).
+  glm::vec3 direction{-0.35f, 0.65f, 0.68f};
+  glm::vec3 color{0.6f, 0.58f, 0.55f};
+  glm::vec3 sky{0.7f, 0.72f, 0.78f};
+  glm::vec3 ground{0.45f, 0.43f, 0.45f};
+};
+
+/// What the last frame did.
+struct RenderStats {
+  int draw_calls = 0;
+  int meshes_drawn = 0;
+  int particles_drawn = 0;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Builds the programs and shared buffers. False (with the reason in `error` and the log)
+  /// when the context cannot run them.
+  bool init(std::string* error = nullptr);
+
+  /// Draws one frame of the kept and the active scene into the bound framebuffer.
+  void render(SceneManager& scenes, glm::ivec2 viewport);
+  /// Draws one frame of the given scenes, in order, as one world.
+  void render(std::span<Scene* const> scenes, glm::ivec2 viewport);
+
+  void set_lighting(const Lighting& lighting) { lighting_ = lighting; }
+  const Lighting& lighting() const { return lighting_; }
+  const RenderStats& stats() const { return stats_; }
+  const GlMeshCache& mesh_cache() const { return meshes_; }
+
+ private:
+  struct DrawItem {
+    const MeshRenderer* renderer;
+    const Material* material;
+    glm::mat4 model;
+    float depth;   // distance along the view axis, for back-to-front order
+    int order;     // sorting order
+    std::uint64_t seq;  // creation order, the last tie-break
+    int program;   // index into programs_, groups opaque draws by program
+  };
+  struct ParticleInstance {
+    glm::vec4 center_size;
+    glm::vec4 color;
+    glm::vec2 angle_life;
+  };
+  enum Program { kLit, kGlass, kWater, kUnlit, kProgramCount };
+
+  /// Active and in one of the scenes being drawn.
+  static bool drawn(std::span<Scene* const> scenes, const Behaviour& b);
+  void collect(std::span<Scene* const> scenes, const Camera& camera);
+  void draw_backdrop(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  void set_frame_uniforms(const Camera& camera);
+  void draw_item(const DrawItem& item);
+  void draw_particles();
+
+  bool ready_ = false;
+  GlShader programs_[kProgramCount];
+  struct Locations {
+    GLint model, normal_matrix, view_proj, color, gloss, camera_pos, light_dir, light_color, sky,
+        ground;
+  } loc_[kProgramCount]{};
+  GlShader backdrop_;
+  GLint backdrop_top_ = -1, backdrop_bottom_ = -1, backdrop_glow_ = -1, backdrop_aspect_ = -1;
+  GlShader particles_;
+  GLint particle_view_proj_ = -1, particle_right_ = -1, particle_up_ = -1,
+        particle_confetti_ = -1;
+  GLuint particle_vao_ = 0, particle_quad_ = 0, particle_instances_ = 0;
+  GLsizeiptr particle_capacity_ = 0;  // bytes of the instance buffer
+
+  GlMeshCache meshes_;
+  std::shared_ptr<Mesh> backdrop_mesh_;
+  Lighting lighting_;
+  RenderStats stats_;
+  std::uint64_t frames_ = 0;
+
+  // Reused every frame so the draw loop does not allocate once warm.
+  std::vector<DrawItem> opaque_;
+  std::vector<DrawItem> transparent_;
+  std::vector<ParticleInstance> confetti_;
+  std::vector<ParticleInstance> sparks_;
+};
+
+}  // namespace gt

@@ -1,0 +1,177 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+
+namespace gt::glsl {
+
+// Meshes: world position, normal and uv for the fragment stage.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+// Shared head of the lit fragment programs: one key light plus a sky/ground ambient. The
+// renderer puts it in front of each body below.
+inline constexpr const char* kLightingPrelude = R"(#version 300 es
+precision highp float;
+uniform vec4 u_color;
+uniform float u_gloss;
+uniform vec3 u_camera_pos;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 o_color;
+vec3 surface_normal() {
+  vec3 n = normalize(v_normal);
+  return gl_FrontFacing ? n : -n;
+}
+vec3 ambient(vec3 n) { return mix(u_ground, u_sky, n.y * 0.5 + 0.5); }
+float highlight(vec3 n, vec3 v, float gloss) {
+  vec3 h = normalize(u_light_dir + v);
+  float shininess = mix(8.0, 160.0, gloss * gloss);
+  return pow(max(dot(n, h), 0.0), shininess) * mix(0.15, 1.0, gloss);
+}
+)";
+
+// Opaque lit: diffuse under the key light and ambient, a glossy highlight, a faint sky rim.
+inline constexpr const char* kLitFragment = R"(
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(u_camera_pos - v_world);
+  float ndl = max(dot(n, u_light_dir), 0.0);
+  vec3 color = u_color.rgb * (ambient(n) + u_light_color * ndl);
+  color += vec3(highlight(n, v, u_gloss));
+  color += u_sky * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
+  o_color = vec4(color, 1.0);
+}
+)";
+
+// Glass: nearly clear face-on, bright towards the silhouette (fresnel), a lit lip band at the
+// top of the shape (uv.y past 1 is the rounded lip).
+inline constexpr const char* kGlassFragment = R"(
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(u_camera_pos - v_world);
+  float facing = abs(dot(n, v));
+  float fresnel = (1.0 - facing) * (1.0 - facing);
+  float spec = highlight(n, v, u_gloss);
+  float lip = smoothstep(0.995, 1.0, v_uv.y);
+  vec3 color = mix(u_color.rgb * ambient(n), vec3(1.0), clamp(fresnel * 0.8 + lip * 0.7, 0.0, 1.0));
+  color += vec3(spec);
+  float alpha = clamp(u_color.a * 0.25 + fresnel * 0.75 + lip * 0.6 + spec, 0.0, 1.0);
+  o_color = vec4(color, alpha);
+}
+)";
+
+// Water: the tint over what lies behind, a little denser at grazing angles, the flat top
+// catching the light.
+inline constexpr const char* kWaterFragment = R"(
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(u_camera_pos - v_world);
+  float facing = abs(dot(n, v));
+  float top = smoothstep(0.8, 0.95, n.y);
+  vec3 color = u_color.rgb * (0.75 + 0.35 * max(dot(n, u_light_dir), 0.0));
+  color = mix(color, vec3(1.0), top * 0.25);
+  color += vec3(highlight(n, v, u_gloss) * 0.6);
+  float alpha = clamp(u_color.a * (0.5 + 0.5 * (1.0 - facing)) + top * 0.15, 0.0, 1.0);
+  o_color = vec4(color, alpha);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 u_color;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = u_color; }
+)";
+
+// The backdrop: a clip-space grid on the far plane with a vertical gradient and a soft glow
+// at the upper middle, shaded per vertex (the grid is fine enough for both to look smooth).
+inline constexpr const char* kBackdropVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+uniform float u_glow;
+uniform float u_aspect;
+out vec3 v_color;
+void main() {
+  float t = smoothstep(0.0, 1.0, a_uv.y);
+  vec2 d = vec2((a_uv.x - 0.5) * u_aspect, a_uv.y - 0.72);
+  v_color = mix(u_bottom, u_top, t) + vec3(u_glow) * exp(-dot(d, d) * 6.0);
+  gl_Position = vec4(a_position.xy, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBackdropFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
+)";
+
+// Particles: one instanced quad per particle, facing the camera.
+inline constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_center_size;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_angle_life;
+uniform mat4 u_view_proj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform float u_confetti;
+out vec4 v_color;
+out vec2 v_corner;
+void main() {
+  float a = a_angle_life.x;
+  vec2 c = a_corner;
+  // Confetti is a paper strip that flips as it tumbles; sparks are round.
+  if (u_confetti > 0.5) c *= vec2(1.0, 0.55 * abs(cos(a * 1.7)) + 0.1);
+  vec2 r = vec2(c.x * cos(a) - c.y * sin(a), c.x * sin(a) + c.y * cos(a));
+  vec3 world = a_center_size.xyz + (u_right * r.x + u_up * r.y) * a_center_size.w;
+  float life = a_angle_life.y;
+  v_color = vec4(a_color.rgb, a_color.a * (1.0 - smoothstep(0.65, 1.0, life)));
+  v_corner = a_corner;
+  gl_Position = u_view_proj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 300 es
+precision highp float;
+uniform float u_confetti;
+in vec4 v_color;
+in vec2 v_corner;
+out vec4 o_color;
+void main() {
+  if (u_confetti > 0.5) {
+    o_color = v_color;
+  } else {
+    float d = length(v_corner) * 2.0;
+    float glow = clamp(1.0 - d, 0.0, 1.0);
+    o_color = vec4(v_color.rgb * glow * glow * v_color.a + vec3(glow * glow * glow) * 0.5, 1.0);
+  }
+}
+)";
+
+}  // namespace gt::glsl

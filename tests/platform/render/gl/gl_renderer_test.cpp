@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include <stb/stb_image.h>
+
+#include "platform/app/window/screenshot.h"
+#include "platform/app/window/window.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/render/backdrop.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_readback.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/palette.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/primitives.h"
+
+// SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace gt {
+namespace {
+
+constexpr glm::ivec2 kScreen{360, 640};
+const glm::vec4 kClear{1.f, 0.f, 1.f, 1.f};  // a colour nothing else draws
+
+int luma(glm::u8vec4 p) { return (p.r * 299 + p.g * 587 + p.b * 114) / 1000; }
+float distance(glm::u8vec4 p, glm::vec3 c) {
+  return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f);
+}
+
+// One hidden window for the whole suite; the renderer lives inside it. The window stays open
+// until the process ends: unloading Mesa's driver leaves allocations behind that the leak
+// checker cannot trace to a module, and would bury any leak of ours.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    window_ = Window::open({.title = "render test", .size = kScreen, .hidden = true, .vsync = false},
+                           &error).release();
+    if (!window_) return;
+    renderer_ = new GlRenderer();
+    init_ok_ = renderer_->init(&init_error_);
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    renderer_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no display can be opened here";
+    ASSERT_TRUE(init_ok_) << init_error_;
+    ASSERT_EQ(window_->drawable_size(), kScreen);
+    Camera::set_screen_size(kScreen);
+    Time::reset();
+    Node& cam = scene_.create_node("Main Camera");
+    cam.transform().set_position({0.f, 0.f, 10.f});
+    camera_ = &cam.add<Camera>();
+    camera_->set_field_of_view(45.f);
+    camera_->set_clear_color(kClear);
+  }
+
+  MeshRenderer& add(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                    glm::vec3 at) {
+    Node& n = scene_.create_node(name);
+    n.transform().set_position(at);
+    return n.add<MeshRenderer>(std::move(mesh), std::move(mat));
+  }
+  void draw() {
+    scene_.flush_created();
+    Scene* list[] = {&scene_};
+    renderer_->render(list, kScreen);
+  }
+  glm::u8vec4 pixel_at(glm::vec3 world) const {
+    glm::vec3 s = camera_->world_to_screen_point(world);
+    return read_pixel({static_cast<int>(s.x), static_cast<int>(s.y)}, kScreen.y);
+  }
+
+  static inline Window* window_ = nullptr;
+  static inline GlRenderer* renderer_ = nullptr;
+  static inline bool init_ok_ = false;
+  static inline std::string init_error_;
+  Scene scene_{"render"};
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(GlRendererTest, LitSpheresShowTheirOwnColoursOverAGradientBackdrop) {
+  auto palette = ball_palette();
+  auto sphere = make_sphere(0.4f);
+  const glm::vec3 at[4] = {{-1.5f, 2.f, 0.f}, {-0.5f, 2.f, 0.f}, {0.5f, 2.f, 0.f}, {1.5f, 2.f, 0.f}};
+  for (int i = 0; i < 4; ++i)
+    add("ball", sphere,
+        Material::create({.name = std::string(palette[i].name), .color = palette[i].color,
+                          .glossiness = 0.8f}),
+        at[i]);
+  draw();
+
+  const glm::u8vec4 top = read_pixel({5, 5}, kScreen.y);
+  const glm::u8vec4 bottom = read_pixel({5, kScreen.y - 6}, kScreen.y);
+  for (glm::u8vec4 p : {top, bottom})
+    EXPECT_GT(distance(p, glm::vec3(kClear)), 100.f) << "the clear colour shows through";
+  EXPECT_GT(luma(top), luma(bottom) + 30) << "light at the top, dark at the bottom";
+
+  for (int i = 0; i < 4; ++i) {
+    glm::u8vec4 p = pixel_at(at[i]);
+    // The nearest of the four ball colours and the backdrop must be the ball's own colour.
+    float own = distance(p, glm::vec3(palette[i].color));
+    for (int j = 0; j < 4; ++j) {
+      if (j != i) {
+        EXPECT_LT(own, distance(p, glm::vec3(palette[j].color))) << palette[i].name;
+      }
+    }
+    EXPECT_LT(own, 60.f) << palette[i].name << " shaded too far from its colour";
+    EXPECT_GT(glm::distance(glm::vec3(p), glm::vec3(top)), 60.f);
+  }
+  EXPECT_EQ(renderer_->stats().meshes_drawn, 4);
+}
+
+TEST_F(GlRendererTest, GlassTubeShowsItsRimWaterTintAndTheBallInside) {
+  const glm::vec3 base{0.f, -3.5f, 0.f};
+  add("tube", make_tube({.radius = 0.5f, .height = 3.f, .wall = 0.04f}),
+      Material::create({.name = "glass", .kind = MaterialKind::Glass,
+                        .color = {0.9f, 0.95f, 1.f, 0.4f}, .glossiness = 0.9f}),
+      base);
+  const glm::vec3 water_colour{0.1f, 0.85f, 0.75f};
+  add("water", make_water({.radius = 0.455f, .height = 1.2f}),
+      Material::create({.name = "water", .kind = MaterialKind::Water,
+                        .color = glm::vec4(water_colour, 0.55f)}),
+      base);
+  const glm::vec4 red = ball_palette()[0].color;
+  const glm::vec3 ball_at = base + glm::vec3(0.f, 0.05f + 0.38f, 0.f);
+  add("ball", make_sphere(0.38f), Material::create({.name = "red", .color = red}), ball_at);
+  draw();
+
+  const float y = base.y + 1.8f;  // glass only, no water
+  const glm::u8vec4 outside = pixel_at({1.3f, y, 0.f});
+  const glm::u8vec4 face_on = pixel_at({0.f, y, 0.f});
+  const glm::u8vec4 edge = pixel_at({0.47f, y, 0.f});
+  EXPECT_LT(glm::distance(glm::vec3(face_on), glm::vec3(outside)), 60.f) << "glass is clear face-on";
+  EXPECT_GT(luma(edge), luma(outside) + 25) << "the wall lights up towards the silhouette";
+
+  const float wy = base.y + 1.1f;  // in the water above the ball
+  const glm::u8vec4 water = pixel_at({0.f, wy, 0.f});
+  const glm::u8vec4 beside = pixel_at({1.3f, wy, 0.f});
+  EXPECT_LT(distance(water, water_colour), distance(beside, water_colour) - 40.f)
+      << "the water tints what is behind it";
+
+  const glm::u8vec4 ball = pixel_at(ball_at);
+  EXPECT_GT(ball.r, ball.g + 60) << "the red ball reads red through glass and water";
+  EXPECT_GT(ball.r, ball.b + 40);
+}
+
+TEST_F(GlRendererTest, DynamicMeshIsUploadedAgainOnlyWhenItChanges) {
+  auto mesh = std::make_shared<Mesh>(*make_sphere(0.5f));
+  mesh->set_dynamic(true);
+  MeshRenderer& r = add("wobbly", mesh, Material::create({.color = {0.1f, 0.2f, 0.9f, 1.f}}),
+                        glm::vec3(0.f));
+  draw();
+  const glm::u8vec4 backdrop = read_pixel({5, kScreen.y / 2}, kScreen.y);
+  const auto uploads = renderer_->mesh_cache().upload_count();
+  draw();
+  EXPECT_EQ(renderer_->mesh_cache().upload_count(), uploads) << "unchanged mesh re-uploaded";
+  EXPECT_GT(pixel_at({0.f, 0.f, 0.f}).b, 150);
+
+  std::vector<glm::vec3> pos;
+  mesh->copy_positions(pos);
+  for (auto& p : pos) p.x += 1.5f;
+  mesh->set_positions(pos);
+  draw();
+  EXPECT_EQ(renderer_->mesh_cache().upload_count(), uploads + 1);
+  EXPECT_LT(glm::distance(glm::vec3(pixel_at({0.f, 0.f, 0.f})), glm::vec3(backdrop)), 30.f)
+      << "old place shows the backdrop";
+  EXPECT_GT(pixel_at({1.5f, 0.f, 0.f}).b, 150) << "new vertices drawn";
+
+  r.node().hide();
+  draw();
+  EXPECT_EQ(renderer_->stats().meshes_drawn, 0) << "hidden nodes are not drawn";
+}
+
+TEST_F(GlRendererTest, BuffersOfDestroyedMeshesAreReleased) {
+  MeshRenderer& r = add("temp", make_sphere(0.2f, 8, 4), Material::create({}), glm::vec3(0.f));
+  draw();
+  const std::size_t with = renderer_->mesh_cache().size();
+  r.node().destroy();
+  scene_.run_destroyed();  // the node, its renderer and the last owner of the mesh go
+  for (int i = 0; i < 130; ++i) draw();
+  EXPECT_EQ(renderer_->mesh_cache().size(), with - 1);
+}
+
+TEST_F(GlRendererTest, TransparentSurfacesBlendBackToFront) {
+  // Two half-transparent unlit quads: the nearer one must end up on top whatever the order
+  // of the nodes.
+  auto quad = make_quad(2.f, 2.f);
+  add("near", quad, Material::create({.kind = MaterialKind::Unlit, .color = {1.f, 0.f, 0.f, 0.6f}}),
+      {0.f, 0.f, 1.f});
+  add("far", quad, Material::create({.kind = MaterialKind::Unlit, .color = {0.f, 0.f, 1.f, 0.6f}}),
+      {0.f, 0.f, 0.f});
+  draw();
+  glm::u8vec4 p = pixel_at({0.f, 0.f, 1.f});
+  EXPECT_GT(p.r, p.b + 40) << "red (near) drawn last over blue (far)";
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnAndScreenshotsMatchTheFramebuffer) {
+  add("dark", make_quad(3.f, 3.f),
+      Material::create({.kind = MaterialKind::Unlit, .color = {0.f, 0.f, 0.f, 1.f}}),
+      {0.f, 0.f, -1.f});
+  Node& fx_node = scene_.create_node("sparks");
+  auto& fx = fx_node.add<ParticleEffect>(ParticleDef{
+      .style = ParticleStyle::Sparks, .burst = 40, .speed_min = 0.f, .speed_max = 0.f,
+      .gravity = 0.f, .size = 0.4f, .colors = {{1.f, 0.8f, 0.2f, 1.f}}});
+  draw();
+  EXPECT_EQ(luma(pixel_at({0.f, 0.f, 0.f})), 0);
+  fx.play();
+  draw();
+  EXPECT_EQ(renderer_->stats().particles_drawn, 40);
+  glm::u8vec4 lit = pixel_at({0.f, 0.f, 0.f});
+  EXPECT_GT(luma(lit), 100) << "sparks glow over the dark quad";
+
+  const std::string path = std::string(GT_BINARY_DIR) + "/render_test_shot.png";
+  ASSERT_TRUE(save_screenshot(path, kScreen));
+  int w = 0, h = 0, n = 0;
+  unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, kScreen.x);
+  EXPECT_EQ(h, kScreen.y);
+  glm::vec3 s = camera_->world_to_screen_point({0.f, 0.f, 0.f});
+  const unsigned char* px = img + (static_cast<int>(s.y) * w + static_cast<int>(s.x)) * 3;
+  EXPECT_EQ(glm::ivec3(px[0], px[1], px[2]), glm::ivec3(lit.r, lit.g, lit.b)) << "row order";
+  stbi_image_free(img);
+  std::remove(path.c_str());
+  EXPECT_FALSE(save_screenshot("/nonexistent-dir/shot.png", kScreen));
+}
+
+TEST_F(GlRendererTest, ASecondWindowOpensAndClosesBesideTheFirst) {
+  {
+    auto other = Window::open({.title = "second", .size = {64, 64}, .hidden = true});
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->drawable_size(), glm::ivec2(64, 64));
+    EXPECT_NE(other->gl_version().find("OpenGL ES"), std::string::npos);
+  }
+  window_->make_current();
+  add("ball", make_sphere(0.5f), Material::create({.color = {0.f, 1.f, 0.f, 1.f}}), glm::vec3(0.f));
+  draw();
+  EXPECT_GT(pixel_at(glm::vec3(0.f)).g, 150) << "the first window's context renders again";
+}
+
+}  // namespace
+}  // namespace gt
