@@ -23,6 +23,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/backdrop.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/palette.h"
@@ -150,6 +151,7 @@ void add_camera(Scene& scene) {
   camera.set_field_of_view(45.f);
   camera.set_clip(0.1f, 60.f);
   camera.set_clear_color({0.08f, 0.1f, 0.22f, 1.f});
+  cam.add<Backdrop>();
 }
 
 void add_water(Scene& scene, const Look& look) {
