@@ -2,10 +2,13 @@
 
 #include "platform/app/app.h"
 #include "platform/app/app_options.h"
+#include "autoplay/auto_player.h"
 #include "scenes/game_setup.h"
 
 int main(int argc, char** argv) {
   gt::AppOptions options;
   if (auto exit_code = gt::parse_app_options(argc, argv, options)) return *exit_code;
-  return gt::run_game(options);
+  gt::GameSetup setup = gt::make_game_setup();
+  if (options.autoplay) gt::enable_autoplay(setup);
+  return gt::run_game(options, setup);
 }

@@ -19,8 +19,8 @@ GameSetup make_game_setup() {
   return setup;
 }
 
-int run_game(const AppOptions& options) {
-  App app(options, make_game_setup());
+int run_game(const AppOptions& options, const GameSetup& setup) {
+  App app(options, setup);
   if (options.headless) return app.run_headless();
   // The window build lands with the renderer; until then the game runs headless only.
   return app.run_headless();

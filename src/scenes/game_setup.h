@@ -7,6 +7,6 @@ namespace gt {
 
 GameSetup make_game_setup();
 /// Runs the game headless or in a window, as the options say. Returns the exit code.
-int run_game(const AppOptions& options);
+int run_game(const AppOptions& options, const GameSetup& setup);
 
 }  // namespace gt

@@ -15,8 +15,10 @@
 #include "board/object_pooler.h"
 #include "board/player_controller.h"
 #include "board/return_ball_controll.h"
+#include "look/camera_scaler.h"
 #include "look/infomation_panel.h"
 #include "look/stylecontroller.h"
+#include "look/ui_scaler.h"
 #include "look/watercolor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/cue_synth.h"
@@ -152,6 +154,7 @@ void add_camera(Scene& scene) {
   camera.set_clip(0.1f, 60.f);
   camera.set_clear_color({0.08f, 0.1f, 0.22f, 1.f});
   cam.add<Backdrop>();
+  cam.add<CameraScaler>();
 }
 
 void add_water(Scene& scene, const Look& look) {
@@ -172,7 +175,7 @@ void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   canvas_node.add<Canvas>();
   auto& scaler = canvas_node.add<CanvasScaler>();
   scaler.set_reference_resolution({1080.f, 1920.f});
-  scaler.set_match(1.f);
+  canvas_node.add<UIscaler>();
 
   UiBuilder ui(scene);
   Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 150.f});
@@ -198,7 +201,8 @@ void add_ad_manager(Scene& scene) {
   // The notice lives under the advert policy's own canvas, so it travels with it across scenes.
   Node& root = scene.create_node("AdManager");
   root.add<Canvas>().set_sort_order(100);
-  root.add<CanvasScaler>().set_match(1.f);
+  root.add<CanvasScaler>();
+  root.add<UIscaler>();
   UiBuilder ui(scene);
   Node& notice = ui.panel("novideotext", &root, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 200.f},
                           {0.1f, 0.1f, 0.15f, 0.85f});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ class GameFixture : public ::testing::Test {
     if (level > 0) options.level = level;
     options.seed = 7;
     options.scene = "GamePlay";
-    app = std::make_unique<App>(options, make_game_setup());
+    GameSetup setup = make_game_setup();
+    if (customise) customise(setup);
+    app = std::make_unique<App>(options, setup);
     ASSERT_TRUE(app->start());
     frames(1);
     startup_log = Log::capture().take();
@@ -93,6 +96,8 @@ class GameFixture : public ::testing::Test {
   }
   std::vector<std::string> log_texts(const std::string& level) { return texts(Log::capture().take(), level); }
 
+  /// Changes the game's setup before start() (e.g. to let the game play itself).
+  std::function<void(GameSetup&)> customise;
   /// What the scene's start and first frame logged.
   std::vector<LogEntry> startup_log;
   ScratchDir data;

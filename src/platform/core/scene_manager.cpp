@@ -20,6 +20,17 @@ void SceneManager::add_to_build(std::string name, Builder builder) {
   build_.push_back({std::move(name), std::move(builder)});
 }
 
+bool SceneManager::extend_build(const std::string& name, Builder extra) {
+  int index = index_of(name);
+  if (index < 0 || !extra) return false;
+  Builder first = std::move(build_[index].builder);
+  build_[index].builder = [first = std::move(first), extra = std::move(extra)](Scene& scene) {
+    if (first) first(scene);
+    extra(scene);
+  };
+  return true;
+}
+
 int SceneManager::index_of(const std::string& name) const {
   for (std::size_t i = 0; i < build_.size(); ++i)
     if (build_[i].name == name) return static_cast<int>(i);
@@ -56,7 +67,7 @@ void SceneManager::keep(Node& node) {
 void SceneManager::switch_to(int index) {
   active_.reset();  // the old scene's behaviours get on_destroy; kept nodes live on
   active_ = std::make_unique<Scene>(build_[index].name);
-  build_[index].builder(*active_);
+  if (build_[index].builder) build_[index].builder(*active_);
   active_->flush_created();
 }
 

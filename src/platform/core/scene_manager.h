@@ -43,6 +43,9 @@ class SceneManager {
 
   /// Appends a scene to the build list; its position is its build index.
   void add_to_build(std::string name, Builder builder);
+  /// Adds a step to a scene's builder, run after what it builds already. False for an
+  /// unknown scene.
+  bool extend_build(const std::string& name, Builder extra);
   int build_count() const { return static_cast<int>(build_.size()); }
   /// Build index of a scene name, or -1.
   int index_of(const std::string& name) const;

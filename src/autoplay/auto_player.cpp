@@ -1,0 +1,117 @@
+#include "autoplay/auto_player.h"
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "board/game_controll.h"
+#include "platform/app/app.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect.h"
+#include "scenes/gameplay_scene.h"
+
+namespace gt {
+
+void AutoPlayer::plan() {
+  moves_.clear();
+  next_ = 0;
+  GameControll& game = *GameControll::instance;
+  std::vector<TubeState> tubes;
+  for (Column* c : game.columnList) {
+    TubeState t;
+    t.id = c->ID;
+    for (Ball* b : c->balls) t.balls.push_back(b->ID);
+    tubes.push_back(std::move(t));
+  }
+  if (tubes.empty()) return;
+  SolveResult result = solve(tubes);
+  if (!result.solved) {
+    log_warning("autoplay: no solution from this board ({})", result.error.empty() ? "searched" : result.error);
+    return;
+  }
+  moves_ = std::move(result.moves);
+}
+
+void AutoPlayer::tap_node(Node& target) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  glm::vec2 p;
+  if (Column* tube = target.get<Column>()) {
+    glm::vec3 s = camera->world_to_screen_point(tube->center());
+    p = {s.x, s.y};
+  } else {
+    ScreenRect r = Rect::screen_rect_of(target);
+    p = (r.min + r.max) * 0.5f;
+  }
+  Input::main().inject_press(p.x, p.y);
+  Input::main().inject_release(p.x, p.y);
+}
+
+void AutoPlayer::tap_tube(int id) {
+  for (Column* c : GameControll::instance->columnList)
+    if (c->ID == id) return tap_node(c->node());
+}
+
+void AutoPlayer::on_frame() {
+  GameControll* game = GameControll::instance;
+  if (!game) return;
+  wait_ -= Time::unscaled_delta_time();
+  if (wait_ > 0.f) return;
+
+  if (!game->_playing) {
+    // Won: tap the restart control like a player, which builds the next stored level.
+    if (was_playing_) {
+      was_playing_ = false;
+      ++wins_;
+      wait_ = win_pause;
+      return;
+    }
+    if (Node* reset = scene().find("ResetBTN"); reset && reset->active_in_hierarchy()) tap_node(*reset);
+    wait_ = 1.f;
+    return;
+  }
+  if (!was_playing_) {
+    was_playing_ = true;
+    moves_.clear();
+    next_ = 0;
+  }
+  if (second_tap_) {
+    tap_tube(moves_[next_].to_id);
+    second_tap_ = false;
+    ++next_;
+    wait_ = move_gap;
+    return;
+  }
+  // A ball someone else lifted goes back first; then the plan goes on, or is made anew.
+  if (Ball* lifted = game->Ballchoise) {
+    tap_tube(lifted->IDcolumn);
+    wait_ = move_gap;
+    moves_.clear();
+    return;
+  }
+  if (next_ >= moves_.size()) {
+    plan();
+    if (moves_.empty()) {
+      wait_ = 2.f;
+      return;
+    }
+  }
+  tap_tube(moves_[next_].from_id);
+  second_tap_ = true;
+  wait_ = tap_gap;
+}
+
+void enable_autoplay(GameSetup& setup) {
+  auto scenes = setup.register_scenes;
+  setup.register_scenes = [scenes](SceneManager& manager) {
+    if (scenes) scenes(manager);
+    // The autoplayer joins the game scene after everything else in it.
+    manager.extend_build(kGamePlayScene, [](Scene& scene) {
+      scene.create_node("AutoPlayer").add<AutoPlayer>();
+    });
+  };
+}
+
+}  // namespace gt

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "board/level_library.h"
+#include "solver.h"
+#include "support/game_fixture.h"
+
+namespace gt::test {
+namespace {
+
+class SolutionReplay : public GameFixture {};
+
+// The solver's solutions, played by taps under the game's own tap rules, win the level.
+TEST_F(SolutionReplay, ShippedLevelsAreWonByTheirSolutions) {
+  for (int level : {1, 2, 3, 200, 777, 1234, 1999, 2000}) {
+    SCOPED_TRACE(level);
+    start(level, GT_ASSETS_DIR);
+    const LevelAsset* asset = LevelLibrary::main().find(level, 4);
+    ASSERT_NE(asset, nullptr);
+    SolveResult plan = solve(*asset);
+    ASSERT_TRUE(plan.solved);
+    for (const Move& m : plan.moves) {
+      ASSERT_TRUE(game()._playing) << "won before the last move";
+      move(m.from_id, m.to_id);
+    }
+    EXPECT_FALSE(game()._playing);
+    EXPECT_EQ(Preferences::main().get_int("jsud", 0), level + 1);
+    for (Column* c : game().columnList) EXPECT_TRUE(c->_allBallsame) << "tube " << c->ID;
+    app.reset();
+  }
+}
+
+}  // namespace
+}  // namespace gt::test
