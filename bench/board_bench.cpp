@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <memory>
 
 #include "board/ball.h"
@@ -11,6 +13,7 @@
 #include "board/game_controll.h"
 #include "board/level_library.h"
 #include "board/return_ball_controll.h"
+#include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/core/time.h"
@@ -28,11 +31,14 @@ namespace gt {
 namespace {
 
 struct Game {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-board-bench";
+  std::filesystem::path data;
   std::unique_ptr<App> app;
 
   explicit Game(int level) {
-    std::filesystem::remove_all(data);
+    static int runs = 0;
+    data = std::filesystem::temp_directory_path() / ("gt-board-bench-" + std::to_string(++runs));
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
     AppOptions options;
     options.headless = true;
     options.data_dir = data.string();
@@ -43,10 +49,16 @@ struct Game {
     app = std::make_unique<App>(options, make_game_setup());
     app->start();
     app->step(App::kFixedStep);
+    // The analytics start-up check allocates on its own thread; let it finish first.
+    for (int i = 0; i < 200 && !AnalyticsService::main().started(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      app->step(App::kFixedStep);
+    }
   }
   ~Game() {
     app.reset();
-    std::filesystem::remove_all(data);
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
   }
   GameControll& game() { return *GameControll::instance; }
   Column* tube(int id) {
@@ -104,7 +116,8 @@ BENCHMARK(BM_FrameWithATubeInFlight)->Unit(benchmark::kMicrosecond);
 // One whole level of play after the first build: lifts, put-backs, refusals, drops, five
 // undos, the win and the build of the next level. Counts allocations on those frames only.
 void BM_LevelOfPlayAllocations(benchmark::State& state) {
-  const int level = largest_level();
+  // Argument 0: the largest level (no level event past 500); otherwise that level number.
+  const int level = state.range(0) == 0 ? largest_level() : static_cast<int>(state.range(0));
   std::size_t allocations = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -164,7 +177,7 @@ void BM_LevelOfPlayAllocations(benchmark::State& state) {
   state.counters["allocations_per_level"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_level"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LevelOfPlayAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelOfPlayAllocations)->Arg(0)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gt

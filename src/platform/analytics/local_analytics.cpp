@@ -1,9 +1,13 @@
 #include "platform/analytics/local_analytics.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "platform/assets/json.h"
 #include "platform/log/log.h"
@@ -12,17 +16,37 @@ namespace gt {
 namespace fs = std::filesystem;
 namespace {
 
-std::string utc_now_iso() {
+// Writes the current UTC time into `buffer`; returns the text written.
+std::string_view utc_now_iso(char (&buffer)[40]) {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
   const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm tm{};
   gmtime_r(&seconds, &tm);
-  char buffer[40];
   std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &tm);
-  std::snprintf(buffer + n, sizeof buffer - n, ".%03dZ", static_cast<int>(millis));
-  return buffer;
+  int tail = std::snprintf(buffer + n, sizeof buffer - n, ".%03dZ", static_cast<int>(millis));
+  return {buffer, n + static_cast<std::size_t>(tail > 0 ? tail : 0)};
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A JSON string of ASCII text, escaped, into a fixed buffer (no heap for ordinary events).
+void append_json_string(fmt::memory_buffer& out, std::string_view text) {
+  out.push_back('"');
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned>(c));
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
 }
 
 DependencyStatus status_of_errno(int error) {
@@ -41,7 +65,7 @@ DependencyStatus status_of_errno(int error) {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(fs::path data_dir) : dir_(std::move(data_dir)) {}
+LocalAnalytics::LocalAnalytics(fs::path data_dir) : dir_(std::move(data_dir)) { kept_.reserve(kMaxKept); }
 
 LocalAnalytics::~LocalAnalytics() {
   std::vector<std::thread> workers;
@@ -101,34 +125,48 @@ bool LocalAnalytics::started() const {
 }
 
 void LocalAnalytics::log_event(std::string_view name, std::string_view param, std::int32_t value) {
-  nlohmann::ordered_json event;
-  event["name"] = name;
-  event["param"] = param;
-  event["value"] = value;
-  event["time"] = utc_now_iso();
-  // Names come from game code, but a stray byte must not make the line invalid JSON.
-  std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  char time_text[40];
+  const std::string_view time = utc_now_iso(time_text);
+  fmt::memory_buffer line;  // inline storage: an ordinary event formats without the heap
+  if (is_ascii(name) && is_ascii(param)) {
+    fmt::format_to(std::back_inserter(line), "{{\"name\":");
+    append_json_string(line, name);
+    fmt::format_to(std::back_inserter(line), ",\"param\":");
+    append_json_string(line, param);
+    fmt::format_to(std::back_inserter(line), ",\"value\":{},\"time\":\"{}\"}}", value, time);
+  } else {
+    // Names come from game code, but a stray byte must not make the line invalid JSON.
+    nlohmann::ordered_json event;
+    event["name"] = name;
+    event["param"] = param;
+    event["value"] = value;
+    event["time"] = time;
+    std::string text = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line.append(text.data(), text.data() + text.size());
+  }
+  const std::string_view text(line.data(), line.size());
 
   std::lock_guard lock(mutex_);
-  if (kept_.size() >= kMaxKept) kept_.pop_front();
+  // Bounded without giving memory back, so keeping an event allocates nothing once warm.
+  if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin(), kept_.begin() + static_cast<long>(kMaxKept / 2));
   kept_.push_back(AnalyticsEvent{std::string(name), std::string(param), value});
   if (started_)
-    append_line(line);
+    append_line(text);
   else if (pending_.size() < kMaxPending)
-    pending_.push_back(std::move(line));
+    pending_.emplace_back(text);
 }
 
 std::vector<AnalyticsEvent> LocalAnalytics::take_events() {
   std::lock_guard lock(mutex_);
   std::vector<AnalyticsEvent> out(std::make_move_iterator(kept_.begin()),
                                   std::make_move_iterator(kept_.end()));
-  kept_.clear();
+  kept_.clear();  // keeps its capacity
   return out;
 }
 
 // Caller holds mutex_. Flushed per line so that a crash keeps every event already logged.
-void LocalAnalytics::append_line(const std::string& line) {
-  bool ok = std::fputs(line.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF &&
+void LocalAnalytics::append_line(std::string_view line) {
+  bool ok = std::fwrite(line.data(), 1, line.size(), out_) == line.size() && std::fputc('\n', out_) != EOF &&
             std::fflush(out_) == 0;
   if (!ok && !write_failed_) {
     log_error("Analytics cannot write to {}: {}", file().string(), std::generic_category().message(errno));

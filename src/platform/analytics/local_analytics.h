@@ -46,7 +46,7 @@ class LocalAnalytics final : public AnalyticsService {
 
  private:
   static DependencyStatus check(const std::filesystem::path& data_dir);
-  void append_line(const std::string& line);
+  void append_line(std::string_view line);
 
   const std::filesystem::path dir_;
   mutable std::mutex mutex_;
@@ -54,7 +54,7 @@ class LocalAnalytics final : public AnalyticsService {
   bool started_ = false;
   bool write_failed_ = false;
   std::vector<std::string> pending_;
-  std::deque<AnalyticsEvent> kept_;
+  std::vector<AnalyticsEvent> kept_;
 
   std::mutex workers_mutex_;
   std::vector<std::thread> workers_;
