@@ -10,15 +10,11 @@ float CameraScaler::field_of_view_for(glm::ivec2 size) {
   return ratio * 45.f / 1.7777778f;
 }
 
-void CameraScaler::fit() {
-  fitted_ = Camera::screen_size();
-  if (Camera* camera = node().get<Camera>()) camera->set_field_of_view(field_of_view_for(fitted_));
-}
-
-void CameraScaler::on_start() { fit(); }
+void CameraScaler::on_start() { on_frame(); }
 
 void CameraScaler::on_frame() {
-  if (Camera::screen_size() != fitted_) fit();
+  if (!Camera::screen_changed(fitted_)) return;
+  if (Camera* camera = node().get<Camera>()) camera->set_field_of_view(field_of_view_for(fitted_));
 }
 
 }  // namespace gt

@@ -19,7 +19,6 @@ class CameraScaler : public Behaviour {
   void on_frame() override;
 
  private:
-  void fit();
   glm::ivec2 fitted_{0, 0};
 };
 

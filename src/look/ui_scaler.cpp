@@ -10,18 +10,14 @@ float UIscaler::match_for(glm::ivec2 size) {
   return aspect < 0.5625f ? 0.f : 1.f;
 }
 
-void UIscaler::fit() {
-  fitted_ = Camera::screen_size();
-  if (CanvasScaler* scaler = node().get<CanvasScaler>()) scaler->set_match(match_for(fitted_));
-}
-
 void UIscaler::on_start() {
   if (BlackPanel) BlackPanel->hide();
-  fit();
+  on_frame();
 }
 
 void UIscaler::on_frame() {
-  if (Camera::screen_size() != fitted_) fit();
+  if (!Camera::screen_changed(fitted_)) return;
+  if (CanvasScaler* scaler = node().get<CanvasScaler>()) scaler->set_match(match_for(fitted_));
 }
 
 }  // namespace gt

@@ -20,7 +20,6 @@ class UIscaler : public Behaviour {
   void on_frame() override;
 
  private:
-  void fit();
   glm::ivec2 fitted_{0, 0};
 };
 

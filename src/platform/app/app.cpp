@@ -143,31 +143,26 @@ void App::register_platform_driver(HeadlessDriver& driver) {
     tap(x, y);
     return {};
   });
-  driver.add_command("press", "press NAME", [this](std::span<const std::string> a) -> std::string {
+  // Both widget commands click through the router, as a tap would.
+  auto widget = [this](UiCommand outcome, const char* kind, const std::string& name) -> std::string {
+    switch (outcome) {
+      case UiCommand::kDone:
+        step(kFixedStep);
+        return {};
+      case UiCommand::kNotFound:
+        return std::string("no shown ") + kind + " called " + name;
+      case UiCommand::kNotInteractable:
+        return std::string(kind) + " " + name + " is not interactable";
+    }
+    return {};
+  };
+  driver.add_command("press", "press NAME", [widget](std::span<const std::string> a) -> std::string {
     if (a.size() != 1) return "expected a button name";
-    switch (UiRouter::main().click(a[0])) {
-      case UiCommand::kDone:
-        step(kFixedStep);
-        return {};
-      case UiCommand::kNotFound:
-        return "no shown button called " + a[0];
-      case UiCommand::kNotInteractable:
-        return "button " + a[0] + " is not interactable";
-    }
-    return {};
+    return widget(UiRouter::main().click(a[0]), "button", a[0]);
   });
-  driver.add_command("toggle", "toggle NAME on|off", [this](std::span<const std::string> a) -> std::string {
+  driver.add_command("toggle", "toggle NAME on|off", [widget](std::span<const std::string> a) -> std::string {
     if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "expected a toggle name and on or off";
-    switch (UiRouter::main().set_toggle(a[0], a[1] == "on")) {
-      case UiCommand::kDone:
-        step(kFixedStep);
-        return {};
-      case UiCommand::kNotFound:
-        return "no shown toggle called " + a[0];
-      case UiCommand::kNotInteractable:
-        return "toggle " + a[0] + " is not interactable";
-    }
-    return {};
+    return widget(UiRouter::main().set_toggle(a[0], a[1] == "on"), "toggle", a[0]);
   });
   driver.add_command("ads", "ads interstitial|rewarded ready|none, ads close, ads finish [skipped]",
                      [](std::span<const std::string> a) -> std::string {

@@ -28,6 +28,13 @@ class Camera : public Behaviour {
   /// The screen this camera renders to, in pixels (the app sets it on every size change).
   static glm::ivec2 screen_size() { return screen_; }
   static void set_screen_size(glm::ivec2 size) { screen_ = glm::max(size, glm::ivec2(1)); }
+  /// True, once, after the screen size differs from `seen`, which it then updates. Lets a
+  /// component refit whenever the screen changes.
+  static bool screen_changed(glm::ivec2& seen) {
+    if (seen == screen_) return false;
+    seen = screen_;
+    return true;
+  }
   float aspect() const { return static_cast<float>(screen_.x) / static_cast<float>(screen_.y); }
 
   glm::mat4 view_matrix() const;
