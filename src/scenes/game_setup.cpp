@@ -21,9 +21,7 @@ GameSetup make_game_setup() {
 
 int run_game(const AppOptions& options, const GameSetup& setup) {
   App app(options, setup);
-  if (options.headless) return app.run_headless();
-  // The window build lands with the renderer; until then the game runs headless only.
-  return app.run_headless();
+  return options.headless ? app.run_headless() : app.run_window();
 }
 
 }  // namespace gt

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "platform/ads/scripted_ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/analytics/local_analytics.h"
+#include "platform/app/window/game_window.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/recording_audio_backend.h"
@@ -274,6 +277,44 @@ int App::run_headless() {
   }
   driver.run(script);
   return 0;
+}
+
+}  // namespace gt
+
+namespace gt {
+
+int App::run_window() {
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  std::string error;
+  std::unique_ptr<GameWindow> window = GameWindow::open(options_, &error);
+  if (!window) {
+    std::cerr << "cannot open the game window: " << error << '\n';
+    return 1;
+  }
+  window->attach(*this);
+  if (!start()) return 1;
+  const bool screenshot = !options_.screenshot.empty();
+  int exit_code = 0;
+  auto last = Clock::now();
+  for (int frame = 1; window->pump_events(); ++frame) {
+    const auto now = Clock::now();
+    // Real time, clamped so a stall (a dragged window, a debugger) is not one huge step.
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    dt = screenshot ? kFixedStep : std::clamp(dt, 0.f, kMaxWindowStep);
+    window->frame(dt);
+    if (frame == 1)
+      log_info("first frame drawn {} ms after start",
+               std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
+    if (screenshot && frame >= options_.frames) {
+      if (!window->save_screenshot(options_.screenshot)) exit_code = 1;
+      break;
+    }
+    window->present();
+  }
+  window->detach();
+  return exit_code;
 }
 
 }  // namespace gt

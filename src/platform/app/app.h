@@ -46,6 +46,12 @@ class App {
   void tap(float x, float y);
   /// Reads driver commands (script or standard input) until the end or `quit`.
   int run_headless();
+  /// Runs the game in a window at real frame time (at most kMaxWindowStep a frame) until the
+  /// window closes; with `--screenshot FILE` it runs `--frames N` frames at the fixed step,
+  /// writes the last one and ends. The exit code: 0, or 1 when the window or the screenshot
+  /// failed.
+  int run_window();
+  static constexpr float kMaxWindowStep = 0.1f;
 
   SceneManager& scenes() { return *scenes_; }
   const AppOptions& options() const { return options_; }

@@ -17,6 +17,8 @@ struct WindowDef {
   glm::ivec2 size{540, 960};
   bool hidden = false;
   bool resizable = true;
+  /// Covers the whole desktop of its display.
+  bool fullscreen = false;
   /// Wait for the display's refresh on swap (off for benchmarks).
   bool vsync = true;
 };

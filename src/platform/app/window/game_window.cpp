@@ -1,0 +1,129 @@
+#include "platform/app/window/game_window.h"
+
+#include <SDL.h>
+
+#include "platform/ads/house_ad_service.h"
+#include "platform/ads/scripted_ad_service.h"
+#include "platform/app/app.h"
+#include "platform/app/window/screenshot.h"
+#include "platform/app/window/window.h"
+#include "platform/audio/mixer_audio_backend.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/ui/draw/ui_renderer.h"
+
+namespace gt {
+
+std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::string* error) {
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  WindowDef def;
+  def.size = options.window;
+  def.fullscreen = options.fullscreen;
+  // Screenshots run as fast as they can; play waits for the display.
+  def.vsync = options.screenshot.empty();
+  w->window_ = Window::open(def, error);
+  if (!w->window_) return nullptr;
+  w->renderer_ = std::make_unique<GlRenderer>();
+  if (!w->renderer_->init(error)) return nullptr;
+  w->ui_ = std::make_unique<UiRenderer>();
+  if (!w->ui_->init(error)) return nullptr;
+  w->refit();
+  return w;
+}
+
+GameWindow::~GameWindow() {
+  detach();
+  // GL objects go while the context still exists.
+  ui_.reset();
+  renderer_.reset();
+}
+
+void GameWindow::attach(App& app) {
+  app_ = &app;
+  std::string why;
+  if (auto mixer = MixerAudioBackend::open(&why)) {
+    mixer_ = mixer.get();
+    app.set_audio_backend(std::move(mixer));
+  } else {
+    log_warning("audio: no audio device ({}); the game plays silently", why);
+  }
+  auto ads = std::make_unique<HouseAdService>();
+  ads_ = ads.get();
+  AdService::set_main(std::move(ads));
+  app.set_render_hook([this] { draw(); });
+  refit();
+}
+
+void GameWindow::detach() {
+  if (!app_) return;
+  app_->set_render_hook({});
+  // The house adverts hold interface nodes of the app's scenes; they go while those exist.
+  if (&AdService::main() == ads_) AdService::set_main(std::make_unique<ScriptedAdService>());
+  ads_ = nullptr;
+  app_ = nullptr;
+}
+
+glm::ivec2 GameWindow::drawable_size() const { return window_->drawable_size(); }
+
+void GameWindow::refit() {
+  glm::ivec2 size = window_->drawable_size();
+  if (size != Camera::screen_size()) Camera::set_screen_size(size);
+}
+
+bool GameWindow::pump_events() {
+  SDL_Event e;
+  bool open = true;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_->sdl(), &ww, &wh);
+  glm::ivec2 win{ww, wh};
+  glm::ivec2 drawable = window_->drawable_size();
+  while (SDL_PollEvent(&e)) {
+    // A full-screen advert takes the pointer: the board under it never sees the tap.
+    if (ads_ && ads_->captures_pointer()) {
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+          e.type == SDL_FINGERMOTION)
+        continue;
+      if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID)
+        ads_->tap(SdlInput::to_drawable({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, win,
+                                        drawable));
+      else if (e.type == SDL_FINGERUP)
+        ads_->tap({e.tfinger.x * static_cast<float>(drawable.x), e.tfinger.y * static_cast<float>(drawable.y)});
+    }
+    switch (input_.handle(e, win, drawable)) {
+      case SdlInput::Outcome::kQuit:
+        open = false;
+        break;
+      case SdlInput::Outcome::kResized:
+        SDL_GetWindowSize(window_->sdl(), &ww, &wh);
+        win = {ww, wh};
+        drawable = window_->drawable_size();
+        refit();
+        break;
+      default:
+        break;
+    }
+  }
+  refit();
+  return open;
+}
+
+void GameWindow::frame(float seconds) {
+  if (mixer_) mixer_->update();
+  if (app_) app_->step(seconds);
+  else draw();
+}
+
+void GameWindow::draw() {
+  const glm::ivec2 size = window_->drawable_size();
+  if (app_) renderer_->render(app_->scenes(), size);
+  ui_->render(size);
+}
+
+void GameWindow::present() { window_->swap(); }
+
+bool GameWindow::save_screenshot(const std::string& path) const {
+  return gt::save_screenshot(path, window_->drawable_size());
+}
+
+}  // namespace gt

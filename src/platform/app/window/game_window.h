@@ -1,0 +1,73 @@
+#pragma once
+// The game in a window: the SDL window and its GLES context, the 3D and interface renderers,
+// SDL's events to the pointer, the mixer and the house adverts. App::run_window() drives it;
+// benchmarks and window tests use it directly. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/sdl_input.h"
+
+namespace gt {
+
+class App;
+struct AppOptions;
+class GlRenderer;
+class HouseAdService;
+class MixerAudioBackend;
+class UiRenderer;
+class Window;
+
+class GameWindow {
+ public:
+  /// Opens the window (`--window WxH`, `--fullscreen`; without vsync for screenshots) and
+  /// builds both renderers. Null, with the reason in `error` and the log, when it cannot.
+  static std::unique_ptr<GameWindow> open(const AppOptions& options, std::string* error = nullptr);
+  /// Frees the GL objects, then the window.
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Gives `app` the mixer (or, without an audio device, silent play and one log line), the
+  /// house adverts and the render hook. Call before app.start(); detach() before the window
+  /// goes.
+  void attach(App& app);
+  /// Takes the render hook and the adverts back from the app.
+  void detach();
+
+  /// Handles the waiting events; false once the window was closed. Refits the camera's
+  /// screen size to the drawable size whenever it changes.
+  bool pump_events();
+  /// One frame of the app of `seconds`, drawn into the back buffer (not yet shown).
+  void frame(float seconds);
+  /// Shows the frame just drawn.
+  void present();
+  /// Writes the frame just drawn (before present()) to a PNG.
+  bool save_screenshot(const std::string& path) const;
+
+  glm::ivec2 drawable_size() const;
+  Window& window() { return *window_; }
+  GlRenderer& renderer() { return *renderer_; }
+  UiRenderer& ui() { return *ui_; }
+  /// The adverts in use after attach(); null before.
+  HouseAdService* ads() const { return ads_; }
+  /// The mixer after attach(), or null when the game plays silently.
+  MixerAudioBackend* mixer() const { return mixer_; }
+
+ private:
+  GameWindow() = default;
+  void draw();
+  void refit();
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<UiRenderer> ui_;
+  SdlInput input_;
+  App* app_ = nullptr;
+  HouseAdService* ads_ = nullptr;
+  MixerAudioBackend* mixer_ = nullptr;
+};
+
+}  // namespace gt

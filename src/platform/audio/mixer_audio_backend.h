@@ -1,0 +1,72 @@
+#pragma once
+// The audio backend of the window build: SDL_mixer on the system's audio device. Each source
+// plays on its own mixer channel at a time; delayed plays wait in a list that update() starts
+// when due. Main thread only (SDL_mixer locks the device itself).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/core/behaviour.h"
+
+struct Mix_Chunk;
+
+namespace gt {
+
+struct AudioClip;
+
+class MixerAudioBackend : public AudioBackend {
+ public:
+  /// Mixer channels: the most sources sounding at once.
+  static constexpr int kChannels = 32;
+
+  /// Opens the audio device. Null, with the reason in `error`, when there is none (the app
+  /// then plays silently).
+  static std::unique_ptr<MixerAudioBackend> open(std::string* error = nullptr);
+  /// Halts every channel, frees the samples and closes the device.
+  ~MixerAudioBackend() override;
+  MixerAudioBackend(const MixerAudioBackend&) = delete;
+  MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+  void play(const AudioSource& source, float delay_seconds) override;
+  void stop(const AudioSource& source) override;
+  bool is_playing(const AudioSource& source) const override;
+  void set_volume(const AudioSource& source, float volume) override;
+
+  /// Starts the delayed plays that are due. The window loop calls it once per frame.
+  void update();
+
+  /// The device's sample rate and channel count.
+  int frequency() const { return frequency_; }
+  int device_channels() const { return device_channels_; }
+
+ private:
+  MixerAudioBackend() = default;
+  struct Pending {
+    Behaviour::Id source;
+    std::uint64_t due_ms = 0;
+  };
+  Mix_Chunk* chunk_for(const std::shared_ptr<const AudioClip>& clip);
+  void start_now(const AudioSource& source);
+  int channel_of(const AudioSource& source) const;
+  void cancel_pending(const AudioSource& source);
+
+  int frequency_ = 0;
+  int device_channels_ = 0;
+  std::uint16_t format_ = 0;
+  // Chunks are made once per clip; the clip is held so its address is never reused.
+  struct Sample {
+    std::shared_ptr<const AudioClip> clip;
+    Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::unordered_map<const AudioClip*, Sample> samples_;
+  // Which source started the sound on each channel (a channel is reused once it ends).
+  std::vector<Behaviour::Id> owner_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace gt

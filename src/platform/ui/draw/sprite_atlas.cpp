@@ -1,0 +1,258 @@
+#include "platform/ui/draw/sprite_atlas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace gt {
+namespace {
+
+using raster::arc;
+using raster::capsule;
+using raster::circle;
+using raster::polygon;
+using raster::rounded_box;
+using Sdf = std::function<float(glm::vec2)>;
+using glm::vec2;
+using glm::vec4;
+
+constexpr int kPad = 8;  // keeps mipmaps from bleeding between cells
+constexpr int kColumns = 6;
+constexpr float kPi = 3.14159265f;
+
+// A shape of a sprite in unit space (-1..1, y up) with a vertical colour gradient.
+struct Layer {
+  Sdf sdf;
+  vec4 top;
+  vec4 bottom;
+};
+Layer solid(Sdf sdf, vec4 color) { return {std::move(sdf), color, color}; }
+
+struct Drawing {
+  const char* id;
+  std::vector<Layer> layers;
+  float border = 0.f;  // nine-slice border in cell pixels
+};
+
+const vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+const vec4 kShade{0.f, 0.f, 0.f, 0.22f};
+
+// A curved arrow: most of a ring with a triangular head at its counter-clockwise end.
+std::vector<Layer> ring_arrow(float from, float to, bool clockwise, vec4 color) {
+  std::vector<Layer> out;
+  const float r = 0.55f, t = 0.2f;
+  float head_angle = clockwise ? from : to;
+  vec2 at = r * vec2(std::cos(head_angle), std::sin(head_angle));
+  vec2 radial = glm::normalize(at);
+  vec2 tangent = clockwise ? vec2(radial.y, -radial.x) : vec2(-radial.y, radial.x);
+  std::array<vec2, 3> head = {at + radial * 0.32f, at - radial * 0.32f, at + tangent * 0.38f};
+  auto shape = [=](vec2 p) {
+    return std::min(arc(p, vec2(0.f), r, t, from, to), polygon(p, head));
+  };
+  out.push_back(solid([=](vec2 p) { return shape(p + vec2(0.f, 0.06f)); }, kShade));
+  out.push_back(solid(shape, color));
+  return out;
+}
+
+std::vector<Drawing> drawings() {
+  std::vector<Drawing> d;
+  // Panels and buttons: white (tinted by the image colour), lighter at the top for a soft
+  // glossy look, a darker lip at the bottom edge.
+  d.push_back({"rounded",
+               {solid([](vec2 p) { return rounded_box(p, vec2(0.f, -0.04f), vec2(0.98f, 0.94f), 0.62f); },
+                      vec4(0.f, 0.f, 0.f, 0.25f)),
+                {[](vec2 p) { return rounded_box(p, vec2(0.f, 0.02f), vec2(0.98f, 0.96f), 0.62f); },
+                 kWhite, vec4(0.86f, 0.86f, 0.86f, 1.f)}},
+               48.f});
+  d.push_back({"pill",
+               {solid([](vec2 p) { return rounded_box(p, vec2(0.f), vec2(0.98f, 0.98f), 0.98f); }, kWhite)},
+               62.f});
+  d.push_back({"circle", {solid([](vec2 p) { return circle(p, vec2(0.f), 0.98f); }, kWhite)}});
+  d.push_back({"glow",
+               {{[](vec2 p) { return glm::length(p) - 0.98f; }, kWhite, kWhite}}});
+  d.push_back({"coin",
+               {solid([](vec2 p) { return circle(p, vec2(0.f, -0.06f), 0.9f); }, vec4(0.62f, 0.38f, 0.05f, 1.f)),
+                {[](vec2 p) { return circle(p, vec2(0.f, 0.02f), 0.9f); }, vec4(1.f, 0.88f, 0.35f, 1.f),
+                 vec4(0.93f, 0.62f, 0.1f, 1.f)},
+                solid([](vec2 p) { return std::abs(circle(p, vec2(0.f, 0.02f), 0.64f)) - 0.06f; },
+                      vec4(0.8f, 0.5f, 0.06f, 1.f)),
+                solid([](vec2 p) { return capsule(p, vec2(-0.45f, 0.4f), vec2(-0.2f, 0.62f), 0.07f); },
+                      vec4(1.f, 1.f, 0.85f, 0.8f))}});
+  auto star_points = [](float outer, float inner, vec2 c) {
+    std::vector<vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+      float a = kPi / 2.f + static_cast<float>(i) * kPi / 5.f;
+      float r = i % 2 == 0 ? outer : inner;
+      pts.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+    }
+    return pts;
+  };
+  {
+    auto shade = star_points(0.95f, 0.42f, vec2(0.f, -0.12f));
+    auto body = star_points(0.95f, 0.42f, vec2(0.f, -0.05f));
+    d.push_back({"star",
+                 {solid([shade](vec2 p) { return polygon(p, shade) - 0.04f; }, vec4(0.7f, 0.45f, 0.f, 0.6f)),
+                  {[body](vec2 p) { return polygon(p, body) - 0.04f; }, vec4(1.f, 0.93f, 0.4f, 1.f),
+                   vec4(1.f, 0.7f, 0.1f, 1.f)}}});
+  }
+  d.push_back({"lock",
+               {solid([](vec2 p) { return arc(p, vec2(0.f, 0.22f), 0.38f, 0.17f, 0.f, kPi); },
+                      vec4(0.78f, 0.8f, 0.85f, 1.f)),
+                solid([](vec2 p) { return capsule(p, vec2(-0.38f, 0.22f), vec2(-0.38f, 0.f), 0.085f); },
+                      vec4(0.78f, 0.8f, 0.85f, 1.f)),
+                solid([](vec2 p) { return capsule(p, vec2(0.38f, 0.22f), vec2(0.38f, 0.f), 0.085f); },
+                      vec4(0.78f, 0.8f, 0.85f, 1.f)),
+                {[](vec2 p) { return rounded_box(p, vec2(0.f, -0.35f), vec2(0.68f, 0.52f), 0.14f); },
+                 vec4(1.f, 0.8f, 0.3f, 1.f), vec4(0.85f, 0.55f, 0.12f, 1.f)},
+                solid([](vec2 p) {
+                  return std::min(circle(p, vec2(0.f, -0.26f), 0.13f),
+                                  capsule(p, vec2(0.f, -0.3f), vec2(0.f, -0.56f), 0.06f));
+                }, vec4(0.45f, 0.28f, 0.05f, 1.f))}});
+  auto tick = [](vec2 p) {
+    return std::min(capsule(p, vec2(-0.6f, 0.02f), vec2(-0.18f, -0.45f), 0.15f),
+                    capsule(p, vec2(-0.18f, -0.45f), vec2(0.66f, 0.5f), 0.15f));
+  };
+  d.push_back({"tick",
+               {solid([tick](vec2 p) { return tick(p + vec2(0.f, 0.07f)); }, kShade),
+                solid(tick, vec4(0.35f, 0.9f, 0.45f, 1.f))}});
+  d.push_back({"undo", ring_arrow(-1.1f, 3.3f, false, kWhite)});
+  d.push_back({"restart", ring_arrow(2.1f, 2.1f + 5.1f, true, kWhite)});
+  {
+    std::vector<vec2> play = {{-0.22f, 0.3f}, {-0.22f, -0.3f}, {0.3f, 0.f}};
+    d.push_back({"video",
+                 {solid([](vec2 p) { return rounded_box(p, vec2(0.f, -0.06f), vec2(0.86f, 0.62f), 0.2f); }, kShade),
+                  solid([](vec2 p) { return rounded_box(p, vec2(0.f), vec2(0.86f, 0.62f), 0.2f); }, kWhite),
+                  solid([play](vec2 p) { return polygon(p, play) - 0.04f; }, vec4(0.95f, 0.32f, 0.3f, 1.f))}});
+    std::vector<vec2> big = {{-0.45f, 0.6f}, {-0.45f, -0.6f}, {0.6f, 0.f}};
+    d.push_back({"play", {solid([big](vec2 p) { return polygon(p, big) - 0.06f; }, kWhite)}});
+  }
+  auto gear = [](vec2 p) {
+    float body = circle(p, vec2(0.f), 0.6f);
+    float a = std::atan2(p.y, p.x);
+    float step = 2.f * kPi / 8.f;
+    float nearest = std::round(a / step) * step;
+    vec2 dir{std::cos(nearest), std::sin(nearest)};
+    vec2 local{glm::dot(p, dir), glm::dot(p, vec2(-dir.y, dir.x))};
+    float tooth = rounded_box(local, vec2(0.68f, 0.f), vec2(0.24f, 0.15f), 0.05f);
+    return std::max(std::min(body, tooth), -circle(p, vec2(0.f), 0.24f));
+  };
+  d.push_back({"gear",
+               {solid([gear](vec2 p) { return gear(p + vec2(0.f, 0.06f)); }, kShade), solid(gear, kWhite)}});
+  d.push_back({"shop",
+               {solid([](vec2 p) { return arc(p, vec2(0.f, 0.2f), 0.3f, 0.12f, 0.f, kPi); }, kWhite),
+                {[](vec2 p) { return rounded_box(p, vec2(0.f, -0.3f), vec2(0.7f, 0.55f), 0.12f); },
+                 vec4(1.f, 0.55f, 0.6f, 1.f), vec4(0.9f, 0.3f, 0.45f, 1.f)},
+                solid([](vec2 p) { return capsule(p, vec2(-0.3f, 0.f), vec2(-0.3f, 0.05f), 0.07f); }, kWhite),
+                solid([](vec2 p) { return capsule(p, vec2(0.3f, 0.f), vec2(0.3f, 0.05f), 0.07f); }, kWhite)}});
+  auto hand = [](vec2 p) {
+    float palm = rounded_box(p, vec2(0.05f, -0.42f), vec2(0.42f, 0.42f), 0.2f);
+    float index = capsule(p, vec2(-0.17f, -0.2f), vec2(-0.17f, 0.78f), 0.13f);
+    float middle = capsule(p, vec2(0.1f, -0.25f), vec2(0.1f, 0.12f), 0.12f);
+    float ring = capsule(p, vec2(0.34f, -0.28f), vec2(0.34f, 0.05f), 0.11f);
+    float thumb = capsule(p, vec2(-0.35f, -0.55f), vec2(-0.62f, -0.18f), 0.13f);
+    return std::min({palm, index, middle, ring, thumb});
+  };
+  d.push_back({"hand",
+               {solid([hand](vec2 p) { return hand(p) - 0.07f; }, vec4(0.25f, 0.2f, 0.2f, 1.f)),
+                solid(hand, vec4(1.f, 0.9f, 0.8f, 1.f))}});
+  auto cross = [](vec2 p) {
+    return std::min(capsule(p, vec2(-0.36f, -0.36f), vec2(0.36f, 0.36f), 0.12f),
+                    capsule(p, vec2(-0.36f, 0.36f), vec2(0.36f, -0.36f), 0.12f));
+  };
+  d.push_back({"close",
+               {solid([](vec2 p) { return circle(p, vec2(0.f, -0.05f), 0.92f); }, vec4(0.f, 0.f, 0.f, 0.3f)),
+                {[](vec2 p) { return circle(p, vec2(0.f, 0.02f), 0.9f); }, vec4(1.f, 0.45f, 0.42f, 1.f),
+                 vec4(0.85f, 0.22f, 0.25f, 1.f)},
+                solid(cross, kWhite)}});
+  auto note = [](vec2 p) {
+    return std::min({circle(p, vec2(-0.35f, -0.45f), 0.24f), circle(p, vec2(0.45f, -0.3f), 0.24f),
+                     capsule(p, vec2(-0.13f, -0.45f), vec2(-0.13f, 0.6f), 0.07f),
+                     capsule(p, vec2(0.67f, -0.3f), vec2(0.67f, 0.75f), 0.07f),
+                     capsule(p, vec2(-0.13f, 0.6f), vec2(0.67f, 0.75f), 0.12f)});
+  };
+  d.push_back({"music", {solid([note](vec2 p) { return note(p + vec2(0.f, 0.06f)); }, kShade), solid(note, kWhite)}});
+  {
+    std::vector<vec2> cone = {{-0.7f, 0.22f}, {-0.35f, 0.22f}, {0.1f, 0.62f}, {0.1f, -0.62f}, {-0.35f, -0.22f}, {-0.7f, -0.22f}};
+    auto speaker = [cone](vec2 p) {
+      return std::min({polygon(p, cone) - 0.04f, arc(p, vec2(0.05f, 0.f), 0.38f, 0.1f, -0.8f, 0.8f),
+                       arc(p, vec2(0.05f, 0.f), 0.66f, 0.1f, -0.8f, 0.8f)});
+    };
+    d.push_back({"sound", {solid([speaker](vec2 p) { return speaker(p + vec2(0.f, 0.06f)); }, kShade),
+                           solid(speaker, kWhite)}});
+  }
+  d.push_back({"vibrate",
+               {solid([](vec2 p) { return std::abs(rounded_box(p, vec2(0.f), vec2(0.34f, 0.62f), 0.12f)) - 0.06f; }, kWhite),
+                solid([](vec2 p) {
+                  return std::min({capsule(p, vec2(-0.62f, 0.3f), vec2(-0.62f, -0.3f), 0.06f),
+                                   capsule(p, vec2(0.62f, 0.3f), vec2(0.62f, -0.3f), 0.06f),
+                                   capsule(p, vec2(-0.82f, 0.18f), vec2(-0.82f, -0.18f), 0.05f),
+                                   capsule(p, vec2(0.82f, 0.18f), vec2(0.82f, -0.18f), 0.05f)});
+                }, kWhite)}});
+  d.push_back({"plus",
+               {solid([](vec2 p) {
+                  return std::min(capsule(p, vec2(-0.55f, 0.f), vec2(0.55f, 0.f), 0.15f),
+                                  capsule(p, vec2(0.f, -0.55f), vec2(0.f, 0.55f), 0.15f));
+                }, kWhite)}});
+  return d;
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() {
+  std::vector<Drawing> list = drawings();
+  const int stride = kCell + 2 * kPad;
+  const int rows = static_cast<int>(list.size() + 1 + kColumns - 1) / kColumns;  // + white
+  image_ = raster::Image({kColumns * stride, rows * stride});
+  const glm::vec2 atlas(image_.size);
+
+  const float half = static_cast<float>(kCell) * 0.5f;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Drawing& dr = list[i];
+    const int ox = static_cast<int>(i % kColumns) * stride + kPad;
+    const int oy = static_cast<int>(i / kColumns) * stride + kPad;
+    // The padding repeats the edge of the sprite, so stretched sprites stay clean at every
+    // filter level.
+    for (int y = -kPad; y < kCell + kPad; ++y)
+      for (int x = -kPad; x < kCell + kPad; ++x) {
+        int sx = std::clamp(x, 0, kCell - 1), sy = std::clamp(y, 0, kCell - 1);
+        vec2 p{(static_cast<float>(sx) + 0.5f) / half - 1.f, 1.f - (static_cast<float>(sy) + 0.5f) / half};
+        for (const Layer& layer : dr.layers) {
+          // "glow" is the one soft shape: its coverage falls off over the whole radius.
+          float d = layer.sdf(p);
+          float cov = std::string_view(dr.id) == "glow" ? glm::clamp(-d / 0.98f, 0.f, 1.f)
+                                                         : raster::coverage(d * half);
+          if (std::string_view(dr.id) == "glow") cov *= cov;
+          vec4 c = glm::mix(layer.bottom, layer.top, p.y * 0.5f + 0.5f);
+          image_.blend(ox + x, oy + y, c, cov);
+        }
+      }
+    SpriteInfo info;
+    info.id = dr.id;
+    info.size = {kCell, kCell};
+    info.uv_min = glm::vec2(ox, oy) / atlas;
+    info.uv_max = glm::vec2(ox + kCell, oy + kCell) / atlas;
+    info.border = dr.border;
+    sprites_.push_back(std::move(info));
+  }
+  // The last cell is plain white.
+  const std::size_t w = list.size();
+  const int wx = static_cast<int>(w % kColumns) * stride, wy = static_cast<int>(w / kColumns) * stride;
+  for (int y = 0; y < stride; ++y)
+    for (int x = 0; x < stride; ++x) image_.blend(wx + x, wy + y, kWhite, 1.f);
+  white_uv_ = (glm::vec2(wx, wy) + glm::vec2(static_cast<float>(stride) * 0.5f)) / atlas;
+  for (std::size_t i = 0; i < sprites_.size(); ++i) index_.emplace(sprites_[i].id, i);
+}
+
+const SpriteInfo* SpriteAtlas::find(std::string_view id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &sprites_[it->second];
+}
+
+std::vector<std::string_view> SpriteAtlas::ids() const {
+  std::vector<std::string_view> out;
+  for (const SpriteInfo& s : sprites_) out.push_back(s.id);
+  return out;
+}
+
+}  // namespace gt

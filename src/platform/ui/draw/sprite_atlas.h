@@ -1,0 +1,59 @@
+#pragma once
+// The interface's sprites, drawn by the game at start-up into one RGBA atlas (there are no
+// image files): panel and button shapes, and icons such as coin, star, lock, tick, undo
+// arrow, video mark, gear, shop bag, hand and close cross. Pure CPU; the UI renderer uploads
+// the pixels. Any thread, but build it once.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/draw/shape_raster.h"
+
+namespace gt {
+
+struct SpriteInfo {
+  std::string id;
+  /// Texture coordinates in the atlas (0..1, v down).
+  glm::vec2 uv_min{0.f};
+  glm::vec2 uv_max{0.f};
+  /// Size in atlas pixels.
+  glm::ivec2 size{0};
+  /// Nine-slice border in atlas pixels (corners keep their size, edges and middle stretch);
+  /// 0 = the sprite stretches as one piece.
+  float border = 0.f;
+  /// Atlas pixels per reference pixel of the interface for the border.
+  float pixels_per_unit = 1.f;
+};
+
+class SpriteAtlas {
+ public:
+  /// Edge length of one sprite cell in atlas pixels.
+  static constexpr int kCell = 128;
+
+  /// Draws every sprite (a few milliseconds).
+  SpriteAtlas();
+
+  /// The sprite of `id`, or null when the game drew none of that name (transient pointer,
+  /// valid for the atlas's life).
+  const SpriteInfo* find(std::string_view id) const;
+  /// Every sprite id, in drawing order.
+  std::vector<std::string_view> ids() const;
+  /// A texture coordinate that samples opaque white (plain coloured rectangles).
+  glm::vec2 white_uv() const { return white_uv_; }
+
+  const raster::Image& image() const { return image_; }
+
+ private:
+  std::vector<SpriteInfo> sprites_;
+  std::unordered_map<std::string_view, std::size_t> index_;
+  raster::Image image_;
+  glm::vec2 white_uv_{0.f};
+};
+
+}  // namespace gt

@@ -1,0 +1,330 @@
+#include "platform/ui/draw/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/log/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/scroll_view.h"
+
+namespace gt {
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  // Premultiplied, to match the textures.
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+// Text images unused for this many frames are freed.
+constexpr std::uint64_t kTextKeepFrames = 180;
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return s;
+  char log[1024] = {};
+  glGetShaderInfoLog(s, sizeof log, nullptr, log);
+  error = log;
+  glDeleteShader(s);
+  return 0;
+}
+
+GLuint upload_premultiplied(const raster::Image& img, bool mipmaps) {
+  std::vector<std::uint8_t> px(img.rgba);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    const unsigned a = px[i + 3];
+    for (int k = 0; k < 3; ++k) px[i + k] = static_cast<std::uint8_t>((px[i + k] * a + 127) / 255);
+  }
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.size.x, img.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return tex;
+}
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+  ScreenRect r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+  r.max = glm::max(r.max, r.min);
+  return r;
+}
+
+std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich) {
+  std::uint64_t h = std::hash<std::string_view>{}(text);
+  auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(static_cast<std::uint64_t>(px));
+  for (int i = 0; i < 4; ++i) mix(static_cast<std::uint64_t>(std::lround(c[i] * 255.f)));
+  mix(rich ? 1 : 0);
+  return h;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+  for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
+  if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
+bool UiRenderer::init(std::string* error, const std::string* font_path) {
+  std::string why;
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertex, why);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragment, why) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    log_error("ui: shader failed: {}", why);
+    if (error) *error = why;
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    log_error("ui: shader link failed");
+    if (error) *error = "ui shader link failed";
+    return false;
+  }
+  screen_loc_ = glGetUniformLocation(program_, "u_screen");
+
+  atlas_ = std::make_unique<SpriteAtlas>();
+  atlas_texture_ = upload_premultiplied(atlas_->image(), true);
+  text_ = font_path ? std::make_unique<TextRasterizer>(*font_path) : std::make_unique<TextRasterizer>();
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindVertexArray(0);
+  vertices_.reserve(4 * 512);
+  batches_.reserve(64);
+  return true;
+}
+
+void UiRenderer::render(glm::ivec2 viewport) {
+  stats_ = {};
+  if (!program_) return;
+  ++frame_;
+  vertices_.clear();
+  batches_.clear();
+  const ScreenRect screen{{0.f, 0.f}, glm::vec2(glm::max(viewport, glm::ivec2(1)))};
+  for (Canvas* c : Canvas::all_bottom_to_top()) {
+    if (!c->is_active()) continue;
+    Node* parent = c->node().parent();
+    if (parent && parent->find_in_parents<Canvas>()) continue;  // nested canvases draw with their root
+    visit(c->node(), screen);
+  }
+  if (frame_ % 60 == 0) sweep_texts();
+  if (vertices_.empty()) return;
+
+  const std::size_t quads = vertices_.size() / 4;
+  glBindVertexArray(vao_);
+  if (quads > quad_capacity_) {
+    quad_capacity_ = std::max<std::size_t>(quads * 2, 256);
+    std::vector<GLuint> idx;
+    idx.reserve(quad_capacity_ * 6);
+    for (GLuint q = 0; q < quad_capacity_; ++q)
+      for (GLuint k : {0u, 1u, 2u, 2u, 1u, 3u}) idx.push_back(q * 4 + k);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+  if (bytes > vbo_capacity_) {
+    vbo_capacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, vbo_capacity_, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  // Premultiplied colour; the framebuffer's alpha stays opaque for screenshots.
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUseProgram(program_);
+  glUniform2f(screen_loc_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+  glActiveTexture(GL_TEXTURE0);
+  for (const Batch& b : batches_) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first_index) * sizeof(GLuint)));
+    ++stats_.draw_calls;
+  }
+  stats_.quads = static_cast<int>(quads);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void UiRenderer::visit(Node& node, const ScreenRect& clip) {
+  if (!node.active_self() || node.is_destroying()) return;
+  for (auto& b : node.behaviours()) {
+    if (!b->enabled()) continue;
+    if (auto* image = dynamic_cast<Image*>(b.get())) draw_image(*image, clip);
+    else if (auto* label = dynamic_cast<Label*>(b.get())) draw_label(*label, clip);
+  }
+  ScreenRect inner = clip;
+  if (auto* sv = node.get<ScrollView>(); sv && sv->enabled()) inner = intersect(clip, sv->viewport_rect());
+  for (std::size_t i = 0; i < node.child_count(); ++i) visit(node.child(i), inner);
+}
+
+void UiRenderer::quad(GLuint texture, ScreenRect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
+                      const ScreenRect& clip) {
+  if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+  // Cut to the clip rectangle, moving the texture coordinates with the edges.
+  ScreenRect c = intersect(r, clip);
+  if (c.max.x <= c.min.x || c.max.y <= c.min.y) return;
+  glm::vec2 size = r.size();
+  glm::vec2 t0 = (c.min - r.min) / size, t1 = (c.max - r.min) / size;
+  glm::vec2 a = glm::mix(uv0, uv1, t0), b = glm::mix(uv0, uv1, t1);
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
+  vertices_.push_back({c.min, a, color});
+  vertices_.push_back({{c.max.x, c.min.y}, {b.x, a.y}, color});
+  vertices_.push_back({{c.min.x, c.max.y}, {a.x, b.y}, color});
+  vertices_.push_back({c.max, b, color});
+  batches_.back().index_count += 6;
+}
+
+void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
+  glm::vec4 color = image.color();
+  if (color.a <= 0.f || image.fill_amount() <= 0.f) return;
+  ScreenRect r = image.screen_rect();
+  if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+  // The fill amount cuts the image from the left (progress bars).
+  ScreenRect cut = clip;
+  if (image.fill_amount() < 1.f) cut.max.x = std::min(cut.max.x, r.min.x + r.size().x * image.fill_amount());
+
+  const SpriteInfo* sprite = image.sprite().empty() ? nullptr : atlas_->find(image.sprite());
+  if (!sprite) {
+    if (!image.sprite().empty() && unknown_sprites_.insert(image.sprite()).second)
+      log_warning("ui: no sprite \"{}\" (node {}); drawn as a plain rectangle", image.sprite(), image.node().name());
+    quad(atlas_texture_, r, atlas_->white_uv(), atlas_->white_uv(), color, cut);
+    return;
+  }
+  if (sprite->border <= 0.f) {
+    quad(atlas_texture_, r, sprite->uv_min, sprite->uv_max, color, cut);
+    return;
+  }
+  // Nine slices: the corners keep their size in reference pixels (scaled with the canvas
+  // and the node), never more than half the rectangle.
+  const float per_unit = Rect::frame_of(image.node()).scale.y;
+  float border = sprite->border / sprite->pixels_per_unit * per_unit;
+  border = std::min({border, r.size().x * 0.5f, r.size().y * 0.5f});
+  const glm::vec2 uv_border = sprite->border / glm::vec2(sprite->size) * (sprite->uv_max - sprite->uv_min);
+  const float xs[4] = {r.min.x, r.min.x + border, r.max.x - border, r.max.x};
+  const float ys[4] = {r.min.y, r.min.y + border, r.max.y - border, r.max.y};
+  const float us[4] = {sprite->uv_min.x, sprite->uv_min.x + uv_border.x, sprite->uv_max.x - uv_border.x, sprite->uv_max.x};
+  const float vs[4] = {sprite->uv_min.y, sprite->uv_min.y + uv_border.y, sprite->uv_max.y - uv_border.y, sprite->uv_max.y};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      quad(atlas_texture_, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color,
+           cut);
+}
+
+const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px) {
+  const std::uint64_t key = text_key(label.text(), px, label.color(), label.rich_text());
+  auto it = texts_.find(key);
+  if (it != texts_.end() && it->second.text == label.text() && it->second.pixel_size == px) {
+    it->second.last_used = frame_;
+    return &it->second;
+  }
+  raster::Image img = text_->render(label.text(), px, label.color(), label.rich_text());
+  ++stats_.text_uploads;
+  TextEntry& e = texts_[key];
+  if (e.texture) glDeleteTextures(1, &e.texture);
+  e = TextEntry{label.text(), px, label.color(), label.rich_text(), 0, img.size, frame_};
+  if (img.size.x > 0 && img.size.y > 0) e.texture = upload_premultiplied(img, false);
+  return &e;
+}
+
+void UiRenderer::draw_label(Label& label, const ScreenRect& clip) {
+  if (label.text().empty() || label.color().a <= 0.f) return;
+  ScreenRect r = label.screen_rect();
+  const float per_unit = Rect::frame_of(label.node()).scale.y;
+  int px = static_cast<int>(std::lround(static_cast<float>(label.font_size()) * per_unit));
+  if (px < 2) return;
+  ++stats_.labels;
+  const TextEntry* t = text_image(label, px);
+  // A text wider than its rectangle is drawn again at the size that fits, never clipped.
+  const float room = r.size().x;
+  if (t->size.x > room + 1.f && room > 0.f) {
+    int fit = static_cast<int>(std::floor(static_cast<float>(px) * room / static_cast<float>(t->size.x)));
+    if (fit >= 2 && fit < px) t = text_image(label, fit);
+  }
+  if (!t->texture) return;
+  const glm::vec2 size(t->size);
+  const auto a = static_cast<int>(label.alignment());
+  const int col = a % 3, row = a / 3;
+  glm::vec2 at;
+  at.x = col == 0 ? r.min.x : col == 1 ? (r.min.x + r.max.x - size.x) * 0.5f : r.max.x - size.x;
+  at.y = row == 0 ? r.min.y : row == 1 ? (r.min.y + r.max.y - size.y) * 0.5f : r.max.y - size.y;
+  at = glm::round(at);  // whole pixels keep the glyphs sharp
+  quad(t->texture, {at, at + size}, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}, clip);
+}
+
+void UiRenderer::sweep_texts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.last_used > kTextKeepFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace gt

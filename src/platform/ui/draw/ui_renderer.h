@@ -1,0 +1,104 @@
+#pragma once
+// Draws every shown canvas over the 3D frame through OpenGL ES 3: images (sprites from the
+// atlas, nine-sliced where the sprite has a border, cut by their fill amount), labels
+// (text rasterised at the exact pixel size they cover, cached by text and size) and the
+// clipping of scroll views. Canvases from the lowest sort order up, each in tree order.
+// Main thread; needs a current GLES 3 context from init() until destruction.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "platform/ui/draw/sprite_atlas.h"
+#include "platform/ui/draw/text_rasterizer.h"
+#include "platform/ui/screen_rect.h"
+
+namespace gt {
+
+class Image;
+class Label;
+class Node;
+
+/// What the last frame drew.
+struct UiStats {
+  int draw_calls = 0;
+  int quads = 0;
+  int labels = 0;
+  /// Text images rasterised and uploaded in this frame (0 once the texts are cached).
+  int text_uploads = 0;
+};
+
+class UiRenderer {
+ public:
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  /// Draws the sprites, uploads the atlas and builds the program. `font_path` null finds
+  /// the DejaVu font through fontconfig; an empty path uses the built-in stroke font.
+  /// False, with the reason in `error` and the log, when the context cannot run it.
+  bool init(std::string* error = nullptr, const std::string* font_path = nullptr);
+
+  /// Draws the canvases into the bound framebuffer of `viewport` pixels, over what is there.
+  void render(glm::ivec2 viewport);
+
+  const UiStats& stats() const { return stats_; }
+  const SpriteAtlas& atlas() const { return *atlas_; }
+  /// Whether labels use a real font (false: the built-in stroke font).
+  bool has_font() const { return text_ && text_->has_font(); }
+  /// Cached text images.
+  std::size_t text_cache_size() const { return texts_.size(); }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  struct Batch {
+    GLuint texture;
+    GLsizei first_index;
+    GLsizei index_count;
+  };
+  struct TextEntry {
+    std::string text;
+    int pixel_size = 0;
+    glm::vec4 color{1.f};
+    bool rich = false;
+    GLuint texture = 0;
+    glm::ivec2 size{0};
+    std::uint64_t last_used = 0;
+  };
+
+  void visit(Node& node, const ScreenRect& clip);
+  void draw_image(Image& image, const ScreenRect& clip);
+  void draw_label(Label& label, const ScreenRect& clip);
+  void quad(GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color,
+            const ScreenRect& clip);
+  const TextEntry* text_image(const Label& label, int pixel_size);
+  void sweep_texts();
+
+  std::unique_ptr<SpriteAtlas> atlas_;
+  std::unique_ptr<TextRasterizer> text_;
+  GLuint program_ = 0;
+  GLint screen_loc_ = -1;
+  GLuint atlas_texture_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLsizeiptr vbo_capacity_ = 0;
+  std::size_t quad_capacity_ = 0;
+  std::uint64_t frame_ = 0;
+  UiStats stats_;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::unordered_map<std::uint64_t, TextEntry> texts_;
+  std::unordered_set<std::string> unknown_sprites_;
+};
+
+}  // namespace gt
