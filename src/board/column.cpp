@@ -33,6 +33,8 @@ glm::vec3 Column::built_slot(std::size_t index) const {
   return {0.f, ref.y - 0.2f + 0.27f * static_cast<float>(index), ref.z};
 }
 
+void Column::stop_movement(Ball& ball) { TweenManager::main().kill_tweens_of(ball.node()); }
+
 bool Column::sound_on() const { return Preferences::main().get_int("Sound", 0) == 0; }
 
 void Column::Choise() {
@@ -66,6 +68,7 @@ void Column::lift() {
   Ball* top = balls.back();
   game.Ballchoise = top;
   balls.pop_back();
+  stop_movement(*top);
   if (Spaw) TweenManager::main().move(top->node(), Spaw->position(), 0.1f);
   game.Columnchoise = this;
   CheckSame();
@@ -76,6 +79,7 @@ void Column::put_back(Ball& ball) {
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
   ball.node().set_parent(&node(), true);
   balls.push_back(&ball);
+  stop_movement(ball);
   TweenManager::main().local_move(ball.node(), moved_slot(balls.size()), 0.25f).ease(Ease::kOutBounce);
   game.Ballchoise = nullptr;
   CheckSame();
@@ -93,6 +97,7 @@ void Column::drop(Ball& ball) {
   const glm::vec3 hover = Spaw ? Spaw->position() : node().transform().position();
   Ref<Column> self(this);
   Node::Id ball_id = ball.node().id();
+  stop_movement(ball);
   TweenManager::main().jump(ball.node(), hover, 0.2f, 1, 0.2f).on_complete([self, ball_id, slot] {
     Node* n = Node::resolve(ball_id);
     Column* tube = self.get();
@@ -107,6 +112,7 @@ void Column::refuse(Ball& ball, Column& source) {
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
   source.balls.push_back(&ball);
   source.CheckSame();
+  stop_movement(ball);
   TweenManager::main().local_move(ball.node(), source.moved_slot(source.balls.size()), 0.25f)
       .ease(Ease::kInOutBounce);
   game.Ballchoise = nullptr;

@@ -39,6 +39,8 @@ class Column : public Behaviour {
   void drop(Ball& ball);
   void refuse(Ball& ball, Column& source);
   bool sound_on() const;
+  /// Each ball makes one movement at a time: a new one replaces the one still running.
+  static void stop_movement(Ball& ball);
 };
 
 }  // namespace gt

@@ -127,7 +127,10 @@ void GameControll::CheckWin() {
 
 void GameControll::ResetLevel() {
   if (AdManager::instance)
-    AdManager::instance->ShowInterstitialAd([this] { Runlevel(); });
+    AdManager::instance->ShowInterstitialAd([self = Ref<GameControll>(this)] {
+      // The advert policy outlives the scene: the board may be gone when the advert closes.
+      if (GameControll* game = self.get()) game->Runlevel();
+    });
   else
     Runlevel();
 }

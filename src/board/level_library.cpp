@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "platform/assets/asset_loader.h"
 #include "platform/log/log.h"
@@ -19,23 +20,34 @@ const LevelLibrary& LevelLibrary::main() {
 }
 
 LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) {
+  int32_t count = 0;
+  for (std::error_code ec;; ++count)
+    if (!std::filesystem::is_regular_file(root_ / "Level" / file_name(count + 1), ec)) break;
+  levels_.resize(static_cast<std::size_t>(count));
+
+  // Thousands of small files: read and parsed on a few threads, each into its own entries.
   const AssetLoader& assets = AssetLoader::main();
-  for (int32_t n = 1;; ++n) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(root_ / "Level" / file_name(n), ec)) break;
-    Entry entry;
-    if (std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n))) {
-      entry.level = parse_level_asset(*json, file_name(n), &entry.error);
-    } else {
-      entry.error = file_name(n) + ": cannot be read";
+  auto load_range = [&](int32_t first, int32_t step) {
+    for (int32_t n = first; n <= count; n += step) {
+      Entry& entry = levels_[static_cast<std::size_t>(n - 1)];
+      if (std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n)))
+        entry.level = parse_level_asset(*json, file_name(n), &entry.error);
+      else
+        entry.error = file_name(n) + ": cannot be read";
     }
-    if (entry.level) {
-      int balls = 0;
-      for (const ColumnAsset& c : entry.level->column) balls += static_cast<int>(c.balls.size());
-      max_tubes_ = std::max(max_tubes_, static_cast<int>(entry.level->column.size()));
-      max_balls_ = std::max(max_balls_, balls);
-    }
-    levels_.push_back(std::move(entry));
+  };
+  const int32_t workers = std::clamp<int32_t>(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+  std::vector<std::thread> threads;
+  for (int32_t w = 1; w < workers && count > 64; ++w) threads.emplace_back(load_range, w + 1, workers);
+  load_range(1, threads.empty() ? 1 : workers);
+  for (std::thread& t : threads) t.join();
+
+  for (const Entry& entry : levels_) {
+    if (!entry.level) continue;
+    int balls = 0;
+    for (const ColumnAsset& c : entry.level->column) balls += static_cast<int>(c.balls.size());
+    max_tubes_ = std::max(max_tubes_, static_cast<int>(entry.level->column.size()));
+    max_balls_ = std::max(max_balls_, balls);
   }
 }
 

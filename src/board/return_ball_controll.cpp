@@ -88,6 +88,8 @@ void ReturnBallControll::Return() {
   flying_ = ball;
   flight_serial_ = game ? game->build_serial() : 0;
   const glm::vec3 target = tube->Spaw ? tube->Spaw->position() : tube->node().transform().position();
+  // The ball may still be on its way down from the move being undone.
+  TweenManager::main().kill_tweens_of(ball->node());
   TweenManager::main().jump(ball->node(), target, 0.2f, 1, 0.1f)
       .on_complete([self = Ref<ReturnBallControll>(this), b = Ref<Ball>(ball),
                     t = Ref<Column>(tube)] {

@@ -144,7 +144,7 @@ void add_audio(Scene& scene) {
 void add_camera(Scene& scene) {
   Node& cam = scene.create_node("Main Camera");
   glm::vec3 eye{0.f, 1.75f, 8.0f};
-  glm::vec3 look_at{0.f, 0.75f, 0.f};
+  glm::vec3 look_at{0.f, 0.62f, 0.f};
   cam.transform().set_local_position(eye);
   // Looks down -z; tilt it towards the middle of the board.
   glm::vec3 dir = glm::normalize(look_at - eye);
@@ -158,11 +158,10 @@ void add_camera(Scene& scene) {
 }
 
 void add_water(Scene& scene, const Look& look) {
-  // A wide basin of water under the board, tinted anew at every build.
+  // A sheet of tinted water behind the board, coloured anew at every build.
   Node& water = scene.create_node("Water");
-  water.transform().set_local_position({0.f, -1.15f, -1.2f});
-  water.transform().set_local_rotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
-  water.add<MeshRenderer>(make_quad(9.f, 5.f), look.water);
+  water.transform().set_local_position({0.f, 0.55f, -1.6f});
+  water.add<MeshRenderer>(make_quad(9.f, 4.6f), look.water);
   Watercolor& tint = water.add<Watercolor>();
   tint.watermaterial = look.water;
   tint.colors = {{0.30f, 0.70f, 0.95f, 0.55f}, {0.35f, 0.85f, 0.80f, 0.55f},

@@ -108,3 +108,27 @@ TEST_F(LevelBuild, PastTheLastLevelTheBoardIsEmpty) {
 
 }  // namespace
 }  // namespace gt::test
+
+namespace gt::test {
+namespace {
+
+class LastLevel : public GameFixture {};
+
+TEST_F(LastLevel, WinningTheLastLevelStoresTheNextAndBuildsAnEmptyBoard) {
+  start(9);  // the last fixture level: the same deal as level 1
+  ASSERT_EQ(game().MaxLevel, 9);
+  move(1, 3);
+  move(2, 1);
+  move(2, 3);
+  move(2, 3);
+  move(2, 3);
+  EXPECT_FALSE(game()._playing);
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 10);
+  game().NextLevel();
+  EXPECT_TRUE(game().columnList.empty());
+  EXPECT_TRUE(game()._playing);
+  EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 10");
+}
+
+}  // namespace
+}  // namespace gt::test

@@ -2,6 +2,7 @@
 
 #include "board/return_ball_controll.h"
 #include "platform/render/particle_effect.h"
+#include "platform/ui/button.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {
@@ -95,14 +96,84 @@ TEST_F(Moves, SoundSwitchSilencesMovesButNotTheCompletionPop) {
   Preferences::main().set_int("Sound", 1);
   move(1, 3);
   move(2, 1);
-  // The pop reads the music switch, which also starts the music that was not yet playing.
-  EXPECT_EQ(cues(), (std::vector<std::string>{"Musicgame", "Phao"}));
+  EXPECT_EQ(cues(), std::vector<std::string>{"Phao"});
 }
 
 TEST_F(Moves, TappingAnEmptyTubeWithNothingLiftedDoesNothing) {
   tap_tube(4);
   EXPECT_EQ(game().Ballchoise, nullptr);
   EXPECT_TRUE(cues().empty());
+}
+
+}  // namespace
+}  // namespace gt::test
+
+namespace gt::test {
+namespace {
+
+class MovesInFlight : public GameFixture {
+ protected:
+  void SetUp() override { start(1); }  // [1,1,1,2] [2,2,2,1] [] []
+  void tap_ball(Ball& ball) {
+    glm::vec3 p = Camera::main()->world_to_screen_point(ball.transform().position());
+    app->tap(p.x, p.y);
+  }
+};
+
+TEST_F(MovesInFlight, TappingTheLiftedBallPutsItBack) {
+  tap_tube(1);
+  wait(0.2f);
+  Ball* lifted = game().Ballchoise;
+  ASSERT_NE(lifted, nullptr);
+  tap_ball(*lifted);
+  EXPECT_EQ(game().Ballchoise, nullptr);
+  EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1, 2}));
+}
+
+TEST_F(MovesInFlight, ALiftDuringAPutBackHoversAndStaysLifted) {
+  tap_tube(1);
+  tap_tube(1);  // put back: its 0.25 s bounce starts
+  tap_tube(1);  // lifted again before the bounce ends
+  wait(0.5f);
+  ASSERT_NE(game().Ballchoise, nullptr);
+  EXPECT_NEAR(glm::distance(game().Ballchoise->transform().position(), tube(1)->Spaw->position()), 0.f, 1e-3f)
+      << "the earlier movement must not pull the lifted ball back into the tube";
+}
+
+TEST_F(MovesInFlight, AnUndoDuringTheDropJumpLandsTheBallInItsSourceSlot) {
+  tap_tube(1);
+  tap_tube(3);  // the drop's jump runs for 0.2 s
+  ReturnBallControll::instance->ReturnBTN->click();
+  wait(0.6f);
+  ASSERT_EQ(balls(1), (std::vector<int>{1, 1, 1, 2}));
+  Ball* back = tube(1)->balls.back();
+  EXPECT_NEAR(back->transform().local_position().y, tube(1)->moved_slot(4).y, 1e-4f);
+}
+
+TEST_F(MovesInFlight, ARestartWithABallLiftedParksItHidden) {
+  tap_tube(1);
+  Ball* lifted = game().Ballchoise;
+  ASSERT_NE(lifted, nullptr);
+  game().ResetLevel();  // no advert ready: at once
+  EXPECT_EQ(game().Ballchoise, nullptr);
+  EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1, 2}));
+  int shown = 0;
+  for (Column* c : game().columnList) shown += static_cast<int>(c->balls.size());
+  EXPECT_EQ(shown, 8);
+}
+
+TEST_F(MovesInFlight, AnUndoThatCompletesItsSourceAgainReplaysTheCompletion) {
+  move(1, 3);
+  move(2, 1);  // tube 1 complete
+  move(1, 4);  // a 1 leaves the complete tube
+  audio().take_cues();
+  tube(1)->node().find_in_children<ParticleEffect>()->stop();
+  ReturnBallControll::instance->ReturnBTN->click();
+  wait(0.5f);
+  EXPECT_TRUE(tube(1)->_allBallsame);
+  EXPECT_TRUE(tube(1)->node().find_in_children<ParticleEffect>()->is_playing());
+  auto heard = audio().take_cues();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "Phao"), heard.end());
 }
 
 }  // namespace

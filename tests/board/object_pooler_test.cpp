@@ -66,6 +66,7 @@ TEST_F(PoolFixture, UnknownAndDeletedTagsGiveNothing) {
   EXPECT_EQ(pool->GetFromPool("ball"), before);
   pool->DelletePool("ball");
   EXPECT_EQ(pool->SpawnFromPool("ball", {}, none), nullptr);
+  EXPECT_EQ(Log::capture().take(), (std::vector<LogEntry>{{"warning", "Pool whit tagballdoesnt excist"}}));
   EXPECT_TRUE(before[0]->is_destroying());
 }
 

@@ -143,3 +143,39 @@ TEST_F(AdPolicy, ThePolicySurvivesASceneReload) {
 
 }  // namespace
 }  // namespace gt::test
+
+namespace gt::test {
+namespace {
+
+class AdPolicyReload : public GameFixture {};
+
+TEST_F(AdPolicyReload, AnAdvertClosingAfterTheSceneReloadedTouchesNoOldBoard) {
+  start(1);
+  wait(41.f);
+  ads().set_ready(FullScreenAd::Interstitial, true);
+  ads().take_shown();
+  game().ResetLevel();
+  ASSERT_EQ(ads().take_shown(), std::vector<std::string>{"interstitial"});
+  ASSERT_TRUE(app->scenes().load("GamePlay"));
+  frames(2);
+  ASSERT_TRUE(ads().close());
+  frames(2);
+  EXPECT_EQ(game().columnList.size(), 4u);
+}
+
+TEST_F(AdPolicyReload, AConsentAlreadyGrantedStaysGranted) {
+  // The policy's start-up runs with a consent recorded before it.
+  customise = [](GameSetup& setup) {
+    auto before = setup.before_start;
+    setup.before_start = [before](const AppOptions& options) {
+      if (before) before(options);
+      AdService::main().set_consent(true);
+    };
+  };
+  start(1);
+  EXPECT_TRUE(ads().is_initialised());
+  EXPECT_TRUE(ads().consent());
+}
+
+}  // namespace
+}  // namespace gt::test

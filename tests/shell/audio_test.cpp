@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
 #include "shell/audio.h"
 #include "support/game_fixture.h"
 
@@ -12,16 +13,41 @@ class Switches : public GameFixture {
   Audio& audio_holder() { return *Audio::instance; }
 };
 
-TEST_F(Switches, MissingKeysReadAsOnAndTheFirstMusicReadStartsTheMusic) {
+TEST_F(Switches, MissingKeysReadAsOnAndTheGameScreenStartsTheMusic) {
   start(1);
-  EXPECT_FALSE(audio_holder().Musicgame->is_playing()) << "creation starts no sound";
   EXPECT_TRUE(audio_holder()._OnSound());
-  EXPECT_TRUE(audio_holder()._OnMusic());
   EXPECT_TRUE(audio_holder().Musicgame->is_playing());
+  audio_holder().Musicgame->stop();
+  EXPECT_TRUE(audio_holder()._OnMusic());
+  EXPECT_TRUE(audio_holder().Musicgame->is_playing()) << "reading the switch restarts it";
+}
+
+TEST_F(Switches, CreationStartsNoSound) {
+  Scene scene("s");
+  Node& n = scene.create_node("Audio");
+  Audio& a = n.add<Audio>();
+  Node& music = scene.create_node("Musicgame", &n);
+  a.Musicgame = &music.add<AudioSource>();
+  a.Musicgame->set_clip(std::make_shared<const AudioClip>(AudioClip::silent("Musicgame", 5.f)));
+  scene.flush_created();
+  EXPECT_FALSE(a.Musicgame->is_playing());
+}
+
+TEST_F(Switches, WithMusicOffACompletedTubeIsSilentAndStartsNoMusic) {
+  Preferences::open(data.path())->set_int("Music", 1);  // saved by an earlier run
+  start(1);
+  EXPECT_FALSE(audio_holder().Musicgame->is_playing());
+  audio().take_cues();
+  move(1, 3);
+  move(2, 1);  // completes tube 1
+  auto cues = audio().take_cues();
+  EXPECT_EQ(std::count(cues.begin(), cues.end(), "Phao"), 0);
+  EXPECT_FALSE(audio_holder().Musicgame->is_playing());
 }
 
 TEST_F(Switches, AnyNonZeroValueIsOff) {
   start(1);
+  audio_holder().Musicgame->stop();
   for (int stored : {1, 2, -7}) {
     Preferences::main().set_int("Music", stored);
     Preferences::main().set_int("Sound", stored);

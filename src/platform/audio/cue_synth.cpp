@@ -22,15 +22,21 @@ class Track {
             float glide = 1.f, float bright = 0.25f, float attack = 0.005f) {
     std::size_t first = index(start);
     std::size_t count = static_cast<std::size_t>(length * kRate);
+    // Glide and decay as per-sample factors: no pow or exp in the loop.
+    const double glide_step = std::pow(static_cast<double>(glide), 1.0 / (static_cast<double>(length) * kRate));
+    const double decay_step = std::exp(-static_cast<double>(decay) / kRate);
+    double f = freq, env = 1.0;
     float phase = 0.f;
     for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
       float t = static_cast<float>(i) / kRate;
-      float f = freq * std::pow(glide, t / length);
-      phase += kTau * f / kRate;
-      float env = std::min(1.f, t / attack) * std::exp(-decay * t);
+      phase += kTau * static_cast<float>(f) / kRate;
+      if (phase > kTau) phase -= kTau;
+      float shape = std::min(1.f, t / attack) * static_cast<float>(env);
       float tail = std::min(1.f, (length - t) / 0.01f);  // no click at the end
       float wave = std::sin(phase) + bright * std::sin(2.f * phase);
-      samples_[first + i] += gain * env * tail * wave;
+      samples_[first + i] += gain * shape * tail * wave;
+      f *= glide_step;
+      env *= decay_step;
     }
   }
 
@@ -39,11 +45,13 @@ class Track {
     std::size_t first = index(start);
     std::size_t count = static_cast<std::size_t>(length * kRate);
     float low = 0.f;
+    const float decay_step = std::exp(-decay / kRate);
+    float env = 1.f;
     for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
-      float t = static_cast<float>(i) / kRate;
       float white = next_random() * 2.f - 1.f;
       low += smooth * (white - low);
-      samples_[first + i] += gain * std::exp(-decay * t) * low;
+      samples_[first + i] += gain * env * low;
+      env *= decay_step;
     }
   }
 
