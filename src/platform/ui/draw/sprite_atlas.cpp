@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace gt {
 namespace {
@@ -207,34 +209,53 @@ SpriteAtlas::SpriteAtlas() {
   const glm::vec2 atlas(image_.size);
 
   const float half = static_cast<float>(kCell) * 0.5f;
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  sprites_.resize(list.size());
+  // Every sprite owns its cell, so the cells are drawn in parallel (start-up time).
+  auto draw_one = [&](std::size_t i) {
     const Drawing& dr = list[i];
     const int ox = static_cast<int>(i % kColumns) * stride + kPad;
     const int oy = static_cast<int>(i / kColumns) * stride + kPad;
-    // The padding repeats the edge of the sprite, so stretched sprites stay clean at every
-    // filter level.
-    for (int y = -kPad; y < kCell + kPad; ++y)
-      for (int x = -kPad; x < kCell + kPad; ++x) {
-        int sx = std::clamp(x, 0, kCell - 1), sy = std::clamp(y, 0, kCell - 1);
-        vec2 p{(static_cast<float>(sx) + 0.5f) / half - 1.f, 1.f - (static_cast<float>(sy) + 0.5f) / half};
+    const bool soft = std::string_view(dr.id) == "glow";
+    for (int y = 0; y < kCell; ++y)
+      for (int x = 0; x < kCell; ++x) {
+        vec2 p{(static_cast<float>(x) + 0.5f) / half - 1.f, 1.f - (static_cast<float>(y) + 0.5f) / half};
         for (const Layer& layer : dr.layers) {
           // "glow" is the one soft shape: its coverage falls off over the whole radius.
           float d = layer.sdf(p);
-          float cov = std::string_view(dr.id) == "glow" ? glm::clamp(-d / 0.98f, 0.f, 1.f)
-                                                         : raster::coverage(d * half);
-          if (std::string_view(dr.id) == "glow") cov *= cov;
+          float cov = soft ? glm::clamp(-d / 0.98f, 0.f, 1.f) : raster::coverage(d * half);
+          if (soft) cov *= cov;
           vec4 c = glm::mix(layer.bottom, layer.top, p.y * 0.5f + 0.5f);
           image_.blend(ox + x, oy + y, c, cov);
         }
       }
-    SpriteInfo info;
+    // The padding repeats the edge of the sprite, so stretched sprites stay clean at every
+    // filter level.
+    for (int y = -kPad; y < kCell + kPad; ++y)
+      for (int x = -kPad; x < kCell + kPad; ++x) {
+        if (x >= 0 && x < kCell && y >= 0 && y < kCell) continue;
+        glm::u8vec4 edge = image_.at(ox + std::clamp(x, 0, kCell - 1), oy + std::clamp(y, 0, kCell - 1));
+        std::uint8_t* px = &image_.rgba[static_cast<std::size_t>(((oy + y) * image_.size.x + ox + x) * 4)];
+        px[0] = edge.r;
+        px[1] = edge.g;
+        px[2] = edge.b;
+        px[3] = edge.a;
+      }
+    SpriteInfo& info = sprites_[i];
     info.id = dr.id;
     info.size = {kCell, kCell};
     info.uv_min = glm::vec2(ox, oy) / atlas;
     info.uv_max = glm::vec2(ox + kCell, oy + kCell) / atlas;
     info.border = dr.border;
-    sprites_.push_back(std::move(info));
-  }
+  };
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < list.size();) draw_one(i);
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
   // The last cell is plain white.
   const std::size_t w = list.size();
   const int wx = static_cast<int>(w % kColumns) * stride, wy = static_cast<int>(w / kColumns) * stride;

@@ -231,6 +231,8 @@ std::string find_dejavu_font(std::string_view pattern) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
+  // Nothing else in the game asks fontconfig anything; its caches go now.
+  FcFini();
   return result;
 }
 

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "board/game_controll.h"
+#include "platform/ads/house_ad_service.h"
+#include "platform/app/app.h"
+#include "platform/app/window/game_window.h"
+#include "platform/app/window/window.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_readback.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/draw/ui_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui_router.h"
+#include "scenes/game_setup.h"
+#include "support/scratch_dir.h"
+
+// SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace gt {
+namespace {
+
+constexpr glm::ivec2 kWindow{540, 960};
+
+std::string board_levels() { return std::string(GT_SOURCE_DIR) + "/tests/board/levels"; }
+
+float distance(glm::u8vec4 p, glm::vec3 c) { return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f); }
+
+AppOptions window_options(const test::ScratchDir& data, int level) {
+  AppOptions o;
+  o.window = kWindow;
+  o.data_dir = data.path().string();
+  o.assets_dir = board_levels();
+  o.level = level;
+  o.scene = "GamePlay";
+  o.seed = 7;
+  return o;
+}
+
+// One window for the suite (Mesa stays loaded for the leak checker); a fresh game per test.
+class GameWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::ScratchDir scratch;
+    window_ = GameWindow::open(window_options(scratch, 1), &error_).release();
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no display: " << error_;
+    app_ = std::make_unique<App>(window_options(data_, 2), make_game_setup());
+    window_->attach(*app_);
+    ASSERT_TRUE(app_->start());
+    frames(3);
+  }
+  void TearDown() override {
+    if (!window_) return;
+    window_->detach();
+    app_.reset();
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      window_->pump_events();
+      window_->frame(App::kFixedStep);
+    }
+  }
+  glm::u8vec4 pixel(glm::vec2 screen) const {
+    return read_pixel(glm::ivec2(screen), window_->drawable_size().y);
+  }
+  glm::u8vec4 pixel_of(const Transform& t) const {
+    return pixel(glm::vec2(Camera::main()->world_to_screen_point(t.position())));
+  }
+  static glm::vec3 colour_of(const Ball& b) { return glm::vec3(b.node().get<MeshRenderer>()->material()->color()); }
+  void push_mouse(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    e.button.windowID = SDL_GetWindowID(window_->window().sdl());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  GameControll& game() { return *GameControll::instance; }
+
+  static inline GameWindow* window_ = nullptr;
+  static inline std::string error_;
+  test::ScratchDir data_;
+  std::unique_ptr<App> app_;
+};
+
+TEST_F(GameWindowTest, EveryBallShowsItsMaterialColourOverTheBackdrop) {
+  ASSERT_EQ(window_->drawable_size(), kWindow);
+  ASSERT_EQ(Camera::screen_size(), kWindow);
+  ASSERT_EQ(game().columnList.size(), 5u);
+  int checked = 0;
+  for (Column* c : game().columnList)
+    for (Ball* b : c->balls) {
+      glm::u8vec4 p = pixel_of(b->transform());
+      float own = distance(p, colour_of(*b));
+      EXPECT_LT(own, 75.f) << "tube " << c->ID << " ball colour " << b->ID;
+      for (Column* c2 : game().columnList)
+        for (Ball* other : c2->balls)
+          if (other->ID != b->ID) {
+            EXPECT_LT(own, distance(p, colour_of(*other))) << "tube " << c->ID;
+          }
+      ++checked;
+    }
+  EXPECT_EQ(checked, 12);
+  const glm::vec3 clear(Camera::main()->clear_color());
+  for (glm::vec2 at : {glm::vec2(5.f, 5.f), glm::vec2(270.f, 250.f), glm::vec2(535.f, 700.f)})
+    EXPECT_GT(distance(pixel(at), clear), 40.f) << "the clear colour shows at " << at.x << "," << at.y;
+}
+
+TEST_F(GameWindowTest, InterfaceDrawsButtonsAndCrispText) {
+  Selectable* undo = UiRouter::main().find_shown<Selectable>("ReturnBTN");
+  ASSERT_NE(undo, nullptr);
+  ScreenRect r = Rect::screen_rect_of(undo->node());
+  EXPECT_GE(r.size().x, 60.f) << "a thumb-sized button at 540 x 960";
+  // Inside the rounded body, away from the icon: the button's own orange.
+  glm::u8vec4 body = pixel({r.min.x + r.size().x * 0.12f, r.center().y});
+  EXPECT_GT(body.r, 200);
+  EXPECT_GT(body.r, body.b + 80);
+
+  Label* level = UiRouter::main().find_shown<Label>("LevelText");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->text(), "Level 2");
+  ScreenRect lr = level->screen_rect();
+  int white = 0, dark = 0;
+  for (int y = static_cast<int>(lr.min.y); y < static_cast<int>(lr.max.y); ++y)
+    for (int x = static_cast<int>(lr.min.x); x < static_cast<int>(lr.max.x); x += 2) {
+      glm::u8vec4 p = pixel({static_cast<float>(x), static_cast<float>(y)});
+      if (p.r > 240 && p.g > 240 && p.b > 240) ++white;
+      else if (p.r + p.g + p.b < 600) ++dark;
+    }
+  EXPECT_GT(white, 200) << "solid glyph interiors, not a blur";
+  EXPECT_GT(dark, white) << "text, not a filled box";
+  EXPECT_TRUE(window_->ui().has_font());
+  EXPECT_EQ(window_->ui().stats().text_uploads, 0) << "unchanged texts come from the cache";
+}
+
+TEST_F(GameWindowTest, AMouseTapAtATubeLiftsItsTopBall) {
+  Column* tube = game().columnList[0];
+  Ball* top = tube->balls.back();
+  const float start_y = top->transform().position().y;
+  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center()));
+  push_mouse(SDL_MOUSEBUTTONDOWN, at);
+  frames(1);
+  push_mouse(SDL_MOUSEBUTTONUP, at);
+  frames(30);
+  EXPECT_EQ(game().Ballchoise, top);
+  EXPECT_GT(top->transform().position().y, start_y + 0.2f) << "it rose to the hover point";
+  EXPECT_LT(distance(pixel_of(top->transform()), colour_of(*top)), 75.f) << "drawn where it hovers";
+}
+
+TEST_F(GameWindowTest, ResizingRefitsTheCameraAndTheCanvas) {
+  SDL_SetWindowSize(window_->window().sdl(), 600, 800);
+  for (int i = 0; i < 100 && window_->drawable_size() != glm::ivec2(600, 800); ++i) SDL_Delay(10);
+  frames(2);
+  ASSERT_EQ(window_->drawable_size(), glm::ivec2(600, 800));
+  EXPECT_EQ(Camera::screen_size(), glm::ivec2(600, 800));
+  Selectable* reset = UiRouter::main().find_shown<Selectable>("ResetBTN");
+  ASSERT_NE(reset, nullptr);
+  ScreenRect r = Rect::screen_rect_of(reset->node());
+  EXPECT_LE(r.max.x, 600.f);
+  EXPECT_LE(r.max.y, 800.f);
+  glm::u8vec4 body = pixel({r.min.x + r.size().x * 0.12f, r.center().y});
+  EXPECT_GT(body.b, body.r + 60) << "the blue restart button is drawn where it now stands";
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(1);
+}
+
+TEST_F(GameWindowTest, FullScreenAdvertTakesThePointerAwayFromTheBoard) {
+  HouseAdService* ads = window_->ads();
+  ASSERT_NE(ads, nullptr);
+  for (int i = 0; i < 200 && !ads->is_interstitial_ready(); ++i) frames(1);
+  ASSERT_TRUE(ads->is_interstitial_ready());
+  bool closed = false;
+  ASSERT_TRUE(ads->show_interstitial([&closed] { closed = true; }));
+  frames(1);
+  Column* tube = game().columnList[0];
+  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center()));
+  push_mouse(SDL_MOUSEBUTTONDOWN, at);
+  frames(1);
+  push_mouse(SDL_MOUSEBUTTONUP, at);
+  frames(5);
+  EXPECT_EQ(game().Ballchoise, nullptr) << "the tap under the advert reached the board";
+  // The advert covers the board.
+  EXPECT_LT(distance(pixel_of(tube->balls.back()->transform()), {0.04f, 0.06f, 0.16f}), 40.f);
+  frames(60 * 5 + 5);
+  ScreenRect close = Rect::screen_rect_of(ads->close_button()->node());
+  push_mouse(SDL_MOUSEBUTTONDOWN, close.center());
+  frames(1);
+  push_mouse(SDL_MOUSEBUTTONUP, close.center());
+  frames(2);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(ads->on_screen().has_value());
+}
+
+TEST(GameBinary, ScreenshotRunsFramesAndWritesTheLastOne) {
+  test::ScratchDir dir;
+  const std::string shot = (dir / "shot.png").string();
+  // Mesa leaves untraceable allocations behind when the program unloads it at exit; this case
+  // checks the screenshot, the window suite above checks for leaks of ours.
+  const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + std::string(GT_BINARY_DIR) + "/glasstubes --assets " +
+                          board_levels() + " --level 2 --scene GamePlay --data-dir " + dir.path().string() +
+                          " --screenshot " + shot + " --frames 3 > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  int w = 0, h = 0, n = 0;
+  unsigned char* img = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, kWindow.x);
+  EXPECT_EQ(h, kWindow.y);
+  stbi_image_free(img);
+}
+
+}  // namespace
+}  // namespace gt
