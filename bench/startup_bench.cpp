@@ -63,6 +63,63 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A frame of the real game on the largest board at 1080 x 1920, against a frame that only
+// clears and swaps, in the same run and the same window.
+struct GameAt1080 {
+  std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-frame-bench";
+  std::unique_ptr<App> app;
+  std::unique_ptr<GameWindow> window;
+  GameAt1080() {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::remove_all(data);
+    AppOptions options;
+    options.window = {1080, 1920};
+    options.assets_dir = GT_ASSETS_DIR;
+    options.data_dir = data.string();
+    options.scene = "GamePlay";
+    options.level = 1802;
+    app = std::make_unique<App>(options, make_game_setup());
+    window = GameWindow::open(options);
+    if (!window) return;
+    window->attach(*app);
+    app->start();
+    for (int i = 0; i < 30; ++i) {
+      window->frame(App::kFixedStep);
+      window->present();
+    }
+  }
+  ~GameAt1080() {
+    if (window) window->detach();
+    window.reset();
+    app.reset();
+    std::filesystem::remove_all(data);
+  }
+};
+
+void BM_GameFrame1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window) return state.SkipWithError("no GLES 3 window");
+  for (auto _ : state) {
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+    glFinish();
+  }
+}
+BENCHMARK(BM_GameFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ClearAndSwap1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window) return state.SkipWithError("no GLES 3 window");
+  for (auto _ : state) {
+    glClearColor(0.1f, 0.1f, 0.2f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g.window->present();
+    glFinish();
+  }
+}
+BENCHMARK(BM_ClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 }  // namespace gt
 

@@ -56,12 +56,12 @@ constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
 constexpr int kCoinImages = 10;
 
 struct Look {
-  std::shared_ptr<Mesh> ball_mesh = make_sphere(kBallRadius, 28, 16);
-  std::shared_ptr<Mesh> tube_mesh = make_tube({kTubeRadius, kTubeHeight, 0.018f, 32, 8});
+  std::shared_ptr<Mesh> ball_mesh = make_sphere(kBallRadius, 16, 10);
+  std::shared_ptr<Mesh> tube_mesh = make_tube({kTubeRadius, kTubeHeight, 0.018f, 18, 4});
   std::shared_ptr<Material> glass = Material::create(
       {"TubeGlass", MaterialKind::Glass, {0.85f, 0.95f, 1.f, 0.28f}, 0.9f});
   std::shared_ptr<Material> water = Material::create(
-      {"Water", MaterialKind::Water, {0.35f, 0.75f, 0.95f, 0.55f}, 0.7f});
+      {"Water", MaterialKind::Unlit, {0.35f, 0.75f, 0.95f, 0.55f}, 0.7f});
   std::vector<std::shared_ptr<Material>> balls;
 
   Look() {
