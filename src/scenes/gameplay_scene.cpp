@@ -143,8 +143,9 @@ void add_audio(Scene& scene) {
 
 void add_camera(Scene& scene) {
   Node& cam = scene.create_node("Main Camera");
-  glm::vec3 eye{0.f, 1.75f, 8.0f};
-  glm::vec3 look_at{0.f, 0.62f, 0.f};
+  // Aimed at the middle of the board: from the bottom of row 2 to a ball lifted over row 1.
+  glm::vec3 eye{0.f, 1.9f, 8.0f};
+  glm::vec3 look_at{0.f, 0.95f, 0.f};
   cam.transform().set_local_position(eye);
   // Looks down -z; tilt it towards the middle of the board.
   glm::vec3 dir = glm::normalize(look_at - eye);
@@ -158,15 +159,17 @@ void add_camera(Scene& scene) {
 }
 
 void add_water(Scene& scene, const Look& look) {
-  // A sheet of tinted water behind the board, coloured anew at every build.
+  // A sheet of tinted water behind the whole board, coloured anew at every build; wide enough
+  // for any screen shape, so it never shows an edge.
   Node& water = scene.create_node("Water");
-  water.transform().set_local_position({0.f, 0.55f, -1.6f});
-  water.add<MeshRenderer>(make_quad(9.f, 4.6f), look.water);
+  water.transform().set_local_position({0.f, 0.7f, -1.6f});
+  water.add<MeshRenderer>(make_quad(40.f, 40.f), look.water);
   Watercolor& tint = water.add<Watercolor>();
   tint.watermaterial = look.water;
-  tint.colors = {{0.30f, 0.70f, 0.95f, 0.55f}, {0.35f, 0.85f, 0.80f, 0.55f},
-                 {0.55f, 0.60f, 0.95f, 0.55f}, {0.90f, 0.55f, 0.75f, 0.50f},
-                 {0.45f, 0.85f, 0.55f, 0.50f}, {0.95f, 0.75f, 0.40f, 0.50f}};
+  // Soft tints, kept pale so that no ball colour blends into the water.
+  tint.colors = {{0.55f, 0.75f, 0.95f, 0.30f}, {0.55f, 0.85f, 0.80f, 0.30f},
+                 {0.70f, 0.68f, 0.95f, 0.30f}, {0.95f, 0.70f, 0.82f, 0.28f},
+                 {0.65f, 0.88f, 0.70f, 0.28f}, {0.97f, 0.85f, 0.62f, 0.28f}};
 }
 
 void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
@@ -177,11 +180,13 @@ void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   canvas_node.add<UIscaler>();
 
   UiBuilder ui(scene);
-  Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 150.f});
+  // A top bar (undo, level, restart) keeps the controls off the board at every screen shape;
+  // the bottom belongs to the banner.
+  Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 150.f});
   auto& panel = info.add<InfomationPanel>();
-  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 84, {0.f, 0.f}, {700.f, 140.f});
+  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 80, {0.f, 0.f}, {560.f, 140.f});
 
-  Node& undo_btn = ui.button("ReturnBTN", &canvas_node, {0.f, 0.f}, {190.f, 330.f}, {200.f, 200.f},
+  Node& undo_btn = ui.button("ReturnBTN", &canvas_node, {0.f, 1.f}, {150.f, -170.f}, {200.f, 200.f},
                              {0.98f, 0.72f, 0.25f, 1.f});
   undo.ReturnBTN = undo_btn.get<Button>();
   undo.ReturnBTNimage = &ui.icon("ReturnBTNimage", &undo_btn, "undo", {0.f, 18.f}, {110.f, 110.f});
@@ -190,7 +195,7 @@ void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   ui.label("Label", &undo_btn, "5", 56, {0.f, -62.f}, {180.f, 70.f});
   undo_btn.get<Button>()->on_click.add([&undo] { undo.Return(); });
 
-  Node& reset_btn = ui.button("ResetBTN", &canvas_node, {1.f, 0.f}, {-190.f, 330.f}, {200.f, 200.f},
+  Node& reset_btn = ui.button("ResetBTN", &canvas_node, {1.f, 1.f}, {-150.f, -170.f}, {200.f, 200.f},
                               {0.45f, 0.78f, 0.98f, 1.f});
   ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });

@@ -198,7 +198,7 @@ bool HouseAdService::show_rewarded(FinishedCallback on_finished, ClosedCallback 
   on_finished_ = std::move(on_finished);
   on_closed_ = std::move(on_closed);
   shown_for_ = 0.f;
-  if (Label* t = subtitle_.get()) t->set_text("Watch to the end for your reward");
+  if (Label* t = subtitle_.get()) t->set_text("Your reward is yours, even if you close early");
   if (Rect* bar = bar_.get()) bar->node().show();
   if (Image* f = fill_.get()) f->set_fill_amount(0.f);
   // Closing is always allowed; before the end it earns nothing.
