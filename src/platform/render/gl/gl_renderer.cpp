@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -24,6 +26,12 @@ namespace {
 constexpr std::uint64_t kSweepInterval = 120;
 
 void set_vec3(GLint loc, const glm::vec3& v) { glUniform3fv(loc, 1, glm::value_ptr(v)); }
+
+// Per-instance attribute locations of the mesh programs (see kMeshVertex).
+constexpr GLuint kModelAttribute = 3;         // 4 columns
+constexpr GLuint kNormalMatrixAttribute = 7;  // 3 columns
+constexpr GLuint kColorAttribute = 10;
+constexpr GLuint kGlossAttribute = 11;
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -34,6 +42,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &particle_vao_);
   glDeleteBuffers(1, &particle_quad_);
   glDeleteBuffers(1, &particle_instances_);
+  glDeleteBuffers(kInstanceBuffers, instance_buffers_);
 }
 
 bool GlRenderer::init(std::string* error) {
@@ -58,11 +67,16 @@ bool GlRenderer::init(std::string* error) {
 
   for (int i = 0; i < kProgramCount; ++i) {
     const GlShader& p = programs_[i];
-    loc_[i] = {p.uniform("u_model"),      p.uniform("u_normal_matrix"), p.uniform("u_view_proj"),
-               p.uniform("u_color"),      p.uniform("u_gloss"),         p.uniform("u_camera_pos"),
-               p.uniform("u_light_dir"),  p.uniform("u_light_color"),   p.uniform("u_sky"),
-               p.uniform("u_ground")};
+    loc_[i] = {p.uniform("u_view_proj"), p.uniform("u_camera_pos"), p.uniform("u_light_dir"),
+               p.uniform("u_light_color"), p.uniform("u_sky"), p.uniform("u_ground")};
   }
+  glGenBuffers(kInstanceBuffers, instance_buffers_);
+  const auto* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  flush_after_opaque_ = gl_renderer && std::string_view(gl_renderer).find("llvmpipe") != std::string_view::npos;
+  opaque_.reserve(128);
+  transparent_.reserve(64);
+  instances_.reserve(192);
+  batches_.reserve(64);
   backdrop_top_ = backdrop_.uniform("u_top");
   backdrop_bottom_ = backdrop_.uniform("u_bottom");
   backdrop_glow_ = backdrop_.uniform("u_glow");
@@ -119,17 +133,19 @@ void GlRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
 
   if (camera) {
     collect(scenes, *camera);
+    build_batches();
     set_frame_uniforms(*camera);
-    for (const DrawItem& item : opaque_) draw_item(item);
+    draw_batches(0, opaque_batches_);
   }
   // After the opaque pass, so the depth test skips every pixel a ball already covers.
   draw_backdrop(scenes, viewport);
+  if (flush_after_opaque_) glFlush();
   if (camera) {
     glEnable(GL_BLEND);
     // Colour blends over what is behind; destination alpha stays opaque for screenshots.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent_) draw_item(item);
+    draw_batches(opaque_batches_, batches_.size());
     draw_particles();
   }
   glDepthMask(GL_TRUE);
@@ -210,11 +226,14 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
     for (const Particle& p : fx->particles())
       out.push_back({glm::vec4(p.position, p.size), p.color, glm::vec2(p.angle, p.age / p.lifetime)});
   }
-  // The registries hold no set order; creation order breaks ties so frames are stable.
+  // The registries hold no set order; creation order breaks ties so frames are stable. Opaque
+  // surfaces of one mesh sit together, so they draw as one instanced call whatever their
+  // material.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.program != b.program) return a.program < b.program;
-    if (a.material != b.material) return a.material < b.material;
+    const std::uint64_t ma = a.renderer->mesh()->uid(), mb = b.renderer->mesh()->uid();
+    if (ma != mb) return ma < mb;
     return a.seq < b.seq;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -244,19 +263,91 @@ void GlRenderer::set_frame_uniforms(const Camera& camera) {
   set_vec3(particle_up_, r * glm::vec3(0.f, 1.f, 0.f));
 }
 
-void GlRenderer::draw_item(const DrawItem& item) {
-  const GlMesh& gpu = meshes_.prepare(item.renderer->mesh());
-  const Locations& loc = loc_[item.program];
-  programs_[item.program].use();
-  glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(item.model));
-  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-  glUniformMatrix3fv(loc.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4fv(loc.color, 1, glm::value_ptr(item.material->color()));
-  glUniform1f(loc.gloss, item.material->glossiness());
-  glBindVertexArray(gpu.vao);
-  glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
-  ++stats_.draw_calls;
-  ++stats_.meshes_drawn;
+void GlRenderer::build_batches() {
+  instances_.clear();
+  batches_.clear();
+  // Runs of one mesh and one program in draw order become one call; the instances of a call are
+  // drawn in order, so blending back to front is the same as with one call per surface.
+  auto add = [this](const std::vector<DrawItem>& items) {
+    bool fresh = true;  // the passes never share a call
+    for (const DrawItem& item : items) {
+      const Mesh* mesh = item.renderer->mesh().get();
+      if (fresh || batches_.back().program != item.program ||
+          batches_.back().renderer->mesh().get() != mesh) {
+        fresh = false;
+        batches_.push_back({item.renderer, item.program, static_cast<GLsizei>(instances_.size()), 0});
+      }
+      Instance& in = instances_.emplace_back();
+      std::memcpy(in.model, glm::value_ptr(item.model), sizeof in.model);
+      const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+      std::memcpy(in.normal, glm::value_ptr(normal), sizeof in.normal);
+      std::memcpy(in.color, glm::value_ptr(item.material->color()), sizeof in.color);
+      in.gloss = item.material->glossiness();
+      ++batches_.back().count;
+    }
+  };
+  add(opaque_);
+  opaque_batches_ = batches_.size();
+  add(transparent_);
+  if (instances_.empty()) return;
+
+  instance_slot_ = (instance_slot_ + 1) % kInstanceBuffers;
+  const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffers_[instance_slot_]);
+  GLsizeiptr& capacity = instance_capacity_[instance_slot_];
+  if (bytes > capacity) {
+    capacity = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::draw_batches(std::size_t first, std::size_t end) {
+  if (first >= end) return;
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto at = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+  int used = -1;
+  for (std::size_t i = first; i < end; ++i) {
+    const Batch& b = batches_[i];
+    const GlMesh& gpu = meshes_.prepare(b.renderer->mesh());
+    if (b.program != used) {
+      programs_[b.program].use();
+      used = b.program;
+    }
+    glBindVertexArray(gpu.vao);
+    // After prepare(), which may bind the mesh's own buffers.
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffers_[instance_slot_]);
+    // ES 3.0 has no base instance: the instance attributes of the mesh's vertex array are
+    // pointed at this batch's first instance.
+    const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+      const GLuint a = kModelAttribute + c;
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+      glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      const GLuint a = kNormalMatrixAttribute + c;
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+      glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    }
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribDivisor(kColorAttribute, 1);
+    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(base + offsetof(Instance, color)));
+    glEnableVertexAttribArray(kGlossAttribute);
+    glVertexAttribDivisor(kGlossAttribute, 1);
+    glVertexAttribPointer(kGlossAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                          at(base + offsetof(Instance, gloss)));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr, b.count);
+    ++stats_.draw_calls;
+    stats_.meshes_drawn += b.count;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlRenderer::draw_particles() {

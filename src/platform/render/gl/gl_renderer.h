@@ -71,6 +71,22 @@ class GlRenderer {
     std::uint64_t seq;  // creation order, the last tie-break
     int program;   // index into programs_, groups opaque draws by program
   };
+  // What one drawn mesh passes to the vertex stage (per-instance attributes 3 to 11).
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float gloss;
+  };
+  // Consecutive draw items of one mesh and one program, drawn as one instanced call.
+  struct Batch {
+    const MeshRenderer* renderer;  // the first item's, for its mesh
+    int program;
+    GLsizei first;  // index into instances_
+    GLsizei count;
+  };
+  // Instance buffers are cycled so a frame never writes one the rasteriser may still read.
+  static constexpr int kInstanceBuffers = 3;
   struct ParticleInstance {
     glm::vec4 center_size;
     glm::vec4 color;
@@ -83,15 +99,22 @@ class GlRenderer {
   void collect(std::span<Scene* const> scenes, const Camera& camera);
   void draw_backdrop(std::span<Scene* const> scenes, glm::ivec2 viewport);
   void set_frame_uniforms(const Camera& camera);
-  void draw_item(const DrawItem& item);
+  /// Groups the sorted items into batches and uploads their instances.
+  void build_batches();
+  void draw_batches(std::size_t first, std::size_t end);
   void draw_particles();
 
   bool ready_ = false;
   GlShader programs_[kProgramCount];
   struct Locations {
-    GLint model, normal_matrix, view_proj, color, gloss, camera_pos, light_dir, light_color, sky,
-        ground;
+    GLint view_proj, camera_pos, light_dir, light_color, sky, ground;
   } loc_[kProgramCount]{};
+  GLuint instance_buffers_[kInstanceBuffers] = {};
+  GLsizeiptr instance_capacity_[kInstanceBuffers] = {};  // bytes
+  int instance_slot_ = 0;
+  // Software rasterisers (Mesa's llvmpipe) start on what has been flushed while the rest of
+  // the frame is recorded; tiled GPUs would pay for a mid-frame flush instead.
+  bool flush_after_opaque_ = false;
   GlShader backdrop_;
   GLint backdrop_top_ = -1, backdrop_bottom_ = -1, backdrop_glow_ = -1, backdrop_aspect_ = -1;
   GlShader particles_;
@@ -109,6 +132,9 @@ class GlRenderer {
   // Reused every frame so the draw loop does not allocate once warm.
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> batches_;
+  std::size_t opaque_batches_ = 0;  // batches_ before this index are opaque
   std::vector<ParticleInstance> confetti_;
   std::vector<ParticleInstance> sparks_;
 };

@@ -3,22 +3,31 @@
 
 namespace gt::glsl {
 
-// Meshes: world position, normal and uv for the fragment stage.
+// Meshes, drawn instanced: each instance brings its model and normal matrices, its colour and
+// its glossiness. The highlight's exponent and strength depend on the glossiness only, so
+// they are worked out here once per vertex rather than per pixel.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normal_matrix;
+layout(location = 10) in vec4 a_color;
+layout(location = 11) in float a_gloss;
 uniform mat4 u_view_proj;
-out vec3 v_world;
+uniform vec3 u_camera_pos;
+out vec3 v_view;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_color;
+flat out vec2 v_shine;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_view = u_camera_pos - world.xyz;
+  v_normal = a_normal_matrix * a_normal;
   v_uv = a_uv;
+  v_color = a_color;
+  v_shine = vec2(mix(8.0, 160.0, a_gloss * a_gloss), mix(0.15, 1.0, a_gloss));
   gl_Position = u_view_proj * world;
 }
 )";
@@ -27,26 +36,24 @@ void main() {
 // renderer puts it in front of each body below.
 inline constexpr const char* kLightingPrelude = R"(#version 300 es
 precision highp float;
-uniform vec4 u_color;
-uniform float u_gloss;
-uniform vec3 u_camera_pos;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
-in vec3 v_world;
+in vec3 v_view;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_color;
+flat in vec2 v_shine;
 out vec4 o_color;
 vec3 surface_normal() {
   vec3 n = normalize(v_normal);
   return gl_FrontFacing ? n : -n;
 }
 vec3 ambient(vec3 n) { return mix(u_ground, u_sky, n.y * 0.5 + 0.5); }
-float highlight(vec3 n, vec3 v, float gloss) {
+float highlight(vec3 n, vec3 v) {
   vec3 h = normalize(u_light_dir + v);
-  float shininess = mix(8.0, 160.0, gloss * gloss);
-  return pow(max(dot(n, h), 0.0), shininess) * mix(0.15, 1.0, gloss);
+  return pow(max(dot(n, h), 0.0), v_shine.x) * v_shine.y;
 }
 )";
 
@@ -54,10 +61,10 @@ float highlight(vec3 n, vec3 v, float gloss) {
 inline constexpr const char* kLitFragment = R"(
 void main() {
   vec3 n = surface_normal();
-  vec3 v = normalize(u_camera_pos - v_world);
+  vec3 v = normalize(v_view);
   float ndl = max(dot(n, u_light_dir), 0.0);
-  vec3 color = u_color.rgb * (ambient(n) + u_light_color * ndl);
-  color += vec3(highlight(n, v, u_gloss));
+  vec3 color = v_color.rgb * (ambient(n) + u_light_color * ndl);
+  color += vec3(highlight(n, v));
   color += u_sky * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
   o_color = vec4(color, 1.0);
 }
@@ -68,14 +75,14 @@ void main() {
 inline constexpr const char* kGlassFragment = R"(
 void main() {
   vec3 n = surface_normal();
-  vec3 v = normalize(u_camera_pos - v_world);
+  vec3 v = normalize(v_view);
   float facing = abs(dot(n, v));
   float fresnel = (1.0 - facing) * (1.0 - facing);
-  float spec = highlight(n, v, u_gloss);
+  float spec = highlight(n, v);
   float lip = smoothstep(0.995, 1.0, v_uv.y);
-  vec3 color = mix(u_color.rgb * ambient(n), vec3(1.0), clamp(fresnel * 0.8 + lip * 0.7, 0.0, 1.0));
+  vec3 color = mix(v_color.rgb * ambient(n), vec3(1.0), clamp(fresnel * 0.8 + lip * 0.7, 0.0, 1.0));
   color += vec3(spec);
-  float alpha = clamp(u_color.a * 0.25 + fresnel * 0.75 + lip * 0.6 + spec, 0.0, 1.0);
+  float alpha = clamp(v_color.a * 0.25 + fresnel * 0.75 + lip * 0.6 + spec, 0.0, 1.0);
   o_color = vec4(color, alpha);
 }
 )";
@@ -85,25 +92,22 @@ void main() {
 inline constexpr const char* kWaterFragment = R"(
 void main() {
   vec3 n = surface_normal();
-  vec3 v = normalize(u_camera_pos - v_world);
+  vec3 v = normalize(v_view);
   float facing = abs(dot(n, v));
   float top = smoothstep(0.8, 0.95, n.y);
-  vec3 color = u_color.rgb * (0.75 + 0.35 * max(dot(n, u_light_dir), 0.0));
+  vec3 color = v_color.rgb * (0.75 + 0.35 * max(dot(n, u_light_dir), 0.0));
   color = mix(color, vec3(1.0), top * 0.25);
-  color += vec3(highlight(n, v, u_gloss) * 0.6);
-  float alpha = clamp(u_color.a * (0.5 + 0.5 * (1.0 - facing)) + top * 0.15, 0.0, 1.0);
+  color += vec3(highlight(n, v) * 0.6);
+  float alpha = clamp(v_color.a * (0.5 + 0.5 * (1.0 - facing)) + top * 0.15, 0.0, 1.0);
   o_color = vec4(color, alpha);
 }
 )";
 
 inline constexpr const char* kUnlitFragment = R"(#version 300 es
 precision highp float;
-uniform vec4 u_color;
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
+flat in vec4 v_color;
 out vec4 o_color;
-void main() { o_color = u_color; }
+void main() { o_color = v_color; }
 )";
 
 // The backdrop: a clip-space grid on the far plane with a vertical gradient and a soft glow

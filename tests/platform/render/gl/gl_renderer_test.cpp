@@ -19,9 +19,14 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/primitives.h"
 
-// SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
+// SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix. With
+// the context still current at exit (see below), llvmpipe also loses one block of a frame
+// flushed in two parts (about 250 KB, the same after 1 or 50 frames); only allocations made
+// inside Mesa match it.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:swrast_dri.so\n";
+}
 
 namespace gt {
 namespace {
@@ -119,6 +124,7 @@ TEST_F(GlRendererTest, LitSpheresShowTheirOwnColoursOverAGradientBackdrop) {
     EXPECT_GT(glm::distance(glm::vec3(p), glm::vec3(top)), 60.f);
   }
   EXPECT_EQ(renderer_->stats().meshes_drawn, 4);
+  EXPECT_EQ(renderer_->stats().draw_calls, 2) << "one call for the four balls of one mesh, one for the backdrop";
 }
 
 TEST_F(GlRendererTest, GlassTubeShowsItsRimWaterTintAndTheBallInside) {
@@ -203,6 +209,7 @@ TEST_F(GlRendererTest, TransparentSurfacesBlendBackToFront) {
   draw();
   glm::u8vec4 p = pixel_at({0.f, 0.f, 1.f});
   EXPECT_GT(p.r, p.b + 40) << "red (near) drawn last over blue (far)";
+  EXPECT_EQ(renderer_->stats().draw_calls, 2) << "both quads in one call, beside the backdrop";
 }
 
 TEST_F(GlRendererTest, ParticlesAreDrawnAndScreenshotsMatchTheFramebuffer) {
