@@ -127,35 +127,36 @@ std::uint32_t TweenManager::create(TweenKind kind, float duration) {
   return index;
 }
 
-TweenHandle TweenManager::to(FloatGetter get, FloatSetter set, float end, float duration) {
-  const std::uint32_t index = create(TweenKind::kFloat, duration);
-  TweenSlot& s = slot(index);
-  auto& access = access_of<FloatAccess>(s.access);
+namespace {
+// A getter/setter tween of any value kind: the three kinds differ only in their access pair.
+template <class Access, class Get, class Set>
+void bind_access(TweenSlot& s, Get get, Set set) {
+  auto& access = access_of<Access>(s.access);
   access.get = std::move(get);
   access.set = std::move(set);
-  s.to.x = end;
+}
+}  // namespace
+
+TweenHandle TweenManager::to(FloatGetter get, FloatSetter set, float end, float duration) {
+  const std::uint32_t index = create(TweenKind::kFloat, duration);
+  bind_access<FloatAccess>(slot(index), std::move(get), std::move(set));
+  slot(index).to.x = end;
   return handle_of(index);
 }
 
 TweenHandle TweenManager::to(Vec3Getter get, Vec3Setter set, const glm::vec3& end,
                              float duration) {
   const std::uint32_t index = create(TweenKind::kVec3, duration);
-  TweenSlot& s = slot(index);
-  auto& access = access_of<Vec3Access>(s.access);
-  access.get = std::move(get);
-  access.set = std::move(set);
-  s.to = glm::vec4(end, 0.f);
+  bind_access<Vec3Access>(slot(index), std::move(get), std::move(set));
+  slot(index).to = glm::vec4(end, 0.f);
   return handle_of(index);
 }
 
 TweenHandle TweenManager::to(Vec4Getter get, Vec4Setter set, const glm::vec4& end,
                              float duration) {
   const std::uint32_t index = create(TweenKind::kVec4, duration);
-  TweenSlot& s = slot(index);
-  auto& access = access_of<Vec4Access>(s.access);
-  access.get = std::move(get);
-  access.set = std::move(set);
-  s.to = end;
+  bind_access<Vec4Access>(slot(index), std::move(get), std::move(set));
+  slot(index).to = end;
   return handle_of(index);
 }
 
