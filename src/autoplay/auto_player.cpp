@@ -1,6 +1,5 @@
 #include "autoplay/auto_player.h"
 
-#include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "platform/app/app.h"
@@ -19,10 +18,10 @@ void AutoPlayer::plan() {
   next_ = 0;
   GameControll& game = *GameControll::instance;
   std::vector<TubeState> tubes;
-  for (Column* c : game.columnList) {
+  for (const Board::Tube& tube : game.board.tubes()) {
     TubeState t;
-    t.id = c->ID;
-    for (Ball* b : c->balls) t.balls.push_back(b->ID);
+    t.id = tube.id;
+    for (const Board::Ball& b : tube.balls()) t.balls.push_back(b.colour);
     tubes.push_back(std::move(t));
   }
   if (tubes.empty()) return;
@@ -50,8 +49,7 @@ void AutoPlayer::tap_node(Node& target) {
 }
 
 void AutoPlayer::tap_tube(int id) {
-  for (Column* c : GameControll::instance->columnList)
-    if (c->ID == id) return tap_node(c->node());
+  if (Column* c = GameControll::instance->column(id)) tap_node(c->node());
 }
 
 void AutoPlayer::on_frame() {
@@ -85,8 +83,8 @@ void AutoPlayer::on_frame() {
     return;
   }
   // A ball someone else lifted goes back first; then the plan goes on, or is made anew.
-  if (Ball* lifted = game->Ballchoise) {
-    tap_tube(lifted->IDcolumn);
+  if (const auto& lifted = game->board.lifted()) {
+    tap_tube(lifted->from);
     wait_ = move_gap;
     moves_.clear();
     return;

@@ -2,7 +2,6 @@
 
 #include "board/ball.h"
 #include "board/game_controll.h"
-#include "board/return_ball_controll.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
@@ -13,7 +12,7 @@ namespace gt {
 
 void Column::on_create() {
   balls.clear();
-  balls.reserve(8);
+  balls.reserve(Board::kMaxStack);
 }
 
 glm::vec3 Column::center() const {
@@ -37,68 +36,83 @@ void Column::stop_movement(Ball& ball) { TweenManager::main().kill_tweens_of(bal
 
 bool Column::sound_on() const { return Preferences::main().get_int("Sound", 0) == 0; }
 
+void Column::sync() {
+  balls.clear();
+  GameControll* game = GameControll::instance;
+  const Board::Tube* tube = game ? game->board.tube(ID) : nullptr;
+  if (!tube) return;
+  for (const Board::Ball& b : tube->balls())
+    if (Ball* view = game->ball_view(b.id)) balls.push_back(view);
+}
+
 void Column::Choise() {
   if (GameControll::instance && GameControll::instance->_playing) Choiseball();
 }
 
 void Column::Choiseball() {
-  GameControll* game = GameControll::instance;
-  if (!game) return;
-  Ball* lifted = game->Ballchoise;
-  if (!lifted) {
-    if (!balls.empty()) lift();
-    return;
-  }
-  if (lifted->IDcolumn == ID) {
-    put_back(*lifted);
-    return;
-  }
-  const bool room = static_cast<int32_t>(balls.size()) < game->Maxball;
-  if (room && (balls.empty() || balls.back()->ID == lifted->ID)) {
-    drop(*lifted);
-    return;
-  }
-  Column* source = game->Columnchoise;
-  if (source) refuse(*lifted, *source);
+  if (GameControll* game = GameControll::instance) show(game->board.tap(ID));
 }
 
-void Column::lift() {
+void Column::show(const Board::Tap& tap) {
+  switch (tap.kind) {
+    case Board::TapKind::nothing:
+      return;
+    case Board::TapKind::lift:
+      return lift(tap.change);
+    case Board::TapKind::put_back:
+      return put_back(tap.change);
+    case Board::TapKind::drop:
+      return drop(tap.change);
+    case Board::TapKind::refuse:
+      refuse(tap.change);
+      if (tap.relifted) lift(tap.relift);
+      return;
+  }
+}
+
+void Column::lift(const Board::Change& change) {
   GameControll& game = *GameControll::instance;
   if (sound_on() && Audio::instance) Audio::instance->ChooseBall->play();
-  Ball* top = balls.back();
+  Ball* top = game.ball_view(change.ball);
   game.Ballchoise = top;
-  balls.pop_back();
-  stop_movement(*top);
-  if (Spaw) TweenManager::main().move(top->node(), Spaw->position(), 0.1f);
+  sync();
+  if (top) {
+    stop_movement(*top);
+    if (Spaw) TweenManager::main().move(top->node(), Spaw->position(), 0.1f);
+  }
   game.Columnchoise = this;
-  CheckSame();
+  show_check(change.check);
 }
 
-void Column::put_back(Ball& ball) {
+void Column::put_back(const Board::Change& change) {
   GameControll& game = *GameControll::instance;
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
-  ball.node().set_parent(&node(), true);
-  balls.push_back(&ball);
-  stop_movement(ball);
-  TweenManager::main().local_move(ball.node(), moved_slot(balls.size()), 0.25f).ease(Ease::kOutBounce);
+  sync();
+  if (Ball* ball = game.ball_view(change.ball)) {
+    ball->node().set_parent(&node(), true);
+    stop_movement(*ball);
+    TweenManager::main().local_move(ball->node(), moved_slot(balls.size()), 0.25f).ease(Ease::kOutBounce);
+  }
   game.Ballchoise = nullptr;
-  CheckSame();
+  show_check(change.check);
 }
 
-void Column::drop(Ball& ball) {
+void Column::drop(const Board::Change& change) {
   GameControll& game = *GameControll::instance;
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
-  balls.push_back(&ball);
-  ball.node().set_parent(&node(), true);
-  ball.IDcolumn = ID;
-  if (ReturnBallControll::instance) ReturnBallControll::instance->AddBallHistory();
+  sync();
   game.Ballchoise = nullptr;
+  Ball* ball = game.ball_view(change.ball);
+  if (!ball) return;
+  ball->node().set_parent(&node(), true);
+  ball->IDcolumn = ID;
   const glm::vec3 slot = moved_slot(balls.size());
   const glm::vec3 hover = Spaw ? Spaw->position() : node().transform().position();
   Ref<Column> self(this);
-  Node::Id ball_id = ball.node().id();
-  stop_movement(ball);
-  TweenManager::main().jump(ball.node(), hover, 0.2f, 1, 0.2f).on_complete([self, ball_id, slot] {
+  Node::Id ball_id = ball->node().id();
+  stop_movement(*ball);
+  // The tube is checked when the ball lands; the board has recorded the move already.
+  TweenManager::main().jump(ball->node(), hover, 0.2f, 1, 0.2f).on_complete([self, ball_id, slot] {
     Node* n = Node::resolve(ball_id);
     Column* tube = self.get();
     if (!n || !tube) return;
@@ -107,33 +121,33 @@ void Column::drop(Ball& ball) {
   });
 }
 
-void Column::refuse(Ball& ball, Column& source) {
+void Column::refuse(const Board::Change& change) {
   GameControll& game = *GameControll::instance;
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
-  source.balls.push_back(&ball);
-  source.CheckSame();
-  stop_movement(ball);
-  TweenManager::main().local_move(ball.node(), source.moved_slot(source.balls.size()), 0.25f)
-      .ease(Ease::kInOutBounce);
+  Column* source = game.column(change.to);
+  Ball* ball = game.ball_view(change.ball);
+  if (source) {
+    source->sync();
+    source->show_check(change.check);
+    if (ball) {
+      stop_movement(*ball);
+      TweenManager::main().local_move(ball->node(), source->moved_slot(source->balls.size()), 0.25f)
+          .ease(Ease::kInOutBounce);
+    }
+  }
   game.Ballchoise = nullptr;
-  if (!balls.empty()) lift();
 }
 
 void Column::CheckSame() {
+  if (GameControll* game = GameControll::instance) show_check(game->board.check(ID));
+}
+
+void Column::show_check(const Board::Check& check) {
+  if (!check.checked) return;
+  _allBallsame = check.done;
   GameControll* game = GameControll::instance;
-  const int32_t capacity = game ? game->Maxball : 4;
-  _allBallsame = true;
-  if (!balls.empty()) {
-    for (Ball* b : balls)
-      if (b->ID != balls.front()->ID) _allBallsame = false;
-    if (static_cast<int32_t>(balls.size()) != capacity) {
-      _allBallsame = false;
-      return;
-    }
-    if (!_allBallsame) return;
-  }
-  if (game && !game->Ballchoise) game->CheckWin();
-  if (_allBallsame && static_cast<int32_t>(balls.size()) == capacity) {
+  if (check.win_check && game) game->CheckWin();
+  if (check.complete) {
     if (ParticleEffect* effect = node().find_in_children<ParticleEffect>()) effect->play();
     if (Audio::instance && Audio::instance->_OnMusic()) Audio::instance->Phao->play();
   }

@@ -3,18 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/board.h"
 #include "platform/core/behaviour.h"
 
 namespace gt {
 
 class Ball;
 
+/// A tube on the screen: a view of one tube of `GameControll::board`. Taps go to the board's
+/// rule; the answer becomes tweens, cues and the completion effect here.
 class Column : public Behaviour {
  public:
   int32_t ID = 0;
   Transform* Spaw = nullptr;       // where a lifted ball of this tube hovers
   Transform* RebornPos = nullptr;  // reference point of the ball slots
-  std::vector<Ball*> balls;        // bottom first
+  std::vector<Ball*> balls;        // bottom first, as the board holds them
   bool _allBallsame = false;       // empty or complete
 
   void Choise();
@@ -22,6 +25,13 @@ class Column : public Behaviour {
   void Choiseball();
   /// The completion check.
   void CheckSame();
+
+  /// Shows what a tap on this tube did (also the put-back of an undo).
+  void show(const Board::Tap& tap);
+  /// Shows a completion check of this tube: the flag, the win check, the completion effect.
+  void show_check(const Board::Check& check);
+  /// Makes `balls` the board's balls of this tube again.
+  void sync();
 
   /// World position of the middle of the tube (what a tap on the tube aims at).
   glm::vec3 center() const;
@@ -34,10 +44,10 @@ class Column : public Behaviour {
   void on_create() override;
 
  private:
-  void lift();
-  void put_back(Ball& ball);
-  void drop(Ball& ball);
-  void refuse(Ball& ball, Column& source);
+  void lift(const Board::Change& change);
+  void put_back(const Board::Change& change);
+  void drop(const Board::Change& change);
+  void refuse(const Board::Change& change);
   bool sound_on() const;
   /// Each ball makes one movement at a time: a new one replaces the one still running.
   static void stop_movement(Ball& ball);

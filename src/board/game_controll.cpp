@@ -1,5 +1,7 @@
 #include "board/game_controll.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "board/ball.h"
@@ -45,8 +47,17 @@ void GameControll::park(Node& n) {
   if (ObjectPooler::Instance) n.set_parent(&ObjectPooler::Instance->node());
 }
 
+Ball* GameControll::ball_view(int32_t id) const {
+  return id >= 0 && id < Board::kMaxBalls ? ball_views_[static_cast<std::size_t>(id)] : nullptr;
+}
+
+Column* GameControll::column(int32_t id) const {
+  for (Column* c : columnList)
+    if (c->ID == id) return c;
+  return nullptr;
+}
+
 void GameControll::CreateLevel() {
-  ++build_serial_;
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(true);
   _playing = true;
   if (Ballchoise) {
@@ -57,6 +68,8 @@ void GameControll::CreateLevel() {
   _addcolumned = false;
   if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
   columnList.clear();
+  board.clear(Maxball);
+  ball_views_.fill(nullptr);
 
   const int32_t number = Datacontroll::instance ? Datacontroll::instance->Level() : 1;
   const std::string label = "Level " + std::to_string(number);
@@ -100,25 +113,29 @@ void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
   tube->ID = asset.ID;
   columnList.push_back(tube);
 
-  for (std::size_t i = 0; i < asset.balls.size(); ++i) {
+  std::array<int32_t, Board::kMaxStack> colours{};
+  const std::size_t n = std::min(asset.balls.size(), colours.size());
+  for (std::size_t i = 0; i < n; ++i) colours[i] = asset.balls[i].ID;
+  const int32_t first = board.place_tube(asset.ID, std::span<const int32_t>(colours.data(), n));
+  for (std::size_t i = 0; i < n; ++i) {
     glm::vec3 at = tube->RebornPos ? tube->RebornPos->position() : tube_node->transform().position();
     Node* ball_node = pool->SpawnFromPool("ball", at, kNoRotation);
     Ball* ball = ball_node ? ball_node->get<Ball>() : nullptr;
     if (!ball) continue;
     ball_node->set_parent(tube_node);
     ball_node->transform().set_local_position(tube->built_slot(i));
-    tube->balls.push_back(ball);
+    if (first >= 0) ball_views_[static_cast<std::size_t>(first) + i] = ball;
     ball->ID = asset.balls[i].ID;
     ball->IDcolumn = tube->ID;
     ball->ChangeColor();
   }
+  tube->sync();
   tube->CheckSame();
   if (auto* layout = row.node().get<Layout3d>()) layout->SortLayout();
 }
 
 void GameControll::CheckWin() {
-  for (Column* c : columnList)
-    if (!c->_allBallsame) return;
+  if (!board.all_done()) return;
   _playing = false;
   if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
   // The victory panel opens here once it exists; until then the restart control builds the

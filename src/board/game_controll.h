@@ -1,13 +1,16 @@
 #pragma once
-// The board controller of the game scene: builds levels from their assets, checks for the win
-// and rebuilds the board for the next level or a restart.
+// The board controller of the game scene: builds levels from their assets into `board` and
+// into tube and ball objects from the pool, checks for the win and rebuilds the board for the
+// next level or a restart.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "board/board.h"
 #include "board/level_asset.h"
 #include "platform/core/single_instance.h"
 
@@ -23,8 +26,10 @@ class GameControll : public SingleInstance<GameControll> {
   const LevelAsset* Level = nullptr;
   Transform* row1 = nullptr;
   Transform* row2 = nullptr;
-  Ball* Ballchoise = nullptr;
-  Column* Columnchoise = nullptr;
+  /// The rules and the state of the level on the screen; the tubes and balls are its views.
+  Board board;
+  Ball* Ballchoise = nullptr;      // the view of board.lifted()
+  Column* Columnchoise = nullptr;  // the tube of the last lift
   int32_t Maxball = 4;
   std::vector<Column*> columnList;
   bool _removeballed = false;
@@ -46,8 +51,10 @@ class GameControll : public SingleInstance<GameControll> {
   /// Tube count -> (row 1 capacity, row 2 shown).
   static int32_t row1_capacity(std::size_t tube_count);
 
-  /// Counts board builds; a callback scheduled for one board can tell it was replaced.
-  std::uint64_t build_serial() const { return build_serial_; }
+  /// The ball object showing board ball `id`, or null.
+  Ball* ball_view(int32_t id) const;
+  /// The tube object with `ID` == `id` on the board, or null.
+  Column* column(int32_t id) const;
 
  protected:
   void on_instance_create() override;
@@ -55,7 +62,7 @@ class GameControll : public SingleInstance<GameControll> {
 
  private:
   void park(Node& node);
-  std::uint64_t build_serial_ = 0;
+  std::array<Ball*, Board::kMaxBalls> ball_views_{};  // by board ball id
 };
 
 }  // namespace gt

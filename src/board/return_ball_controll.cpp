@@ -13,14 +13,6 @@
 
 namespace gt {
 
-void ReturnBallControll::on_start() {
-  Ballmove.clear();
-  Columnmove.clear();
-  // Room for a long level's history, so recording a move does not allocate.
-  Ballmove.reserve(512);
-  Columnmove.reserve(512);
-}
-
 void ReturnBallControll::set_label(int32_t value) {
   if (!ReturnBTN) return;
   if (Label* label = ReturnBTN->node().find_in_children<Label>())
@@ -36,15 +28,13 @@ void ReturnBallControll::show_refilled() {
 
 void ReturnBallControll::ResetData() {
   show_refilled();
-  Ballmove.clear();
-  Columnmove.clear();
+  if (GameControll::instance) GameControll::instance->board.clear_history();
 }
 
-void ReturnBallControll::AddBallHistory() {
+Ball* ReturnBallControll::ball_in_flight() const {
   GameControll* game = GameControll::instance;
-  if (!game || !game->Ballchoise || !game->Columnchoise) return;
-  Ballmove.push_back(game->Ballchoise);
-  Columnmove.push_back(game->Columnchoise);
+  if (!game || !game->board.returning()) return nullptr;
+  return game->ball_view(game->board.returning()->ball);
 }
 
 void ReturnBallControll::Return() {
@@ -55,69 +45,61 @@ void ReturnBallControll::Return() {
       });
     return;
   }
-  if (Ballmove.empty() || Columnmove.empty() || Ballmove.size() != Columnmove.size()) return;
-
-  // A lifted ball is put back first: the board never holds one ball in two places, and the
-  // return cannot overfill the tube it was lifted from.
   GameControll* game = GameControll::instance;
-  if (game && game->Ballchoise) {
-    if (Column* source = game->Ballchoise->node().find_in_parents<Column>()) source->Choiseball();
-  }
+  if (!game) return;
+  // Nothing to take back, or the last return is still in the air: the board refuses.
+  const Board::Undo undo = game->board.undo();
+  if (!undo.started) return;
+  // A lifted ball went home first: the board never holds one ball in two places, and the
+  // return cannot overfill the tube it was lifted from.
+  if (undo.put_back)
+    if (Column* home = game->column(undo.put_back->tube)) home->show(*undo.put_back);
 
   --ReturnValue;
   set_label(ReturnValue);
-  Ball* ball = Ballmove.back();
-  if (Column* current = ball->node().find_in_parents<Column>()) {
-    auto& list = current->balls;
-    for (auto it = list.end(); it != list.begin();) {
-      --it;
-      if (*it == ball) {
-        list.erase(it);
-        break;
-      }
-    }
-    current->CheckSame();
+  if (Column* current = game->column(undo.from)) {
+    current->sync();
+    current->show_check(undo.leave_check);
   }
-  Ballmove.pop_back();
-  Column* tube = Columnmove.back();
   if (ReturnValue == 0) {
     if (ReturnBTNimage) ReturnBTNimage->hide();
     if (ReturnBTNvideoicon) ReturnBTNvideoicon->show();
     set_label(0);
   }
-  flying_ = ball;
-  flight_serial_ = game ? game->build_serial() : 0;
+  Ball* ball = game->ball_view(undo.ball);
+  Column* tube = game->column(undo.to);
+  if (!ball || !tube) return;
   const glm::vec3 target = tube->Spaw ? tube->Spaw->position() : tube->node().transform().position();
   // The ball may still be on its way down from the move being undone.
   TweenManager::main().kill_tweens_of(ball->node());
   TweenManager::main().jump(ball->node(), target, 0.2f, 1, 0.1f)
-      .on_complete([self = Ref<ReturnBallControll>(this), b = Ref<Ball>(ball),
-                    t = Ref<Column>(tube)] {
-        ReturnBallControll* undo = self.get();
-        if (undo && b.get() && t.get()) undo->land(*b.get(), *t.get());
+      .on_complete([self = Ref<ReturnBallControll>(this), id = undo.ball] {
+        if (ReturnBallControll* undo = self.get()) undo->land(id);
       });
 }
 
-void ReturnBallControll::land(Ball& ball, Column& tube) {
+void ReturnBallControll::land(int32_t id) {
   GameControll* game = GameControll::instance;
-  // A rebuild in the meantime has parked the ball and cleared the history.
-  if (flying_ != &ball || !game || game->build_serial() != flight_serial_) return;
-  flying_ = nullptr;
-  ball.IDcolumn = tube.ID;
-  ball.node().set_parent(&tube.node(), true);
-  tube.balls.push_back(&ball);
-  tube.CheckSame();
-  if (!Columnmove.empty()) Columnmove.pop_back();
-  TweenManager::main().local_move(ball.node(), tube.moved_slot(tube.balls.size()), 0.25f)
+  // A rebuild in the meantime has parked the ball and emptied the board.
+  if (!game || !game->board.returning() || game->board.returning()->ball != id) return;
+  const Board::Landing landing = game->board.land();
+  Ball* ball = game->ball_view(landing.ball);
+  Column* tube = game->column(landing.tube);
+  if (!landing.landed || !ball || !tube) return;
+  ball->IDcolumn = tube->ID;
+  ball->node().set_parent(&tube->node(), true);
+  tube->sync();
+  tube->show_check(landing.check);
+  TweenManager::main().local_move(ball->node(), tube->moved_slot(tube->balls.size()), 0.25f)
       .ease(Ease::kOutBounce);
 }
 
 void ReturnBallControll::abandon_flight() {
-  if (!flying_) return;
-  TweenManager::main().kill_tweens_of(flying_->node());
-  if (ObjectPooler::Instance) flying_->node().set_parent(&ObjectPooler::Instance->node());
-  flying_->node().hide();
-  flying_ = nullptr;
+  Ball* flying = ball_in_flight();
+  if (!flying) return;
+  TweenManager::main().kill_tweens_of(flying->node());
+  if (ObjectPooler::Instance) flying->node().set_parent(&ObjectPooler::Instance->node());
+  flying->node().hide();
 }
 
 }  // namespace gt

@@ -1,9 +1,8 @@
 #pragma once
-// Undo: the move history of the level on the board, the return animation and the undo
-// button's label and icons.
+// Undo: the view of the board's move history. It takes moves back through the board, runs the
+// return animation and keeps the undo button's label and icons.
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/single_instance.h"
 
@@ -17,14 +16,12 @@ class ReturnBallControll : public SingleInstance<ReturnBallControll> {
  public:
   static constexpr int32_t kAllowance = 5;
 
-  std::vector<Ball*> Ballmove;
-  std::vector<Column*> Columnmove;
   int32_t ReturnValue = kAllowance;
   Button* ReturnBTN = nullptr;
   Node* ReturnBTNvideoicon = nullptr;
   Node* ReturnBTNimage = nullptr;
 
-  void AddBallHistory();
+  /// Refills the allowance and forgets the board's history.
   void ResetData();
   /// The undo button's action.
   void Return();
@@ -33,18 +30,12 @@ class ReturnBallControll : public SingleInstance<ReturnBallControll> {
   /// landing will not touch the next board.
   void abandon_flight();
   /// The ball of an undo that is still in the air, or null.
-  Ball* ball_in_flight() const { return flying_; }
-
- protected:
-  void on_start() override;
+  Ball* ball_in_flight() const;
 
  private:
   void set_label(int32_t value);
   void show_refilled();
-  void land(Ball& ball, Column& tube);
-
-  Ball* flying_ = nullptr;
-  std::uint64_t flight_serial_ = 0;
+  void land(int32_t ball);
 };
 
 }  // namespace gt

@@ -30,7 +30,7 @@ TEST_F(Moves, LiftAndPutBackLeaveNoHistory) {
   EXPECT_EQ(game().Ballchoise, nullptr);
   EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1, 2}));
   EXPECT_EQ(cues(), std::vector<std::string>{"Datbong"});
-  EXPECT_TRUE(ReturnBallControll::instance->Ballmove.empty());
+  EXPECT_TRUE(game().board.history().empty());
   wait(0.4f);
   EXPECT_NEAR(tube(1)->balls.back()->transform().local_position().y,
               tube(1)->moved_slot(4).y, 1e-4f);
@@ -41,8 +41,9 @@ TEST_F(Moves, DropOnEmptyOrSameColourIsRecorded) {
   EXPECT_EQ(balls(3), std::vector<int>{2});
   EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(tube(3)->balls[0]->IDcolumn, 3);
-  EXPECT_EQ(ReturnBallControll::instance->Ballmove.size(), 1u);
-  EXPECT_EQ(ReturnBallControll::instance->Columnmove.back(), tube(1));
+  ASSERT_EQ(game().board.history().size(), 1u);
+  EXPECT_EQ(game().board.history().back().from, 1);
+  EXPECT_EQ(game().ball_view(game().board.history().back().ball), tube(3)->balls[0]);
   move(2, 1);  // the 1 onto the 1s with one free place: completes tube 1
   EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1, 1}));
   EXPECT_TRUE(tube(1)->_allBallsame);
@@ -60,7 +61,7 @@ TEST_F(Moves, RefusedDropReturnsTheBallAndLiftsFromTheTappedTube) {
   ASSERT_NE(game().Ballchoise, nullptr);
   EXPECT_EQ(game().Ballchoise->IDcolumn, 1);
   EXPECT_EQ(game().Columnchoise, tube(1));
-  EXPECT_TRUE(ReturnBallControll::instance->Ballmove.empty());
+  EXPECT_TRUE(game().board.history().empty());
 }
 
 TEST_F(Moves, FullTubeRefusesAndLiftsItsTop) {

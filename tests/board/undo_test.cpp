@@ -42,8 +42,8 @@ TEST_F(Undo, MovesComeBackNewestFirstToTheStartingBoard) {
       EXPECT_EQ(b->IDcolumn, c->ID);
       EXPECT_EQ(b->node().parent(), &c->node());
     }
-  EXPECT_TRUE(undo().Ballmove.empty());
-  EXPECT_TRUE(undo().Columnmove.empty());
+  EXPECT_TRUE(game().board.history().empty());
+  EXPECT_FALSE(game().board.returning());
   press_undo();  // nothing left: costs nothing
   EXPECT_EQ(undo().ReturnValue, 2);
 }
@@ -108,10 +108,23 @@ TEST_F(Undo, ARebuildWhileABallFliesBackKeepsTheNewBoardWhole) {
   EXPECT_EQ(balls(2), (std::vector<int>{2, 2, 2, 1}));
   EXPECT_TRUE(balls(3).empty());
   EXPECT_EQ(label(), "5");
-  EXPECT_TRUE(undo().Columnmove.empty());
+  EXPECT_TRUE(game().board.history().empty());
   move(1, 3);
-  EXPECT_EQ(undo().Ballmove.size(), 1u);
-  EXPECT_EQ(undo().Columnmove.size(), 1u);
+  EXPECT_EQ(game().board.history().size(), 1u);
+  EXPECT_FALSE(game().board.returning());
+}
+
+TEST_F(Undo, AMoveMadeWhileABallFliesBackIsUndoneToItsOwnSource) {
+  move(1, 3);                 // the 2 from tube 1 onto tube 3
+  undo().ReturnBTN->click();  // it flies back for 0.1 s
+  tap_tube(2);
+  tap_tube(4);  // a 1 from tube 2 onto tube 4 before the 2 lands
+  ASSERT_NE(undo().ball_in_flight(), nullptr) << "the move was made while the ball flew";
+  wait(0.5f);
+  press_undo();
+  EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1, 2}));
+  EXPECT_EQ(balls(2), (std::vector<int>{2, 2, 2, 1}));
+  EXPECT_TRUE(balls(4).empty());
 }
 
 TEST_F(Undo, ARebuildAfterTheAllowanceRanOutShowsFiveAgain) {

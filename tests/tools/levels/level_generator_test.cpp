@@ -13,7 +13,7 @@
 namespace gt {
 namespace {
 
-using testing_support::TapBoard;
+using testing_support::board_of;
 
 Deal deal_of(const LevelAsset& level) {
   Deal deal;
@@ -82,9 +82,9 @@ TEST_F(SmallSet, TutorialLevelsAreSmallAndLevelOneStartsOnTubeOneToTwo) {
   EXPECT_LE(colours_of(two), 3);
   EXPECT_LE(one.column.size(), 4u);
   EXPECT_LE(two.column.size(), 4u);
-  TapBoard board(tube_states(one));
-  EXPECT_EQ(board.tap(1), TapBoard::Outcome::lift);
-  EXPECT_EQ(board.tap(2), TapBoard::Outcome::drop);
+  Board board = board_of(tube_states(one));
+  EXPECT_EQ(board.tap(1).kind, Board::TapKind::lift);
+  EXPECT_EQ(board.tap(2).kind, Board::TapKind::drop);
 }
 
 TEST_F(SmallSet, StartsAtThreeColoursInFiveTubesAndGrowsWithTwoEmptyTubes) {

@@ -17,7 +17,8 @@ namespace {
 using testing_support::kLargeUnsolvable;
 using testing_support::kSmallUnsolvable;
 using testing_support::numbered;
-using testing_support::TapBoard;
+using testing_support::board_of;
+using testing_support::replay;
 
 TEST(Solver, SolutionsOfShippedLevelsReplayToAWonBoardByTaps) {
   const std::filesystem::path dir = std::filesystem::path(GT_ASSETS_DIR) / "Level";
@@ -28,8 +29,8 @@ TEST(Solver, SolutionsOfShippedLevelsReplayToAWonBoardByTaps) {
     ASSERT_TRUE(level) << error;
     const SolveResult r = solve(*level);
     ASSERT_TRUE(r.solved) << "Level" << n;
-    TapBoard board(tube_states(*level));
-    EXPECT_TRUE(board.replay(r.moves)) << "Level" << n << ": a move is not a legal lift and drop";
+    Board board = board_of(tube_states(*level));
+    EXPECT_TRUE(replay(board, r.moves)) << "Level" << n << ": a move is not a legal lift and drop";
     EXPECT_TRUE(board.won()) << "Level" << n;
     ++replayed;
   }
@@ -52,13 +53,13 @@ std::optional<int> reference_shortest(const std::vector<TubeState>& start) {
     const std::vector<TubeState> cur = queue.front();
     queue.pop_front();
     const int d = depth[key_of(cur)];
-    if (TapBoard(cur).won()) return d;
+    if (board_of(cur).won()) return d;
     for (const auto& a : cur) {
       for (const auto& b : cur) {
         if (a.id == b.id) continue;
-        TapBoard board(cur);
-        if (board.tap(a.id) != TapBoard::Outcome::lift ||
-            board.tap(b.id) != TapBoard::Outcome::drop) {
+        Board board = board_of(cur);
+        if (board.tap(a.id).kind != Board::TapKind::lift ||
+            board.tap(b.id).kind != Board::TapKind::drop) {
           continue;
         }
         std::vector<TubeState> next = cur;
@@ -96,8 +97,8 @@ TEST(Solver, ShortestLengthAndSolvabilityMatchAPlainSearchOnSmallDeals) {
       ++solvable;
       EXPECT_TRUE(r.optimal);
       EXPECT_EQ(static_cast<int>(r.moves.size()), *expected) << "seed " << seed;
-      TapBoard board(tubes);
-      EXPECT_TRUE(board.replay(r.moves));
+      Board board = board_of(tubes);
+      EXPECT_TRUE(replay(board, r.moves));
       EXPECT_TRUE(board.won());
     } else {
       ++unsolvable;
@@ -135,8 +136,8 @@ TEST(Solver, SolvesAPositionInPlayWithItsOwnTubeIds) {
     EXPECT_TRUE(ids.contains(m.to_id));
     EXPECT_NE(m.from_id, 2) << "a complete tube is never taken apart";
   }
-  TapBoard board(tubes);
-  EXPECT_TRUE(board.replay(r.moves));
+  Board board = board_of(tubes);
+  EXPECT_TRUE(replay(board, r.moves));
   EXPECT_TRUE(board.won());
 }
 
@@ -162,8 +163,8 @@ TEST(Solver, FallsBackToAGoodSolutionWhenTheShortestIsTooDear) {
   ASSERT_TRUE(best.solved);
   EXPECT_TRUE(best.optimal);
   EXPECT_GE(quick.moves.size(), best.moves.size());
-  TapBoard board(tube_states(*level));
-  EXPECT_TRUE(board.replay(quick.moves));
+  Board board = board_of(tube_states(*level));
+  EXPECT_TRUE(replay(board, quick.moves));
   EXPECT_TRUE(board.won());
 
   SolveOptions starved;

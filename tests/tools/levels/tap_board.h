@@ -1,79 +1,31 @@
 #pragma once
-// The tap rules of a tube, written out independently of the solver, so that solutions can be
-// replayed as the player would tap them.
+// The game's own board played by taps, so that solutions are replayed as the player would
+// tap them.
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "board/board.h"
 #include "board/level_asset.h"
 #include "solver.h"
 
 namespace gt::testing_support {
 
-class TapBoard {
- public:
-  explicit TapBoard(const std::vector<TubeState>& tubes, int capacity = kDefaultMaxball)
-      : tubes_(tubes), capacity_(capacity) {}
+/// A board holding `tubes` as a level build places them.
+inline Board board_of(const std::vector<TubeState>& tubes, int capacity = kDefaultMaxball) {
+  Board board(capacity);
+  for (const TubeState& t : tubes) board.place_tube(t.id, t.balls);
+  return board;
+}
 
-  enum class Outcome { lift, nothing, put_back, drop, refuse };
-
-  /// One tap on the tube with `id`.
-  Outcome tap(int32_t id) {
-    TubeState& t = tube(id);
-    if (!lifted_) {
-      if (t.balls.empty()) return Outcome::nothing;
-      lifted_ = t.balls.back();
-      t.balls.pop_back();
-      from_ = id;
-      return Outcome::lift;
-    }
-    if (from_ == id) {
-      t.balls.push_back(*lifted_);
-      lifted_.reset();
-      return Outcome::put_back;
-    }
-    if ((t.balls.empty() || t.balls.back() == *lifted_) &&
-        static_cast<int>(t.balls.size()) < capacity_) {
-      t.balls.push_back(*lifted_);
-      lifted_.reset();
-      return Outcome::drop;
-    }
-    tube(from_).balls.push_back(*lifted_);
-    lifted_.reset();
-    tap(id);
-    return Outcome::refuse;
+/// Taps each move as two taps; true when every move lifted and then dropped.
+inline bool replay(Board& board, const std::vector<Move>& moves) {
+  for (const Move& m : moves) {
+    if (board.tap(m.from_id).kind != Board::TapKind::lift || board.tap(m.to_id).kind != Board::TapKind::drop)
+      return false;
   }
-
-  bool won() const {
-    if (lifted_) return false;
-    return std::all_of(tubes_.begin(), tubes_.end(), [&](const TubeState& t) {
-      if (t.balls.empty()) return true;
-      return static_cast<int>(t.balls.size()) == capacity_ &&
-             std::all_of(t.balls.begin(), t.balls.end(),
-                         [&](int32_t c) { return c == t.balls[0]; });
-    });
-  }
-
-  /// Taps each move as two taps; true when every move lifted and then dropped.
-  bool replay(const std::vector<Move>& moves) {
-    for (const Move& m : moves) {
-      if (tap(m.from_id) != Outcome::lift || tap(m.to_id) != Outcome::drop) return false;
-    }
-    return true;
-  }
-
- private:
-  TubeState& tube(int32_t id) {
-    return *std::find_if(tubes_.begin(), tubes_.end(),
-                         [&](const TubeState& t) { return t.id == id; });
-  }
-
-  std::vector<TubeState> tubes_;
-  int capacity_;
-  std::optional<int32_t> lifted_;
-  int32_t from_ = 0;
-};
+  return true;
+}
 
 /// Tubes 1..n from lists of colours.
 inline std::vector<TubeState> numbered(const std::vector<std::vector<int32_t>>& balls) {
