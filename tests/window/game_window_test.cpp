@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "board/game_controll.h"
 #include "platform/ads/house_ad_service.h"
 #include "platform/app/app.h"
+#include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
 #include "platform/render/camera.h"
@@ -163,6 +165,36 @@ TEST_F(GameWindowTest, AMouseTapAtATubeLiftsItsTopBall) {
   frames(30);
   EXPECT_EQ(game().Ballchoise, top);
   EXPECT_GT(top->transform().position().y, start_y + 0.2f) << "it rose to the hover point";
+  EXPECT_LT(distance(pixel_of(top->transform()), colour_of(*top)), 75.f) << "drawn where it hovers";
+}
+
+TEST_F(GameWindowTest, AStillBoardDrawsNothingUntilATapWhoseFrameIsDrawnAtOnce) {
+  FrameLoop loop(*window_);
+  auto turn_for = [&loop](double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(loop.run_once());
+  };
+  turn_for(1.0);
+  const std::uint64_t settled = window_->frames_drawn();
+  turn_for(1.0);
+  EXPECT_EQ(window_->frames_drawn(), settled) << "a still second draws no frame";
+  EXPECT_GT(loop.last_wait(), 0.0) << "the loop sleeps instead";
+
+  Column* tube = game().columnList[0];
+  Ball* top = tube->balls.back();
+  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center()));
+  push_mouse(SDL_MOUSEBUTTONDOWN, at);
+  push_mouse(SDL_MOUSEBUTTONUP, at);
+  // The press wakes the loop at once; the lift shows from the next display frame on.
+  int turns = 0;
+  while (window_->frames_drawn() == settled && turns < 3) {
+    ASSERT_TRUE(loop.run_once());
+    ++turns;
+  }
+  EXPECT_EQ(game().Ballchoise, top);
+  EXPECT_GT(window_->frames_drawn(), settled);
+  EXPECT_LE(turns, 2) << "drawn within a display frame of the tap";
+  turn_for(0.5);
   EXPECT_LT(distance(pixel_of(top->transform()), colour_of(*top)), 75.f) << "drawn where it hovers";
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ads/scripted_ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/analytics/local_analytics.h"
+#include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/audio/audio_backend.h"
@@ -283,6 +284,19 @@ int App::run_headless() {
 
 namespace gt {
 
+double App::seconds_until_due() {
+  const float scale = Time::time_scale();
+  return std::min(RoutineScheduler::main().seconds_until_due(scale),
+                  TweenManager::main().seconds_until_change(scale));
+}
+
+namespace {
+void log_first_frame(std::chrono::steady_clock::time_point began) {
+  log_info("first frame drawn {} ms after start",
+           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
+}
+}  // namespace
+
 int App::run_window() {
   using Clock = std::chrono::steady_clock;
   const auto began = Clock::now();
@@ -294,24 +308,27 @@ int App::run_window() {
   }
   window->attach(*this);
   if (!start()) return 1;
-  const bool screenshot = !options_.screenshot.empty();
   int exit_code = 0;
-  auto last = Clock::now();
-  for (int frame = 1; window->pump_events(); ++frame) {
-    const auto now = Clock::now();
-    // Real time, clamped so a stall (a dragged window, a debugger) is not one huge step.
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    dt = screenshot ? kFixedStep : std::clamp(dt, 0.f, kMaxWindowStep);
-    window->frame(dt);
-    if (frame == 1)
-      log_info("first frame drawn {} ms after start",
-               std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
-    if (screenshot && frame >= options_.frames) {
-      if (!window->save_screenshot(options_.screenshot)) exit_code = 1;
-      break;
+  if (!options_.screenshot.empty()) {
+    // Screenshots run every frame at the fixed step and keep the last one.
+    for (int frame = 1; window->pump_events(); ++frame) {
+      window->frame(kFixedStep);
+      if (frame == 1) log_first_frame(began);
+      if (frame >= options_.frames) {
+        if (!window->save_screenshot(options_.screenshot)) exit_code = 1;
+        break;
+      }
+      window->present();
     }
-    window->present();
+  } else {
+    // Play draws on demand: a frame that would show the same picture is skipped and the loop
+    // sleeps until an event, a timed routine or a delayed tween wants it.
+    FrameLoop loop(*window);
+    if (loop.run_once()) {
+      log_first_frame(began);
+      while (loop.run_once()) {
+      }
+    }
   }
   window->detach();
   return exit_code;

@@ -52,6 +52,10 @@ class App {
   /// failed.
   int run_window();
   static constexpr float kMaxWindowStep = 0.1f;
+  /// The longest an idle window sleeps before it looks at the game again (seconds).
+  static constexpr float kIdlePoll = 0.5f;
+  /// Real seconds until a timed routine or a delayed tween of the app is due (0: now).
+  static double seconds_until_due();
 
   SceneManager& scenes() { return *scenes_; }
   const AppOptions& options() const { return options_; }

@@ -1,5 +1,8 @@
 #include "platform/audio/mixer_audio_backend.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -125,6 +128,14 @@ bool MixerAudioBackend::is_playing(const AudioSource& source) const {
 void MixerAudioBackend::set_volume(const AudioSource& source, float volume) {
   int channel = channel_of(source);
   if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+double MixerAudioBackend::seconds_until_pending() const {
+  if (pending_.empty()) return std::numeric_limits<double>::infinity();
+  const std::uint64_t now = SDL_GetTicks64();
+  std::uint64_t soonest = pending_.front().due_ms;
+  for (const Pending& p : pending_) soonest = std::min(soonest, p.due_ms);
+  return soonest <= now ? 0.0 : static_cast<double>(soonest - now) / 1000.0;
 }
 
 void MixerAudioBackend::update() {

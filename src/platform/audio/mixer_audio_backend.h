@@ -38,6 +38,9 @@ class MixerAudioBackend : public AudioBackend {
 
   /// Starts the delayed plays that are due. The window loop calls it once per frame.
   void update();
+  /// Real seconds until the first delayed play is due (infinity when none waits), so an idle
+  /// frame loop wakes in time to start it.
+  double seconds_until_pending() const;
 
   /// The device's sample rate and channel count.
   int frequency() const { return frequency_; }

@@ -1,5 +1,8 @@
 #include "platform/routine/routine_scheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/time.h"
 
 namespace gt {
@@ -104,6 +107,29 @@ void RoutineScheduler::run_kind(bool end_of_frame) {
     }
     if (due) resume(i);
   }
+}
+
+double RoutineScheduler::seconds_until_due(float time_scale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const Slot& slot : slots_) {
+    if (!slot.handle) continue;
+    const auto& p = slot.handle.promise();
+    switch (p.wait) {
+      case WaitKind::kNextFrame:
+      case WaitKind::kEndOfFrame:
+        return 0.0;
+      case WaitKind::kUnscaled:
+        soonest = std::min(soonest, static_cast<double>(std::max(p.remaining, 0.f)));
+        break;
+      case WaitKind::kScaled:
+        if (time_scale > 0.f)
+          soonest = std::min(soonest, static_cast<double>(std::max(p.remaining, 0.f)) / time_scale);
+        break;
+      case WaitKind::kNone:
+        break;
+    }
+  }
+  return soonest;
 }
 
 void RoutineScheduler::run_due() { run_kind(false); }

@@ -29,6 +29,10 @@ class RoutineScheduler {
   void clear();
 
   std::size_t running_count() const { return live_; }
+  /// Real seconds until the first timed wait ends (0 when a routine waits for the next frame,
+  /// infinity when none waits). `time_scale` turns scaled waits into real time; a scaled wait
+  /// under a time scale of 0 never ends by itself. Lets an idle frame loop sleep until then.
+  double seconds_until_due(float time_scale) const;
   /// Makes room for `count` routines so that starting them allocates nothing.
   void reserve(std::size_t count);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -267,6 +268,18 @@ void TweenManager::release(std::uint32_t index) {
   s.on_rewind.reset();
   s.state = TweenState::kFree;
   free_.push_back(index);
+}
+
+double TweenManager::seconds_until_change(float time_scale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const std::uint32_t index : active_) {
+    const TweenSlot& s = slot(index);
+    if (s.state != TweenState::kPlaying) continue;
+    if (s.delay_left <= 0.f) return 0.0;
+    if (s.unscaled) soonest = std::min(soonest, static_cast<double>(s.delay_left));
+    else if (time_scale > 0.f) soonest = std::min(soonest, static_cast<double>(s.delay_left) / time_scale);
+  }
+  return soonest;
 }
 
 void TweenManager::update() {

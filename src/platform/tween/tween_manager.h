@@ -81,6 +81,9 @@ class TweenManager {
 
   /// Tweens that exist: running, waiting for a delay, or authored and at rest.
   std::size_t live_count() const { return live_; }
+  /// Real seconds until a tween next moves anything: 0 while one runs, the shortest delay left
+  /// while all wait for their delays, infinity when none plays. Lets an idle frame loop sleep.
+  double seconds_until_change(float time_scale) const;
   /// Makes room for `count` tweens so that starting them allocates nothing.
   void reserve(std::size_t count);
   /// Drops every tween and authored registration without callbacks (scene teardown, tests).

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/ads/house_ad_service.h"
 #include "platform/ads/scripted_ad_service.h"
 #include "platform/app/app.h"
@@ -71,9 +73,15 @@ void GameWindow::refit() {
   if (size != Camera::screen_size()) Camera::set_screen_size(size);
 }
 
-bool GameWindow::pump_events() {
+bool GameWindow::pump_events(double wait_seconds) {
   SDL_Event e;
   bool open = true;
+  if (wait_seconds > 0.0) {
+    // Sleeps in the kernel until the next event (or the time is up); the event stays queued
+    // for the loop below.
+    const int ms = static_cast<int>(std::min(wait_seconds, 10.0) * 1000.0 + 0.5);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  }
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_->sdl(), &ww, &wh);
   glm::ivec2 win{ww, wh};
@@ -90,6 +98,11 @@ bool GameWindow::pump_events() {
       else if (e.type == SDL_FINGERUP)
         ads_->tap({e.tfinger.x * static_cast<float>(drawable.x), e.tfinger.y * static_cast<float>(drawable.y)});
     }
+    // The system may have lost what the window showed (uncovered, restored): draw anew.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN))
+      has_drawn_ = false;
     switch (input_.handle(e, win, drawable)) {
       case SdlInput::Outcome::kQuit:
         open = false;
@@ -109,6 +122,7 @@ bool GameWindow::pump_events() {
 }
 
 void GameWindow::frame(float seconds) {
+  drawn_ = false;
   if (mixer_) mixer_->update();
   if (app_) app_->step(seconds);
   else draw();
@@ -116,11 +130,21 @@ void GameWindow::frame(float seconds) {
 
 void GameWindow::draw() {
   const glm::ivec2 size = window_->drawable_size();
-  if (app_) renderer_->render(app_->scenes(), size);
-  ui_->render(size);
+  std::uint64_t signature = app_ ? renderer_->prepare(app_->scenes(), size) : 0;
+  signature = signature * 31 + ui_->prepare(size);
+  // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
+  if (on_demand_ && has_drawn_ && signature == last_signature_) return;
+  if (app_) renderer_->draw_prepared();
+  ui_->draw_prepared();
+  last_signature_ = signature;
+  has_drawn_ = true;
+  drawn_ = true;
+  ++frames_drawn_;
 }
 
-void GameWindow::present() { window_->swap(); }
+void GameWindow::present() {
+  if (drawn_ || !on_demand_) window_->swap();
+}
 
 bool GameWindow::save_screenshot(const std::string& path) const {
   return gt::save_screenshot(path, window_->drawable_size());

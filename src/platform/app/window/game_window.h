@@ -3,6 +3,7 @@
 // SDL's events to the pointer, the mixer and the house adverts. App::run_window() drives it;
 // benchmarks and window tests use it directly. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,12 +39,21 @@ class GameWindow {
   void detach();
 
   /// Handles the waiting events; false once the window was closed. Refits the camera's
-  /// screen size to the drawable size whenever it changes.
-  bool pump_events();
-  /// One frame of the app of `seconds`, drawn into the back buffer (not yet shown).
+  /// screen size to the drawable size whenever it changes. With `wait_seconds` > 0 it first
+  /// sleeps until an event arrives or that time has passed.
+  bool pump_events(double wait_seconds = 0.0);
+  /// One frame of the app of `seconds`, drawn into the back buffer (not yet shown). With
+  /// drawing on demand, a frame whose picture equals the last drawn one is not drawn.
   void frame(float seconds);
-  /// Shows the frame just drawn.
+  /// Shows the frame just drawn; does nothing when the last frame was not drawn.
   void present();
+
+  /// Draws only frames that differ from the last drawn one (off: every frame is drawn).
+  void set_draw_on_demand(bool on) { on_demand_ = on; }
+  /// Whether the last frame() drew (and so present() will swap).
+  bool frame_drawn() const { return drawn_; }
+  /// Frames drawn since the window opened.
+  std::uint64_t frames_drawn() const { return frames_drawn_; }
   /// Writes the frame just drawn (before present()) to a PNG.
   bool save_screenshot(const std::string& path) const;
 
@@ -68,6 +78,11 @@ class GameWindow {
   App* app_ = nullptr;
   HouseAdService* ads_ = nullptr;
   MixerAudioBackend* mixer_ = nullptr;
+  bool on_demand_ = false;
+  bool drawn_ = false;
+  bool has_drawn_ = false;  // the back buffer holds a picture of last_signature_
+  std::uint64_t last_signature_ = 0;
+  std::uint64_t frames_drawn_ = 0;
 };
 
 }  // namespace gt

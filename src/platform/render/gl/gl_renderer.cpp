@@ -14,6 +14,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/gl/gl_shader_sources.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -109,20 +110,85 @@ bool GlRenderer::init(std::string* error) {
 }
 
 void GlRenderer::render(SceneManager& scenes, glm::ivec2 viewport) {
-  std::array<Scene*, 2> list = {&scenes.kept(), scenes.active()};
-  render(std::span<Scene* const>(list.data(), list[1] ? 2u : 1u), viewport);
+  prepare(scenes, viewport);
+  draw_prepared();
 }
 
 void GlRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
-  stats_ = {};
-  if (!ready_) return;
-  viewport = glm::max(viewport, glm::ivec2(1));
+  prepare(scenes, viewport);
+  draw_prepared();
+}
+
+std::uint64_t GlRenderer::prepare(SceneManager& scenes, glm::ivec2 viewport) {
+  std::array<Scene*, 2> list = {&scenes.kept(), scenes.active()};
+  return prepare(std::span<Scene* const>(list.data(), list[1] ? 2u : 1u), viewport);
+}
+
+std::uint64_t GlRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  viewport_ = glm::max(viewport, glm::ivec2(1));
   Camera* camera = Camera::main();
   if (camera && !drawn(scenes, *camera)) camera = nullptr;
-  glm::vec4 clear = camera ? camera->clear_color() : glm::vec4(0.f, 0.f, 0.f, 1.f);
-  glViewport(0, 0, viewport.x, viewport.y);
+  camera_ = camera;
+  clear_ = camera ? camera->clear_color() : glm::vec4(0.f, 0.f, 0.f, 1.f);
+  const Backdrop* backdrop = nullptr;
+  for (const Backdrop* b : Backdrop::all()) {
+    if (drawn(scenes, *b)) {
+      backdrop = b;
+      break;
+    }
+  }
+  backdrop_colors_[0] = backdrop ? backdrop->top() : Backdrop::kDefaultTop;
+  backdrop_colors_[1] = backdrop ? backdrop->bottom() : Backdrop::kDefaultBottom;
+  backdrop_glow_value_ = backdrop ? backdrop->glow() : 0.25f;
+  if (camera) {
+    collect(scenes, *camera);
+  } else {
+    opaque_.clear();
+    transparent_.clear();
+    confetti_.clear();
+    sparks_.clear();
+  }
+  return signature();
+}
+
+std::uint64_t GlRenderer::signature() const {
+  FrameSignature sig;
+  sig.add(viewport_);
+  sig.add(clear_);
+  sig.add(backdrop_colors_);
+  sig.add(backdrop_glow_value_);
+  sig.add(lighting_);
+  if (camera_) {
+    sig.add(camera_->projection_matrix());
+    sig.add(camera_->view_matrix());
+  }
+  for (const auto* items : {&opaque_, &transparent_}) {
+    sig.add(items->size());
+    for (const DrawItem& item : *items) {
+      const Mesh& mesh = *item.renderer->mesh();
+      sig.add(mesh.uid());
+      sig.add(mesh.version());
+      sig.add(item.material);
+      sig.add(item.material->color());
+      sig.add(item.material->glossiness());
+      sig.add(item.program);
+      sig.add(item.model);
+    }
+  }
+  for (const auto* particles : {&confetti_, &sparks_}) {
+    sig.add(particles->size());
+    if (!particles->empty()) sig.add_bytes(particles->data(), particles->size() * sizeof(ParticleInstance));
+  }
+  return sig.value();
+}
+
+void GlRenderer::draw_prepared() {
+  stats_ = {};
+  if (!ready_) return;
+  const Camera* camera = camera_;
+  glViewport(0, 0, viewport_.x, viewport_.y);
   glDepthMask(GL_TRUE);
-  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -132,13 +198,12 @@ void GlRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   glDisable(GL_BLEND);
 
   if (camera) {
-    collect(scenes, *camera);
     build_batches();
     set_frame_uniforms(*camera);
     draw_batches(0, opaque_batches_);
   }
   // After the opaque pass, so the depth test skips every pixel a ball already covers.
-  draw_backdrop(scenes, viewport);
+  draw_backdrop();
   if (flush_after_opaque_) glFlush();
   if (camera) {
     glEnable(GL_BLEND);
@@ -162,19 +227,12 @@ bool GlRenderer::drawn(std::span<Scene* const> scenes, const Behaviour& b) {
   return false;
 }
 
-void GlRenderer::draw_backdrop(std::span<Scene* const> scenes, glm::ivec2 viewport) {
-  const Backdrop* backdrop = nullptr;
-  for (const Backdrop* b : Backdrop::all()) {
-    if (drawn(scenes, *b)) {
-      backdrop = b;
-      break;
-    }
-  }
+void GlRenderer::draw_backdrop() {
   backdrop_.use();
-  set_vec3(backdrop_top_, backdrop ? backdrop->top() : Backdrop::kDefaultTop);
-  set_vec3(backdrop_bottom_, backdrop ? backdrop->bottom() : Backdrop::kDefaultBottom);
-  glUniform1f(backdrop_glow_, backdrop ? backdrop->glow() : 0.25f);
-  glUniform1f(backdrop_aspect_, static_cast<float>(viewport.x) / static_cast<float>(viewport.y));
+  set_vec3(backdrop_top_, backdrop_colors_[0]);
+  set_vec3(backdrop_bottom_, backdrop_colors_[1]);
+  glUniform1f(backdrop_glow_, backdrop_glow_value_);
+  glUniform1f(backdrop_aspect_, static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y));
   const GlMesh& quad = meshes_.prepare(backdrop_mesh_);
   // The quad sits on the far plane: it fills only what the opaque pass left empty.
   glDisable(GL_CULL_FACE);

@@ -56,6 +56,12 @@ class GlRenderer {
   /// Draws one frame of the given scenes, in order, as one world.
   void render(std::span<Scene* const> scenes, glm::ivec2 viewport);
 
+  /// The two halves of render(): prepare() gathers what the frame draws (no GL call) and
+  /// returns its signature; draw_prepared() draws it. Equal signatures draw equal pictures.
+  std::uint64_t prepare(SceneManager& scenes, glm::ivec2 viewport);
+  std::uint64_t prepare(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  void draw_prepared();
+
   void set_lighting(const Lighting& lighting) { lighting_ = lighting; }
   const Lighting& lighting() const { return lighting_; }
   const RenderStats& stats() const { return stats_; }
@@ -97,7 +103,8 @@ class GlRenderer {
   /// Active and in one of the scenes being drawn.
   static bool drawn(std::span<Scene* const> scenes, const Behaviour& b);
   void collect(std::span<Scene* const> scenes, const Camera& camera);
-  void draw_backdrop(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  std::uint64_t signature() const;
+  void draw_backdrop();
   void set_frame_uniforms(const Camera& camera);
   /// Groups the sorted items into batches and uploads their instances.
   void build_batches();
@@ -128,6 +135,13 @@ class GlRenderer {
   Lighting lighting_;
   RenderStats stats_;
   std::uint64_t frames_ = 0;
+
+  // What prepare() gathered for draw_prepared().
+  glm::ivec2 viewport_{1};
+  const Camera* camera_ = nullptr;
+  glm::vec4 clear_{0.f, 0.f, 0.f, 1.f};
+  glm::vec3 backdrop_colors_[2]{};
+  float backdrop_glow_value_ = 0.25f;
 
   // Reused every frame so the draw loop does not allocate once warm.
   std::vector<DrawItem> opaque_;

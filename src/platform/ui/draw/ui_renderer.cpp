@@ -1,5 +1,7 @@
 #include "platform/ui/draw/ui_renderer.h"
 
+#include "platform/render/frame_signature.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -151,11 +153,17 @@ bool UiRenderer::init(std::string* error, const std::string* font_path) {
 }
 
 void UiRenderer::render(glm::ivec2 viewport) {
+  prepare(viewport);
+  draw_prepared();
+}
+
+std::uint64_t UiRenderer::prepare(glm::ivec2 viewport) {
   stats_ = {};
-  if (!program_) return;
-  ++frame_;
   vertices_.clear();
   batches_.clear();
+  viewport_ = viewport;
+  if (!program_) return 0;
+  ++frame_;
   const ScreenRect screen{{0.f, 0.f}, glm::vec2(glm::max(viewport, glm::ivec2(1)))};
   for (Canvas* c : Canvas::all_bottom_to_top()) {
     if (!c->is_active()) continue;
@@ -164,7 +172,17 @@ void UiRenderer::render(glm::ivec2 viewport) {
     visit(c->node(), screen);
   }
   if (frame_ % 60 == 0) sweep_texts();
-  if (vertices_.empty()) return;
+  FrameSignature sig;
+  sig.add(viewport);
+  sig.add(stats_.text_uploads);
+  for (const Batch& b : batches_) sig.add(b);
+  if (!vertices_.empty()) sig.add_bytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  return sig.value();
+}
+
+void UiRenderer::draw_prepared() {
+  if (!program_ || vertices_.empty()) return;
+  const glm::ivec2 viewport = viewport_;
 
   const std::size_t quads = vertices_.size() / 4;
   glBindVertexArray(vao_);

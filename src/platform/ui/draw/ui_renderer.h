@@ -48,6 +48,10 @@ class UiRenderer {
 
   /// Draws the canvases into the bound framebuffer of `viewport` pixels, over what is there.
   void render(glm::ivec2 viewport);
+  /// The two halves of render(): prepare() lays out every quad (and uploads new texts) and
+  /// returns the signature of what it will draw; draw_prepared() draws it.
+  std::uint64_t prepare(glm::ivec2 viewport);
+  void draw_prepared();
 
   const UiStats& stats() const { return stats_; }
   const SpriteAtlas& atlas() const { return *atlas_; }
@@ -94,6 +98,7 @@ class UiRenderer {
   GLsizeiptr vbo_capacity_ = 0;
   std::size_t quad_capacity_ = 0;
   std::uint64_t frame_ = 0;
+  glm::ivec2 viewport_{1};
   UiStats stats_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
