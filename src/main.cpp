@@ -2,12 +2,17 @@
 
 #include "platform/app/app.h"
 #include "platform/app/app_options.h"
+#include "platform/app/window/screenshot.h"
+#include "platform/ui/draw/sprite_atlas.h"
 #include "autoplay/auto_player.h"
 #include "scenes/game_setup.h"
 
 int main(int argc, char** argv) {
   gt::AppOptions options;
   if (auto exit_code = gt::parse_app_options(argc, argv, options)) return *exit_code;
+  // The installed icon is the game's own drawing, made by the build.
+  if (!options.write_icon.empty())
+    return gt::save_png(options.write_icon, gt::SpriteAtlas::draw("appicon", 256)) ? 0 : 1;
   gt::GameSetup setup = gt::make_game_setup();
   if (options.autoplay) gt::enable_autoplay(setup);
   return gt::run_game(options, setup);

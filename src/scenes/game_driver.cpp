@@ -11,6 +11,9 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "scenes/gameplay_scene.h"
+
+#include <cmath>
 
 namespace gt {
 namespace {
@@ -24,6 +27,23 @@ int row_of(const GameControll& game, const Column& tube) {
   return 0;
 }
 
+// The tube's glass projected to the screen: [x0, y0, x1, y1] in pixels, y down.
+Json screen_bounds(const Column& tube) {
+  Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  const Bounds box = tube_bounds(tube, false);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                     (i & 4) ? box.max.z : box.min.z};
+    glm::vec2 p(camera->world_to_screen_point(corner));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  auto px = [](float f) { return std::round(static_cast<double>(f) * 10.0) / 10.0; };
+  return Json::array({px(lo.x), px(lo.y), px(hi.x), px(hi.y)});
+}
+
 void board_state(Json& v) {
   v = Json{{"tubes", Json::array()}, {"lifted", nullptr}};
   GameControll* game = GameControll::instance;
@@ -32,7 +52,7 @@ void board_state(Json& v) {
     Json balls = Json::array();
     for (Ball* b : tube->balls) balls.push_back(b->ID);
     v["tubes"].push_back({{"id", tube->ID}, {"row", row_of(*game, *tube)}, {"balls", balls},
-                          {"done", tube->_allBallsame}});
+                          {"done", tube->_allBallsame}, {"screen", screen_bounds(*tube)}});
   }
   if (Ball* lifted = game->Ballchoise) v["lifted"] = {{"color", lifted->ID}, {"from", lifted->IDcolumn}};
 }

@@ -41,6 +41,7 @@
 #include "services/ad_manager.h"
 #include "services/fb_crash.h"
 #include "shell/audio.h"
+#include "shell/desktop_keys.h"
 
 namespace gt {
 namespace {
@@ -54,6 +55,11 @@ constexpr glm::vec3 kSpawPos{0.f, 1.55f, 0.f};
 constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
 constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
 constexpr int kCoinImages = 10;
+// The interface bands, in reference pixels: the top bar (undo, level, restart) reaches 270
+// down; the banner is 150 high.
+constexpr float kTopBar = 270.f;
+constexpr float kBottomBar = 150.f;
+constexpr glm::vec2 kReference{1080.f, 1920.f};
 
 struct Look {
   std::shared_ptr<Mesh> ball_mesh = make_sphere(kBallRadius, 16, 10);
@@ -155,7 +161,21 @@ void add_camera(Scene& scene) {
   camera.set_clip(0.1f, 60.f);
   camera.set_clear_color({0.08f, 0.1f, 0.22f, 1.f});
   cam.add<Backdrop>();
-  cam.add<CameraScaler>();
+  CameraScaler& fit = cam.add<CameraScaler>();
+  fit.bars = interface_bars;
+  fit.board_bounds = [](Bounds& box) {
+    GameControll* game = GameControll::instance;
+    if (!game) return false;
+    bool any = false;
+    for (Column* tube : game->columnList) {
+      if (!tube->node().active_in_hierarchy()) continue;
+      Bounds b = tube_bounds(*tube, true);
+      box.min = any ? glm::min(box.min, b.min) : b.min;
+      box.max = any ? glm::max(box.max, b.max) : b.max;
+      any = true;
+    }
+    return any;
+  };
 }
 
 void add_water(Scene& scene, const Look& look) {
@@ -176,7 +196,7 @@ void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   Node& canvas_node = scene.create_node("Canvas");
   canvas_node.add<Canvas>();
   auto& scaler = canvas_node.add<CanvasScaler>();
-  scaler.set_reference_resolution({1080.f, 1920.f});
+  scaler.set_reference_resolution(kReference);
   canvas_node.add<UIscaler>();
 
   UiBuilder ui(scene);
@@ -217,6 +237,20 @@ void add_ad_manager(Scene& scene) {
 }
 
 }  // namespace
+
+Bounds tube_bounds(const Column& tube, bool hover) {
+  const glm::vec3 base = tube.transform().position();
+  Bounds b;
+  b.min = base - glm::vec3(kTubeRadius, 0.f, kTubeRadius);
+  b.max = base + glm::vec3(kTubeRadius, kTubeHeight, kTubeRadius);
+  if (hover) b.max.y = std::max(b.max.y, (tube.Spaw ? tube.Spaw->position().y : base.y + kSpawPos.y) + kBallRadius);
+  return b;
+}
+
+glm::vec2 interface_bars(glm::ivec2 screen) {
+  const float scale = CanvasScaler::scale_factor(kReference, UIscaler::match_for(screen), glm::vec2(screen));
+  return glm::vec2(kTopBar, kBottomBar) * scale;
+}
 
 void build_gameplay_scene(Scene& scene) {
   static const Look look;  // meshes and materials are shared by every load of the scene
@@ -260,6 +294,8 @@ void build_gameplay_scene(Scene& scene) {
   add_screen(scene, game, undo);
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();
+  // Last, so that its first frame finds every control it reaches.
+  scene.create_node("DesktopKeys").add<DesktopKeys>();
 }
 
 }  // namespace gt

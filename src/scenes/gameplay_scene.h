@@ -1,13 +1,23 @@
 #pragma once
 // The GamePlay scene, authored in code.
 
+#include "platform/render/bounds.h"
+
 namespace gt {
 
+class Column;
 class Scene;
 
 inline constexpr const char* kGamePlayScene = "GamePlay";
 
 /// Builds the game scene: camera, board rows, pools, controllers and the game screen.
 void build_gameplay_scene(Scene& scene);
+
+/// The world box of a tube of the game scene: its glass, and with `hover` also the place of a
+/// ball lifted above it.
+Bounds tube_bounds(const Column& tube, bool hover);
+/// Pixels that the interface covers at the top (x) and the bottom (y) of a screen: the bar of
+/// undo, level and restart, and the banner.
+glm::vec2 interface_bars(glm::ivec2 screen);
 
 }  // namespace gt

@@ -21,6 +21,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_router.h"
@@ -216,6 +217,65 @@ TEST_F(GameWindowTest, ResizingRefitsTheCameraAndTheCanvas) {
   frames(1);
 }
 
+// The lowest edge of the top bar and the top edge of the banner, in screen pixels.
+glm::vec2 interface_band() {
+  glm::vec2 band{0.f, static_cast<float>(Camera::screen_size().y)};
+  UiRouter::main().for_each_shown<Graphic>([&band](Graphic& g) {
+    const std::string& name = g.node().name();
+    if (name == "ReturnBTN" || name == "ResetBTN" || name == "LevelText")
+      band.x = std::max(band.x, Rect::screen_rect_of(g.node()).max.y);
+    if (name == "HouseBanner") band.y = std::min(band.y, Rect::screen_rect_of(g.node()).min.y);
+  });
+  return band;
+}
+
+TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
+  // The largest board there is: fourteen tubes in two rows, from the shipped levels.
+  window_->detach();
+  AppOptions o = window_options(data_, 1802);
+  o.assets_dir = GT_ASSETS_DIR;
+  app_.reset();
+  app_ = std::make_unique<App>(o, make_game_setup());
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  // The banner comes once the house adverts have loaded it.
+  for (int i = 0; i < 600 && interface_band().y >= static_cast<float>(kWindow.y); ++i) frames(1);
+  ASSERT_EQ(game().columnList.size(), 14u);
+  struct Shape {
+    glm::ivec2 size;
+    const char* name;
+  };
+  const Shape shapes[] = {{{1280, 720}, "16:9 landscape"}, {{960, 720}, "4:3"}, {{800, 800}, "1:1"},
+                          {{420, 980}, "9:21"}, {{540, 960}, "9:16"}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    SDL_SetWindowSize(window_->window().sdl(), shape.size.x, shape.size.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != shape.size; ++i) SDL_Delay(10);
+    frames(2);
+    ASSERT_EQ(Camera::screen_size(), shape.size);
+    const glm::vec2 band = interface_band();
+    ASSERT_GT(band.x, 0.f) << "the top bar is shown";
+    ASSERT_LT(band.y, static_cast<float>(shape.size.y)) << "the banner is shown";
+    for (Column* tube : game().columnList) {
+      const Transform& t = tube->transform();
+      glm::vec3 bottom = Camera::main()->world_to_screen_point(t.position());
+      glm::vec3 top = Camera::main()->world_to_screen_point(tube->Spaw->position());
+      for (glm::vec3 p : {bottom, top}) {
+        EXPECT_GT(p.x, 0.f) << "tube " << tube->ID;
+        EXPECT_LT(p.x, static_cast<float>(shape.size.x)) << "tube " << tube->ID;
+        EXPECT_GT(p.y, band.x) << "tube " << tube->ID << " under the top bar";
+        EXPECT_LT(p.y, band.y) << "tube " << tube->ID << " under the banner";
+      }
+    }
+    if (shape.size == kWindow) {
+      EXPECT_FLOAT_EQ(Camera::main()->field_of_view(), 45.f) << "portrait keeps its view";
+    }
+  }
+  // Drawn, too: a ball of the top row's first tube shows its colour where it stands.
+  Ball* ball = game().columnList.front()->balls.back();
+  EXPECT_LT(distance(pixel_of(ball->transform()), colour_of(*ball)), 75.f);
+}
+
 TEST_F(GameWindowTest, FullScreenAdvertTakesThePointerAwayFromTheBoard) {
   HouseAdService* ads = window_->ads();
   ASSERT_NE(ads, nullptr);
@@ -257,6 +317,26 @@ TEST(GameBinary, ScreenshotRunsFramesAndWritesTheLastOne) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(w, kWindow.x);
   EXPECT_EQ(h, kWindow.y);
+  stbi_image_free(img);
+}
+
+TEST(GameBinary, TheWindowComesBackAtTheSizeItWasLeftAt) {
+  test::ScratchDir dir;
+  const std::string game = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + std::string(GT_BINARY_DIR) +
+                           "/glasstubes --assets " + board_levels() + " --scene GamePlay --data-dir " +
+                           dir.path().string();
+  // A player's run, ended as a window close would end it (SDL turns the termination signal into
+  // a quit; a background job of a script ignores the interrupt one).
+  const std::string play = game + " --window 700x600 > /dev/null 2>&1 & pid=$!; sleep 6; kill -TERM $pid; wait $pid";
+  ASSERT_EQ(std::system(play.c_str()), 0);
+  // The next run, given no size, opens at the stored one.
+  const std::string shot = (dir / "shot.png").string();
+  ASSERT_EQ(std::system((game + " --screenshot " + shot + " --frames 2 > /dev/null 2>&1").c_str()), 0);
+  int w = 0, h = 0, n = 0;
+  unsigned char* img = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, 700);
+  EXPECT_EQ(h, 600);
   stbi_image_free(img);
 }
 

@@ -14,12 +14,14 @@
 #include "platform/analytics/local_analytics.h"
 #include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
+#include "platform/app/window/window.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/keys.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/preferences.h"
@@ -37,14 +39,38 @@ std::filesystem::path find_assets(const AppOptions& options) {
   if (!options.assets_dir.empty()) return options.assets_dir;
   std::error_code ec;
   if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path next_to_program = std::filesystem::path(base) / "assets";
+    const std::filesystem::path program_dir(base);
     SDL_free(base);
-    if (std::filesystem::is_directory(next_to_program, ec)) return next_to_program;
+    // Beside the program (a build tree), then where an install puts them (PREFIX/bin/..).
+    for (const std::filesystem::path& candidate :
+         {program_dir / "assets", program_dir / ".." / "share" / "glasstubes" / "assets"})
+      if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
   }
 #ifdef GT_SOURCE_ASSETS
   if (std::filesystem::is_directory(GT_SOURCE_ASSETS, ec)) return GT_SOURCE_ASSETS;
 #endif
   return "assets";
+}
+
+// "Escape", "1", "Ctrl+Z": SDL's key names after any modifier prefixes.
+bool parse_key(std::string_view text, KeyPress& out) {
+  static constexpr std::pair<std::string_view, std::uint16_t> kMods[] = {
+      {"Ctrl+", keys::kCtrl & KMOD_LCTRL}, {"Shift+", keys::kShift & KMOD_LSHIFT},
+      {"Alt+", keys::kAlt & KMOD_LALT}};
+  out = {};
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [prefix, bit] : kMods)
+      if (text.size() > prefix.size() && text.substr(0, prefix.size()) == prefix) {
+        out.mods = static_cast<std::uint16_t>(out.mods | bit);
+        text.remove_prefix(prefix.size());
+        found = true;
+      }
+  }
+  const SDL_Keycode key = SDL_GetKeyFromName(std::string(text).c_str());
+  if (key == SDLK_UNKNOWN) return false;
+  out.key = key;
+  return true;
 }
 
 Json pref_value(const PrefValue& v) {
@@ -183,6 +209,15 @@ void App::register_platform_driver(HeadlessDriver& driver) {
       return ads->finish(a.size() == 2) ? "" : "no rewarded video on screen";
     return "unknown advert command";
   });
+  driver.add_command("key", "key NAME (an SDL key name, optionally after Ctrl+, Shift+ or Alt+)",
+                     [this](std::span<const std::string> a) -> std::string {
+    if (a.size() != 1) return "expected one key name";
+    KeyPress press;
+    if (!parse_key(a[0], press)) return "no key called " + a[0];
+    Input::main().inject_key(press.key, press.mods);
+    step(kFixedStep);
+    return {};
+  });
   driver.add_command("prefs", "prefs int|float|text KEY VALUE",
                      [](std::span<const std::string> a) -> std::string {
     if (a.size() < 2) return "expected a type, a key and a value";
@@ -291,6 +326,32 @@ double App::seconds_until_due() {
 }
 
 namespace {
+// Where the window's size and place are kept between runs.
+constexpr const char* kWindowKeys[] = {"WindowWidth", "WindowHeight", "WindowX", "WindowY"};
+
+// The stored size and place, unless the command line gave a size.
+void restore_window(AppOptions& options) {
+  Preferences& prefs = Preferences::main();
+  if (options.window_given) return;
+  if (!prefs.has_key(kWindowKeys[0]) || !prefs.has_key(kWindowKeys[1])) return;
+  const glm::ivec2 size{prefs.get_int(kWindowKeys[0], 0), prefs.get_int(kWindowKeys[1], 0)};
+  // A damaged or odd value is ignored, never trusted with the window.
+  if (size.x < 64 || size.y < 64 || size.x > 16384 || size.y > 16384) return;
+  options.window = size;
+  if (prefs.has_key(kWindowKeys[2]) && prefs.has_key(kWindowKeys[3]))
+    options.window_position = glm::ivec2{prefs.get_int(kWindowKeys[2], 0), prefs.get_int(kWindowKeys[3], 0)};
+}
+
+void remember_window(Window& window) {
+  if (window.fullscreen()) return;  // the windowed size from before stays
+  Preferences& prefs = Preferences::main();
+  const glm::ivec2 size = window.size(), at = window.position();
+  prefs.set_int(kWindowKeys[0], size.x);
+  prefs.set_int(kWindowKeys[1], size.y);
+  prefs.set_int(kWindowKeys[2], at.x);
+  prefs.set_int(kWindowKeys[3], at.y);
+}
+
 void log_first_frame(std::chrono::steady_clock::time_point began) {
   log_info("first frame drawn {} ms after start",
            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
@@ -301,7 +362,9 @@ int App::run_window() {
   using Clock = std::chrono::steady_clock;
   const auto began = Clock::now();
   std::string error;
-  std::unique_ptr<GameWindow> window = GameWindow::open(options_, &error);
+  AppOptions window_options = options_;
+  restore_window(window_options);
+  std::unique_ptr<GameWindow> window = GameWindow::open(window_options, &error);
   if (!window) {
     std::cerr << "cannot open the game window: " << error << '\n';
     return 1;
@@ -330,6 +393,8 @@ int App::run_window() {
       }
     }
   }
+  // A screenshot run is a made-up session: it leaves the player's window as it was.
+  if (options_.screenshot.empty()) remember_window(window->window());
   window->detach();
   return exit_code;
 }

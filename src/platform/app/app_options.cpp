@@ -16,6 +16,31 @@ bool parse_size(const std::string& text, glm::ivec2& out) {
   return true;
 }
 
+constexpr const char* kHelpFooter = R"(Keys in the window:
+  1-9, 0        tap the 1st to 10th tube (row 1 left to right, then row 2)
+  Q W E R T Y U I O P   tap the 11th to 20th tube
+  Backspace, Ctrl+Z     undo
+  R, Shift+R    restart the level (on a board of 14 tubes or more R is the 14th tube,
+                and Shift+R restarts)
+  Escape        close the open panel, or open the settings
+  F11           fullscreen on and off
+  Mouse wheel, drag     scroll the shop
+The window keeps its size and place between runs.
+
+Headless driver commands (one per line; --script FILE or standard input):
+  frames N | wait S           advance N frames / S seconds (1/60 s steps)
+  scene NAME                  load a scene (GamePlay skips loading and intro)
+  tap X Y | tap-tube ID       tap a screen pixel / the centre of a shown tube
+  press NAME                  click the shown button called NAME
+  toggle NAME on|off          set the shown toggle called NAME
+  key NAME                    press an SDL key by name (key 1, key Escape, key Ctrl+Z)
+  ads interstitial|rewarded ready|none, ads close, ads finish [skipped]
+  prefs int|float|text KEY VALUE   write the preference store
+  state                       print the state as one JSON line
+  quit                        end
+
+Progress is kept in the per-user data folder unless --data-dir says otherwise.)";
+
 }  // namespace
 
 std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
@@ -38,6 +63,8 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   cli.add_option("--frames", out.frames, "Frames to run before the screenshot")
       ->check(CLI::Range(1, 1000000));
   cli.add_flag("--autoplay", out.autoplay, "The game plays itself");
+  cli.add_option("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
+  cli.footer(kHelpFooter);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -51,6 +78,7 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
     std::fprintf(stderr, "--window: expected WxH, got \"%s\"\n", window.c_str());
     return 2;
   }
+  out.window_given = !window.empty();
   if (level_opt->count() > 0) out.level = level;
   if (seed_opt->count() > 0) out.seed = seed;
   if (!out.screenshot.empty() && out.frames == 0) out.frames = 60;

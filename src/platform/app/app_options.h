@@ -22,6 +22,9 @@ struct AppOptions {
   std::string screenshot;        // window build: write the last frame here and exit
   int frames = 0;                // with --screenshot: frames to run
   bool autoplay = false;
+  bool window_given = false;     // --window was on the command line (else the stored size)
+  std::optional<glm::ivec2> window_position;  // the window's stored place on the desktop
+  std::string write_icon;        // write the app icon (256x256 PNG) here and exit
 };
 
 /// Parses argv. Returns the exit code to end with when the program should not run

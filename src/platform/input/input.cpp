@@ -1,8 +1,13 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
+
 namespace gt {
 
-Input::Input() { queue_.reserve(64); }
+Input::Input() {
+  queue_.reserve(64);
+  key_queue_.reserve(64);
+}
 
 Input& Input::main() {
   static Input input;
@@ -13,11 +18,19 @@ void Input::inject_press(float x, float y) { push(Kind::kPress, x, y); }
 void Input::inject_move(float x, float y) { push(Kind::kMove, x, y); }
 void Input::inject_release(float x, float y) { push(Kind::kRelease, x, y); }
 
+void Input::inject_key(std::int32_t key, std::uint16_t mods) { key_queue_.push_back({key, mods}); }
+void Input::inject_wheel(float notches) { wheel_ += notches; }
+
 void Input::push(Kind kind, float x, float y) {
   queue_.push_back({kind, x, y});
 }
 
 void Input::begin_frame() {
+  key_count_ = std::min(key_queue_.size(), kMaxKeysPerFrame);
+  std::copy_n(key_queue_.begin(), key_count_, keys_.begin());
+  key_queue_.erase(key_queue_.begin(), key_queue_.begin() + static_cast<std::ptrdiff_t>(key_count_));
+  pointer_.wheel = wheel_;
+  wheel_ = 0.f;
   pointer_.pressed_this_frame = false;
   pointer_.released_this_frame = false;
   bool edge_taken = false;
@@ -47,6 +60,9 @@ void Input::begin_frame() {
 
 void Input::reset() {
   queue_.clear();
+  key_queue_.clear();
+  key_count_ = 0;
+  wheel_ = 0.f;
   pointer_ = Pointer{};
 }
 

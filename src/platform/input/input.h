@@ -3,15 +3,26 @@
 // frames; begin_frame() (step 1 of the frame loop) turns them into the frame's Pointer.
 // Main thread only.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/input/pointer.h"
 
 namespace gt {
 
+/// A key pressed in a frame: the SDL key code and the modifier bits held with it.
+struct KeyPress {
+  std::int32_t key = 0;
+  std::uint16_t mods = 0;
+};
+
 class Input {
  public:
+  /// Key presses one frame can carry; more wait for the next frame.
+  static constexpr std::size_t kMaxKeysPerFrame = 8;
+
   Input();
 
   /// The input of the running app.
@@ -23,6 +34,13 @@ class Input {
   void inject_move(float x, float y);
   /// Queues the pointer coming up at (x, y).
   void inject_release(float x, float y);
+
+  /// Queues a key going down (an SDL key code and modifier bits).
+  void inject_key(std::int32_t key, std::uint16_t mods = 0);
+  /// Adds a turn of the mouse wheel (notches) to the next frame.
+  void inject_wheel(float notches);
+  /// The keys pressed in the current frame, oldest first (transient: do not store).
+  std::span<const KeyPress> keys() const { return {keys_.data(), key_count_}; }
 
   /// Applies queued events in order, with at most one press or release per frame, so that
   /// every edge is seen by a whole frame: a press and a release queued together give the
@@ -47,6 +65,10 @@ class Input {
 
   Pointer pointer_;
   std::vector<Event> queue_;
+  std::vector<KeyPress> key_queue_;
+  std::array<KeyPress, kMaxKeysPerFrame> keys_{};
+  std::size_t key_count_ = 0;
+  float wheel_ = 0.f;
 };
 
 }  // namespace gt

@@ -14,6 +14,8 @@ struct Pointer {
   bool released_this_frame = false;
   /// Down at the end of the frame's events.
   bool held = false;
+  /// Mouse wheel turned in this frame, in notches (positive away from the user).
+  float wheel = 0.f;
 };
 
 }  // namespace gt

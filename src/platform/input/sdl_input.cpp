@@ -3,8 +3,14 @@
 #include <SDL.h>
 
 #include "platform/input/input.h"
+#include "platform/input/keys.h"
 
 namespace gt {
+static_assert(keys::kBackspace == SDLK_BACKSPACE && keys::kEscape == SDLK_ESCAPE && keys::kF11 == SDLK_F11);
+static_assert(keys::of('Z') == SDLK_z && keys::of('1') == SDLK_1);
+static_assert(keys::kShift == KMOD_SHIFT && keys::kCtrl == KMOD_CTRL && keys::kAlt == KMOD_ALT &&
+              keys::kGui == KMOD_GUI);
+
 namespace {
 glm::vec2 window_to_drawable(int x, int y, glm::ivec2 window, glm::ivec2 drawable) {
   return SdlInput::to_drawable({static_cast<float>(x), static_cast<float>(y)}, window, drawable);
@@ -61,6 +67,17 @@ SdlInput::Outcome SdlInput::handle(const SDL_Event& e, glm::ivec2 window, glm::i
       } else {
         input_.inject_move(p.x, p.y);
       }
+      return Outcome::kPointer;
+    }
+    case SDL_KEYDOWN:
+      // Held keys repeat; a desktop shortcut acts once per press.
+      if (e.key.repeat) return Outcome::kNone;
+      input_.inject_key(e.key.keysym.sym, e.key.keysym.mod);
+      return Outcome::kKey;
+    case SDL_MOUSEWHEEL: {
+      float notches = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      input_.inject_wheel(notches);
       return Outcome::kPointer;
     }
     default:

@@ -1,5 +1,5 @@
 #pragma once
-// SDL's mouse and touch events to the pointer of the frame. Positions arrive in window
+// SDL's mouse, wheel, touch and key events to the input of the frame. Positions arrive in window
 // coordinates (mouse) or as fractions of the window (touch) and are queued in drawable pixels,
 // so taps land right on high-density displays where the drawable is larger than the window.
 // Main thread only.
@@ -17,7 +17,7 @@ class Input;
 class SdlInput {
  public:
   /// What an event means for the window loop.
-  enum class Outcome : std::uint8_t { kNone, kPointer, kResized, kQuit };
+  enum class Outcome : std::uint8_t { kNone, kPointer, kKey, kResized, kQuit };
 
   /// Events go to `input` (Input::main() by default); it must outlive this object.
   explicit SdlInput(Input& input);

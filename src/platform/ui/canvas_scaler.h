@@ -20,7 +20,8 @@ class CanvasScaler : public Behaviour {
 
   /// Screen pixels per reference pixel for a screen of `screen` pixels: the two axis ratios
   /// averaged on a log scale with the weight `match`.
-  float scale_factor(glm::vec2 screen) const;
+  float scale_factor(glm::vec2 screen) const { return scale_factor(reference_, match_, screen); }
+  static float scale_factor(glm::vec2 reference, float match, glm::vec2 screen);
 
  private:
   glm::vec2 reference_{1080.f, 1920.f};

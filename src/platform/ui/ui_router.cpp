@@ -64,6 +64,11 @@ ScrollView* UiRouter::scroll_view_of(Node& node) {
 }
 
 void UiRouter::process(const Pointer& pointer) {
+  // The wheel scrolls the scroll view under the pointer, as a drag of a few notches would.
+  if (pointer.wheel != 0.f)
+    if (Graphic* g = topmost_at(pointer.position))
+      if (ScrollView* sv = scroll_view_of(g->node()); sv && sv->is_active())
+        sv->drag_by({0.f, pointer.wheel * kWheelStep});
   if (pointer.pressed_this_frame) {
     reset();
     press_position_ = last_position_ = pointer.position;

@@ -31,8 +31,11 @@ class UiRouter {
   /// Screen pixels the pointer must travel from the press before a drag of a scroll view
   /// starts (which cancels the click of a button under the press).
   static constexpr float kDragThreshold = 10.f;
+  /// Screen pixels a scroll view's content moves for one notch of the mouse wheel (away from
+  /// the user moves the content down, showing what is above).
+  static constexpr float kWheelStep = 60.f;
 
-  /// Handles the frame's pointer: press, drag, release and click. Allocation-free.
+  /// Handles the frame's pointer: press, drag, wheel, release and click. Allocation-free.
   void process(const Pointer& pointer);
   /// Ends a press in progress without a click (its release listeners run) and stops a drag
   /// (scene change, tests).

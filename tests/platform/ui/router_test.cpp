@@ -302,5 +302,20 @@ TEST_F(Scroll, DragFromAButtonCancelsItsClickAndClippedItemsTakeNoPress) {
   EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(Scroll, TheWheelScrollsTheViewUnderThePointerOnly) {
+  input.inject_move(540, 1000);
+  input.inject_wheel(-2.f);  // towards the user: further down the list
+  frame();
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f - 2.f * UiRouter::kWheelStep, 0.01f);
+  input.inject_wheel(5.f);  // back up, and no further than the top
+  frame();
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f);
+  input.inject_move(100, 100);  // outside the viewport
+  input.inject_wheel(-2.f);
+  frame();
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f);
+  EXPECT_TRUE(journal.empty()) << "a turn of the wheel clicks nothing";
+}
+
 }  // namespace
 }  // namespace gt

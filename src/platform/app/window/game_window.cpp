@@ -21,6 +21,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   std::unique_ptr<GameWindow> w(new GameWindow());
   WindowDef def;
   def.size = options.window;
+  def.position = options.window_position;
   def.fullscreen = options.fullscreen;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
@@ -104,6 +105,10 @@ bool GameWindow::pump_events(double wait_seconds) {
          e.window.event == SDL_WINDOWEVENT_SHOWN))
       has_drawn_ = false;
     switch (input_.handle(e, win, drawable)) {
+      case SdlInput::Outcome::kKey:
+        // Fullscreen is the window's own business; the game never sees the key act.
+        if (e.key.keysym.sym == SDLK_F11) window_->set_fullscreen(!window_->fullscreen());
+        break;
       case SdlInput::Outcome::kQuit:
         open = false;
         break;

@@ -11,6 +11,15 @@
 
 namespace gt {
 
+bool save_png(const std::string& path, const raster::Image& image) {
+  if (image.size.x <= 0 || image.size.y <= 0 || !stbi_write_png(path.c_str(), image.size.x, image.size.y, 4,
+                                                                 image.rgba.data(), image.size.x * 4)) {
+    spdlog::error("png: cannot write {} ({}x{})", path, image.size.x, image.size.y);
+    return false;
+  }
+  return true;
+}
+
 bool save_screenshot(const std::string& path, glm::ivec2 size) {
   if (size.x <= 0 || size.y <= 0) {
     spdlog::error("screenshot: nothing to save for a {}x{} framebuffer", size.x, size.y);

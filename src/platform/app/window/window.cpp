@@ -6,6 +6,15 @@
 
 namespace gt {
 namespace {
+bool on_some_display(glm::ivec2 p) {
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0 && p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h)
+      return true;
+  }
+  return false;
+}
+
 std::unique_ptr<Window> fail(const std::string& what, std::string* error) {
   std::string why = what + ": " + SDL_GetError();
   spdlog::error("window: {}", why);
@@ -29,8 +38,9 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string* error) {
   if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                def.size.x, def.size.y, flags);
+  glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+  if (def.position && on_some_display(*def.position)) at = *def.position;
+  w->window_ = SDL_CreateWindow(def.title.c_str(), at.x, at.y, def.size.x, def.size.y, flags);
   if (!w->window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot create the window", error);
@@ -55,6 +65,25 @@ glm::ivec2 Window::drawable_size() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::set_fullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    spdlog::warn("window: cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+}
+
+glm::ivec2 Window::size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::position() const {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return {x, y};
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }

@@ -3,6 +3,7 @@
 // SDL's choice or SDL_VIDEODRIVER (x11 under xvfb-run, offscreen without a display).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,9 @@ struct WindowDef {
   glm::ivec2 size{540, 960};
   bool hidden = false;
   bool resizable = true;
+  /// Top-left corner on the desktop in screen coordinates; centred when unset or when no
+  /// display shows that point any more (a monitor unplugged since).
+  std::optional<glm::ivec2> position = std::nullopt;
   /// Covers the whole desktop of its display.
   bool fullscreen = false;
   /// Wait for the display's refresh on swap (off for benchmarks).
@@ -37,6 +41,12 @@ class Window {
   glm::ivec2 drawable_size() const;
   /// Shows the frame just drawn.
   void swap();
+  /// Covering the desktop, or a normal window.
+  bool fullscreen() const;
+  void set_fullscreen(bool on);
+  /// The window's size and top-left corner in screen coordinates.
+  glm::ivec2 size() const;
+  glm::ivec2 position() const;
   void make_current();
   /// "OpenGL ES 3.2 Mesa ..." etc., for the log.
   std::string gl_version() const;

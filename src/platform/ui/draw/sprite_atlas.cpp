@@ -196,10 +196,64 @@ std::vector<Drawing> drawings() {
                   return std::min(capsule(p, vec2(-0.55f, 0.f), vec2(0.55f, 0.f), 0.15f),
                                   capsule(p, vec2(0.f, -0.55f), vec2(0.f, 0.55f), 0.15f));
                 }, kWhite)}});
+  // The app's icon: a glass tube of sorted balls on a night-blue tile.
+  {
+    auto tube = [](vec2 p) { return rounded_box(p, vec2(0.f, -0.2f), vec2(0.3f, 0.72f), 0.28f); };
+    auto inside = [tube](vec2 p) { return tube(p) + 0.05f; };
+    std::vector<Layer> layers = {
+        {[](vec2 p) { return rounded_box(p, vec2(0.f), vec2(0.98f, 0.98f), 0.36f); },
+         vec4(0.16f, 0.22f, 0.45f, 1.f), vec4(0.06f, 0.08f, 0.2f, 1.f)},
+        solid([tube](vec2 p) { return tube(p + vec2(-0.04f, 0.05f)); }, vec4(0.f, 0.f, 0.f, 0.3f)),
+        solid(tube, vec4(0.85f, 0.95f, 1.f, 0.55f)),
+        solid(inside, vec4(0.55f, 0.75f, 0.95f, 0.35f)),
+    };
+    const vec4 colors[3] = {{0.95f, 0.27f, 0.3f, 1.f}, {1.f, 0.8f, 0.15f, 1.f}, {0.2f, 0.75f, 0.4f, 1.f}};
+    for (int i = 0; i < 3; ++i) {
+      vec2 c{0.f, -0.66f + 0.38f * static_cast<float>(i)};
+      layers.push_back({[c](vec2 p) { return circle(p, c, 0.19f); }, colors[i] * vec4(1.15f, 1.15f, 1.15f, 1.f),
+                        colors[i] * vec4(0.75f, 0.75f, 0.75f, 1.f)});
+      layers.push_back(solid([c](vec2 p) { return circle(p, c + vec2(-0.07f, 0.07f), 0.05f); },
+                             vec4(1.f, 1.f, 1.f, 0.7f)));
+    }
+    // A lifted blue ball above the mouth, as in play.
+    vec2 lifted{0.f, 0.74f};
+    layers.push_back({[lifted](vec2 p) { return circle(p, lifted, 0.17f); }, vec4(0.4f, 0.7f, 1.f, 1.f),
+                      vec4(0.2f, 0.4f, 0.9f, 1.f)});
+    layers.push_back(solid([tube](vec2 p) { return std::abs(tube(p)) - 0.025f; }, vec4(1.f, 1.f, 1.f, 0.8f)));
+    d.push_back({"appicon", std::move(layers)});
+  }
   return d;
 }
 
+// Draws one sprite into the square of `cell` pixels at `origin` of `image`.
+void draw_cell(const Drawing& dr, raster::Image& image, glm::ivec2 origin, int cell) {
+  const float half = static_cast<float>(cell) * 0.5f;
+  const bool soft = std::string_view(dr.id) == "glow";
+  for (int y = 0; y < cell; ++y)
+    for (int x = 0; x < cell; ++x) {
+      vec2 p{(static_cast<float>(x) + 0.5f) / half - 1.f, 1.f - (static_cast<float>(y) + 0.5f) / half};
+      for (const Layer& layer : dr.layers) {
+        // "glow" is the one soft shape: its coverage falls off over the whole radius.
+        float d = layer.sdf(p);
+        float cov = soft ? glm::clamp(-d / 0.98f, 0.f, 1.f) : raster::coverage(d * half);
+        if (soft) cov *= cov;
+        vec4 c = glm::mix(layer.bottom, layer.top, p.y * 0.5f + 0.5f);
+        image.blend(origin.x + x, origin.y + y, c, cov);
+      }
+    }
+}
+
 }  // namespace
+
+raster::Image SpriteAtlas::draw(std::string_view id, int size) {
+  for (const Drawing& dr : drawings()) {
+    if (dr.id != id) continue;
+    raster::Image image({size, size});
+    draw_cell(dr, image, {0, 0}, size);
+    return image;
+  }
+  return {};
+}
 
 SpriteAtlas::SpriteAtlas() {
   std::vector<Drawing> list = drawings();
@@ -208,26 +262,13 @@ SpriteAtlas::SpriteAtlas() {
   image_ = raster::Image({kColumns * stride, rows * stride});
   const glm::vec2 atlas(image_.size);
 
-  const float half = static_cast<float>(kCell) * 0.5f;
   sprites_.resize(list.size());
   // Every sprite owns its cell, so the cells are drawn in parallel (start-up time).
   auto draw_one = [&](std::size_t i) {
     const Drawing& dr = list[i];
     const int ox = static_cast<int>(i % kColumns) * stride + kPad;
     const int oy = static_cast<int>(i / kColumns) * stride + kPad;
-    const bool soft = std::string_view(dr.id) == "glow";
-    for (int y = 0; y < kCell; ++y)
-      for (int x = 0; x < kCell; ++x) {
-        vec2 p{(static_cast<float>(x) + 0.5f) / half - 1.f, 1.f - (static_cast<float>(y) + 0.5f) / half};
-        for (const Layer& layer : dr.layers) {
-          // "glow" is the one soft shape: its coverage falls off over the whole radius.
-          float d = layer.sdf(p);
-          float cov = soft ? glm::clamp(-d / 0.98f, 0.f, 1.f) : raster::coverage(d * half);
-          if (soft) cov *= cov;
-          vec4 c = glm::mix(layer.bottom, layer.top, p.y * 0.5f + 0.5f);
-          image_.blend(ox + x, oy + y, c, cov);
-        }
-      }
+    draw_cell(dr, image_, {ox, oy}, kCell);
     // The padding repeats the edge of the sprite, so stretched sprites stay clean at every
     // filter level.
     for (int y = -kPad; y < kCell + kPad; ++y)

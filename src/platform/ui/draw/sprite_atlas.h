@@ -39,6 +39,10 @@ class SpriteAtlas {
   /// Draws every sprite (a few milliseconds).
   SpriteAtlas();
 
+  /// One sprite drawn alone into a square of `size` pixels (the app icon, large previews);
+  /// an empty image for an unknown id. Any thread.
+  static raster::Image draw(std::string_view id, int size);
+
   /// The sprite of `id`, or null when the game drew none of that name (transient pointer,
   /// valid for the atlas's life).
   const SpriteInfo* find(std::string_view id) const;
