@@ -50,7 +50,7 @@ void BM_RaycastBoard(benchmark::State& state) {
   long before = static_cast<long>(gt::bench::allocations());
   for (auto _ : state) {
     x = x > 1080.f ? 0.f : x + 7.f;
-    auto hit = Physics::raycast(cam.screen_point_to_ray({x, 960.f}), 100.f);
+    auto hit = Physics::raycast(scene, cam.screen_point_to_ray({x, 960.f}), 100.f);
     benchmark::DoNotOptimize(hit);
   }
   state.counters["allocs_per_cast"] = benchmark::Counter(
@@ -73,6 +73,7 @@ void BM_UiPressAndRelease(benchmark::State& state) {
     n.add<Button>();
   }
   UiRouter router;
+  router.watch(&scene);
   Pointer down{{540.f, 960.f}, true, false, true};
   Pointer up{{540.f, 960.f}, false, true, false};
   long before = static_cast<long>(gt::bench::allocations());

@@ -2,6 +2,7 @@
 
 #include "board/ball.h"
 #include "board/column.h"
+#include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -13,7 +14,9 @@ void PlayerController::on_frame() {
   if (!pointer.pressed_this_frame) return;
   Camera* camera = Camera::main();
   if (!camera) return;
-  auto hit = Physics::raycast(camera->screen_point_to_ray(pointer.position), kRayLength);
+  const Ray ray = camera->screen_point_to_ray(pointer.position);
+  SceneManager* scenes = SceneManager::main();
+  auto hit = scenes ? Physics::raycast(scenes->loaded(), ray, kRayLength) : Physics::raycast(scene(), ray, kRayLength);
   if (!hit) return;
   // The object hit itself, not its parents.
   Node& target = *hit->node;

@@ -100,9 +100,11 @@ App::App(const AppOptions& options, const GameSetup& setup)
 
   if (setup_.register_scenes) setup_.register_scenes(*scenes_);
   if (setup_.before_start) setup_.before_start(options_);
+  UiRouter::main().watch(scenes_.get());
 }
 
 App::~App() {
+  UiRouter::main().watch(static_cast<const SceneManager*>(nullptr));
   scenes_.reset();
   RoutineScheduler::main().clear();
   TweenManager::main().clear();

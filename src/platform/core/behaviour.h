@@ -41,6 +41,9 @@ class Behaviour {
   /// Ends a routine of this behaviour early. A stale handle is ignored.
   void stop_routine(RoutineHandle handle);
 
+  /// The list of its scene that this behaviour joins (see `Listed`), or -1 for none.
+  virtual int registry_slot() const { return -1; }
+
  protected:
   /// Once, after the node and the whole template or scene around it are built.
   virtual void on_create() {}
@@ -61,6 +64,28 @@ class Behaviour {
   bool created_ = false;
   bool started_ = false;
   bool dead_ = false;
+};
+
+namespace registry_detail {
+int next_slot();
+}
+
+/// The list index of a listed kind, the same in every scene.
+template <class T>
+int registry_slot_of() {
+  static const int slot = registry_detail::next_slot();
+  return slot;
+}
+
+/// Base of the kinds that each scene keeps a list of, for the systems that visit all of one
+/// kind every frame (colliders, renderers, canvases): `class Collider : public Listed<Collider>`.
+/// The list is reached through `Scene::each<T>()`; derived classes join their base's list.
+template <class T>
+class Listed : public Behaviour {
+ public:
+  using ListedAs = T;
+  static int listed_slot() { return registry_slot_of<T>(); }
+  int registry_slot() const final { return listed_slot(); }
 };
 
 /// A typed handle to a behaviour that may be destroyed before the holder.

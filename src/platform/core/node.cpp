@@ -4,6 +4,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene.h"
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -25,6 +26,8 @@ Node::~Node() {
 
 Node* Node::resolve(Id id) { return node_slots().resolve(id); }
 
+int Node::slot_of(const Behaviour& b) { return b.registry_slot(); }
+
 bool Node::active_in_hierarchy() const {
   for (const Node* n = this; n; n = n->parent_)
     if (!n->active_) return false;
@@ -42,7 +45,16 @@ int Node::sibling_index() const {
   return -1;
 }
 
+bool Node::refused_while_busy(const Node* list_owner, const char* what) const {
+  if (!list_owner || !list_owner->busy()) return false;
+  log_error("node '{}': cannot {} while the children of '{}' are being walked; do it after the walk "
+            "(in on_frame, a routine or a tween's completion)",
+            name_, what, list_owner->name_);
+  return true;
+}
+
 void Node::set_sibling_index(int index) {
+  if (refused_while_busy(parent_, "change its place among its siblings")) return;
   auto& list = sibling_list();
   int from = sibling_index();
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
@@ -68,6 +80,7 @@ std::unique_ptr<Node> Node::detach() {
 
 void Node::set_parent(Node* parent, bool keep_world_position) {
   if (parent == this || (parent && is_ancestor_of(*parent))) return;
+  if (refused_while_busy(parent_, "move it") || refused_while_busy(parent, "move it")) return;
   if (parent == parent_ && parent) {
     // Same parent: only the order changes (becomes the last child).
     set_sibling_index(static_cast<int>(parent_->children_.size()) - 1);

@@ -74,6 +74,15 @@ class Node {
   /// The first behaviour of type T on this node only, or null.
   template <class T>
   T* get() const {
+    if constexpr (requires { typename T::ListedAs; }) {
+      if constexpr (std::is_same_v<T, typename T::ListedAs>) {
+        // A listed kind knows its slot: no cast needed to find it.
+        const int slot = T::listed_slot();
+        for (const auto& b : behaviours_)
+          if (slot_of(*b) == slot) return static_cast<T*>(b.get());
+        return nullptr;
+      }
+    }
     for (const auto& b : behaviours_)
       if (auto* t = dynamic_cast<T*>(b.get())) return t;
     return nullptr;
@@ -103,6 +112,22 @@ class Node {
   }
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
+  /// Marks a walk over this node's children that calls out (a visitor): while one runs, the
+  /// children may be added (a walk does not visit them) but not moved or removed; those
+  /// operations are refused with an error in the log.
+  class Walk {
+   public:
+    explicit Walk(Node& node) : node_(node) { ++node_.busy_; }
+    ~Walk() { --node_.busy_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    Node& node_;
+  };
+  /// A walk over this node's children is running.
+  bool busy() const { return busy_ > 0; }
+
   /// Marks this node and its subtree for destruction at the end of the frame.
   void destroy();
   /// Destruction is pending (the node still exists until the end of the frame).
@@ -114,6 +139,9 @@ class Node {
   void attach(std::unique_ptr<Behaviour> behaviour);
   std::vector<std::unique_ptr<Node>>& sibling_list();
   std::unique_ptr<Node> detach();
+  /// Logs and returns true when `list_owner`'s children are being walked.
+  bool refused_while_busy(const Node* list_owner, const char* what) const;
+  static int slot_of(const Behaviour& b);
   void move_to_scene(Scene& scene);
 
   Scene* scene_;
@@ -121,6 +149,7 @@ class Node {
   Transform transform_{*this};
   bool active_ = true;
   bool doomed_ = false;
+  int busy_ = 0;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

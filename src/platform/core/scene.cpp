@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log/log.h"
+
 namespace gt {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
@@ -54,18 +56,60 @@ Node* Scene::find(std::string_view name) const {
   return nullptr;
 }
 
+namespace registry_detail {
+int next_slot() {
+  static int slots = 0;
+  return slots++;
+}
+}  // namespace registry_detail
+
+namespace {
+// Kept in creation order, also when a subtree moves in from another scene.
+void insert_in_order(std::vector<Behaviour*>& list, Behaviour& b) {
+  auto it = std::upper_bound(list.begin(), list.end(), b.creation_seq(), [](std::uint64_t seq, Behaviour* x) {
+    return x && seq < x->creation_seq();
+  });
+  list.insert(it, &b);
+}
+}  // namespace
+
 void Scene::register_behaviour(Behaviour& b) {
-  // Kept in creation order, also when a subtree moves in from another scene.
-  auto it = std::upper_bound(behaviours_.begin(), behaviours_.end(), b.seq_,
-                             [](std::uint64_t seq, Behaviour* x) { return seq < x->seq_; });
-  behaviours_.insert(it, &b);
+  insert_in_order(behaviours_, b);
+  if (const int slot = b.registry_slot(); slot >= 0) {
+    if (slot >= static_cast<int>(lists_.size())) lists_.resize(static_cast<std::size_t>(slot) + 1);
+    insert_in_order(lists_[static_cast<std::size_t>(slot)], b);
+  }
+}
+
+void Scene::remove_from(std::vector<Behaviour*>& list, Behaviour& b) {
+  auto it = std::find(list.begin(), list.end(), &b);
+  if (it == list.end()) return;
+  if (walking_ > 0) {
+    // A walk is reading this list: leave a hole it skips, and close it when the walk ends.
+    *it = nullptr;
+    holes_ = true;
+    return;
+  }
+  list.erase(it);
 }
 
 void Scene::unregister_behaviour(Behaviour& b) {
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
-  if (it != behaviours_.end()) behaviours_.erase(it);
+  if (walking_ > 0 && !tearing_down_)
+    log_error("scene '{}': a behaviour of node '{}' was removed during a walk of the scene's lists; "
+              "destroy nodes with Node::destroy(), which waits for the end of the frame",
+              name_, b.node().name());
+  remove_from(behaviours_, b);
+  if (const int slot = b.registry_slot(); slot >= 0 && slot < static_cast<int>(lists_.size()))
+    remove_from(lists_[static_cast<std::size_t>(slot)], b);
   auto pit = std::find(pending_create_.begin(), pending_create_.end(), &b);
   if (pit != pending_create_.end()) pending_create_.erase(pit);
+}
+
+void Scene::compact() {
+  holes_ = false;
+  auto drop_holes = [](std::vector<Behaviour*>& list) { std::erase(list, nullptr); };
+  drop_holes(behaviours_);
+  for (auto& list : lists_) drop_holes(list);
 }
 
 void Scene::move_behaviour_to(Behaviour& b, Scene& target) {
@@ -115,6 +159,12 @@ void Scene::call_destroy_hooks(Node& n) {
 }
 
 void Scene::destroy_now(Node& n) {
+  if (n.parent() && n.parent()->busy()) {
+    // Only end-of-frame destruction gets here, never inside a walk; keep the node for a
+    // later frame rather than pull it out of a list in use.
+    log_error("node '{}': not destroyed while the children of '{}' are being walked", n.name(), n.parent()->name());
+    return;
+  }
   call_destroy_hooks(n);
   std::vector<Behaviour*> gone;
   n.collect_in_children(gone, true);

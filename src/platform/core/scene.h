@@ -2,8 +2,10 @@
 // A scene: a tree of nodes, the behaviours on them in creation order, and the hook phases.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -33,12 +35,33 @@ class Scene {
   Node& root(std::size_t i) const { return *roots_[i]; }
   /// The first node with that name, depth-first over the roots; hidden nodes included.
   Node* find(std::string_view name) const;
-  /// Behaviours of type T on shown nodes, in tree order.
-  template <class T>
-  std::vector<T*> find_all() const {
-    std::vector<T*> out;
-    for (auto& r : roots_) r->collect_in_children(out, false);
-    return out;
+  /// Calls `fn(T&)` for every behaviour of type T in the scene, shown or not, in creation
+  /// order. A listed kind (see `Listed`) is read from its list; any other type is searched
+  /// among all behaviours. Allocation-free. Behaviours added while the walk runs are not
+  /// visited; one removed while it runs is skipped (and an error is logged: destroy nodes
+  /// with `Node::destroy()`, which waits for the end of the frame).
+  template <class T, class F>
+  void each(F&& fn) const {
+    Walk walk(*this);
+    if constexpr (requires { typename T::ListedAs; }) {
+      const int slot = registry_slot_of<typename T::ListedAs>();
+      if (slot >= static_cast<int>(lists_.size())) return;
+      const std::vector<Behaviour*>& list = lists_[static_cast<std::size_t>(slot)];
+      const std::size_t n = list.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        if constexpr (std::is_same_v<T, typename T::ListedAs>) {
+          fn(*static_cast<T*>(b));
+        } else if (auto* t = dynamic_cast<T*>(b)) {
+          fn(*t);
+        }
+      }
+    } else {
+      const std::size_t n = behaviours_.size();
+      for (std::size_t i = 0; i < n; ++i)
+        if (auto* t = behaviours_[i] ? dynamic_cast<T*>(behaviours_[i]) : nullptr) fn(*t);
+    }
   }
   template <class T>
   T* find_first() const {
@@ -55,7 +78,29 @@ class Scene {
   /// Behaviours in creation order (including ones pending destruction).
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
+  /// This scene alone, for the systems that take a list of scenes.
+  std::span<Scene* const> as_list() const { return {&self_, 1}; }
+
+  /// A walk of the scene's lists is running (`each`).
+  bool walking() const { return walking_ > 0; }
+
  private:
+  /// Marks a walk of the lists; the last one to end compacts what was removed meanwhile.
+  class Walk {
+   public:
+    explicit Walk(const Scene& scene) : scene_(const_cast<Scene&>(scene)) { ++scene_.walking_; }
+    ~Walk() {
+      if (--scene_.walking_ == 0 && scene_.holes_) scene_.compact();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+  void compact();
+  void remove_from(std::vector<Behaviour*>& list, Behaviour& b);
+
   friend class Node;
   friend class SceneManager;
   template <class T>
@@ -75,11 +120,15 @@ class Scene {
   void adopt_root(std::unique_ptr<Node> n);
 
   std::string name_;
+  Scene* self_ = this;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Behaviour*> behaviours_;
+  std::vector<std::vector<Behaviour*>> lists_;  // by registry slot, creation order
   std::vector<Behaviour*> pending_create_;
   std::vector<Node::Id> doomed_;
   bool tearing_down_ = false;
+  int walking_ = 0;
+  bool holes_ = false;  // entries nulled during a walk
 };
 
 }  // namespace gt

@@ -7,6 +7,7 @@ constexpr int kLoadFrames = 3;
 }  // namespace
 
 SceneManager::SceneManager() : kept_(std::make_unique<Scene>("Kept")) {
+  loaded_ = {kept_.get(), nullptr};
   if (!main_) main_ = this;
 }
 
@@ -67,6 +68,7 @@ void SceneManager::keep(Node& node) {
 void SceneManager::switch_to(int index) {
   active_.reset();  // the old scene's behaviours get on_destroy; kept nodes live on
   active_ = std::make_unique<Scene>(build_[index].name);
+  loaded_[1] = active_.get();
   if (build_[index].builder) build_[index].builder(*active_);
   active_->flush_created();
 }

@@ -2,7 +2,9 @@
 // The build list of scenes, loading (at once or in the background) and nodes kept across
 // scene changes. Main thread only.
 
+#include <array>
 #include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,8 @@ class SceneManager {
   Scene* active() const { return active_.get(); }
   /// The scene of nodes kept across scene changes.
   Scene& kept() { return *kept_; }
+  /// The kept scene, then the active one when there is one: what is drawn, cast at and tapped.
+  std::span<Scene* const> loaded() const { return {loaded_.data(), active_ ? 2u : 1u}; }
   /// Moves a root node (with its subtree) into the kept scene. A non-root node is moved
   /// to the root first, keeping its world position.
   void keep(Node& node);
@@ -83,6 +87,7 @@ class SceneManager {
   std::vector<Entry> build_;
   std::unique_ptr<Scene> kept_;
   std::unique_ptr<Scene> active_;
+  std::array<Scene*, 2> loaded_{};
   std::vector<std::shared_ptr<SceneLoad>> loads_;
 };
 

@@ -1,27 +1,8 @@
 #include "platform/physics/collider.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace gt {
-namespace {
-std::vector<Collider*>& registry() {
-  static std::vector<Collider*> list;
-  return list;
-}
-}  // namespace
-
-// Registered for the whole lifetime of the object, so a cast never searches the scene.
-// Construction order equals creation order, which keeps ties between equal distances stable.
-Collider::Collider() { registry().push_back(this); }
-
-Collider::~Collider() {
-  auto& list = registry();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
-const std::vector<Collider*>& Collider::all() { return registry(); }
-
 std::optional<float> Collider::intersect(const Ray& ray) const {
   glm::mat4 world = transform().world_matrix();
   // A zero scale squashes the shape to nothing: no surface to hit.

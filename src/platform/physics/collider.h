@@ -3,17 +3,14 @@
 // the node's world matrix (rotation and non-uniform scale included).
 
 #include <optional>
-#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/physics/ray.h"
 
 namespace gt {
 
-class Collider : public Behaviour {
+class Collider : public Listed<Collider> {
  public:
-  Collider();
-  ~Collider() override;
 
   /// Counts for ray casts: enabled, on a shown node that is not being destroyed.
   bool takes_hits() const { return is_active(); }
@@ -22,9 +19,6 @@ class Collider : public Behaviour {
   /// that starts inside the shape does not hit it. `ray.direction` must be unit length.
   /// Main thread; allocation-free.
   std::optional<float> intersect(const Ray& ray) const;
-
-  /// Every collider alive, in creation order (transient: do not store). Main thread.
-  static const std::vector<Collider*>& all();
 
  protected:
   /// Distance parameter t of the first entry of the local ray `origin + t * direction`

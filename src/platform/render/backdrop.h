@@ -2,7 +2,6 @@
 // The soft vertical gradient drawn behind the scene. The renderer uses the oldest Backdrop that
 // is active in the scenes it draws; without one it draws its own default gradient.
 
-#include <span>
 
 #include <glm/glm.hpp>
 
@@ -10,14 +9,11 @@
 
 namespace gt {
 
-class Backdrop : public Behaviour {
+/// Listed by its scene.
+class Backdrop : public Listed<Backdrop> {
  public:
-  Backdrop();
-  Backdrop(glm::vec3 top, glm::vec3 bottom, float glow = 0.25f);
-  ~Backdrop() override;
-
-  /// Every Backdrop alive, oldest first. Transient; main thread only.
-  static std::span<Backdrop* const> all();
+  Backdrop() = default;
+  Backdrop(glm::vec3 top, glm::vec3 bottom, float glow = 0.25f) : top_(top), bottom_(bottom), glow_(glow) {}
 
   /// Colours at the top and the bottom edge of the screen (sRGB 0..1).
   const glm::vec3& top() const { return top_; }

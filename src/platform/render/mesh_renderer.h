@@ -2,7 +2,6 @@
 // Draws a mesh with a material at its node's world transform.
 
 #include <memory>
-#include <span>
 
 #include "platform/core/behaviour.h"
 #include "platform/render/bounds.h"
@@ -11,15 +10,11 @@
 
 namespace gt {
 
-class MeshRenderer : public Behaviour {
+/// Listed by its scene: the draw list, so no frame walks the tree.
+class MeshRenderer : public Listed<MeshRenderer> {
  public:
-  MeshRenderer();
+  MeshRenderer() = default;
   MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
-  ~MeshRenderer() override;
-
-  /// Every MeshRenderer alive, in no set order: the draw list, so no frame walks the scene.
-  /// Transient: do not keep across frames. Main thread only.
-  static std::span<MeshRenderer* const> all();
 
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
   /// The mesh to draw (null draws nothing).
@@ -41,7 +36,6 @@ class MeshRenderer : public Behaviour {
   std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;
   int sorting_order_ = 0;
-  std::size_t registry_index_ = 0;
 };
 
 }  // namespace gt

@@ -7,25 +7,7 @@
 #include "platform/core/time.h"
 
 namespace gt {
-namespace {
-std::vector<ParticleEffect*>& registry() {
-  static std::vector<ParticleEffect*> list;
-  return list;
-}
-}  // namespace
-
-ParticleEffect::~ParticleEffect() {
-  auto& list = registry();
-  list[registry_index_] = list.back();
-  list[registry_index_]->registry_index_ = registry_index_;
-  list.pop_back();
-}
-
-std::span<ParticleEffect* const> ParticleEffect::all() { return registry(); }
-
 ParticleEffect::ParticleEffect(ParticleDef def) : def_(std::move(def)) {
-  registry_index_ = registry().size();
-  registry().push_back(this);
   def_.max_particles = std::max(1, def_.max_particles);
   def_.burst = std::clamp(def_.burst, 0, def_.max_particles);
   def_.lifetime_min = std::max(0.01f, def_.lifetime_min);

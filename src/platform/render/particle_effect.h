@@ -60,13 +60,10 @@ struct Particle {
   float spin = 0.f;   // radians per second
 };
 
-class ParticleEffect : public Behaviour {
+/// Listed by its scene (the draw list).
+class ParticleEffect : public Listed<ParticleEffect> {
  public:
   explicit ParticleEffect(ParticleDef def = {});
-  ~ParticleEffect() override;
-
-  /// Every ParticleEffect alive, in no set order (the draw list). Transient; main thread only.
-  static std::span<ParticleEffect* const> all();
 
   const ParticleDef& def() const { return def_; }
 
@@ -98,7 +95,6 @@ class ParticleEffect : public Behaviour {
   bool emitting_ = false;
   float until_next_burst_ = 0.f;
   std::uint32_t rng_;
-  std::size_t registry_index_ = 0;
 };
 
 }  // namespace gt

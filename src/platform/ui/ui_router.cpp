@@ -45,13 +45,11 @@ Graphic* UiRouter::hit_in(Node& node, glm::vec2 point) {
 }
 
 Graphic* UiRouter::topmost_at(glm::vec2 screen_point) const {
-  const auto& canvases = Canvas::all_bottom_to_top();
-  for (std::size_t i = canvases.size(); i-- > 0;) {
-    Canvas* c = canvases[i];
-    if (!c->is_active() || !is_root(*c)) continue;
-    if (Graphic* g = hit_in(c->node(), screen_point)) return g;
-  }
-  return nullptr;
+  Graphic* found = nullptr;
+  Canvas::each_in_order(scenes(), true, [&](Canvas& c) {
+    if (!found && c.is_active() && is_root(c)) found = hit_in(c.node(), screen_point);
+  });
+  return found;
 }
 
 Selectable* UiRouter::selectable_at(glm::vec2 screen_point) const {

@@ -4,11 +4,13 @@
 // consumes it, so the board's ray cast sees the same press. Main thread only.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/scene_manager.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -35,6 +37,22 @@ class UiRouter {
   /// the user moves the content down, showing what is above).
   static constexpr float kWheelStep = 60.f;
 
+  /// The scenes whose canvases take presses: the loaded scenes of `manager` (the app's), or
+  /// one scene (tests). Both must outlive the router's use of them.
+  void watch(const SceneManager* manager) {
+    manager_ = manager;
+    scene_ = nullptr;
+  }
+  void watch(Scene* scene) {
+    scene_ = scene;
+    manager_ = nullptr;
+  }
+  std::span<Scene* const> scenes() const {
+    if (manager_) return manager_->loaded();
+    if (scene_) return scene_->as_list();
+    return {};
+  }
+
   /// Handles the frame's pointer: press, drag, wheel, release and click. Allocation-free.
   void process(const Pointer& pointer);
   /// Ends a press in progress without a click (its release listeners run) and stops a drag
@@ -52,10 +70,9 @@ class UiRouter {
   /// bottom to top and each in draw order.
   template <class T, class F>
   void for_each_shown(F&& fn) const {
-    for (Canvas* c : Canvas::all_bottom_to_top()) {
-      if (!c->is_active() || !is_root(*c)) continue;
-      visit_shown<T>(c->node(), fn);
-    }
+    Canvas::each_in_order(scenes(), false, [&](Canvas& c) {
+      if (c.is_active() && is_root(c)) visit_shown<T>(c.node(), fn);
+    });
   }
   /// The first shown T whose node is called `name`, or null.
   template <class T>
@@ -78,13 +95,19 @@ class UiRouter {
   template <class T, class F>
   static void visit_shown(Node& node, F& fn) {
     if (!node.active_self() || node.is_destroying()) return;
-    for (auto& b : node.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get()); t && t->enabled()) fn(*t);
-    for (std::size_t i = 0; i < node.child_count(); ++i) visit_shown<T>(node.child(i), fn);
+    // The visitor may run any code: the children are guarded, and ones it adds are not visited.
+    Node::Walk walk(node);
+    const std::size_t behaviours = node.behaviours().size();
+    for (std::size_t i = 0; i < behaviours; ++i)
+      if (auto* t = dynamic_cast<T*>(node.behaviours()[i].get()); t && t->enabled()) fn(*t);
+    const std::size_t children = node.child_count();
+    for (std::size_t i = 0; i < children; ++i) visit_shown<T>(node.child(i), fn);
   }
   static Graphic* hit_in(Node& node, glm::vec2 point);
   static ScrollView* scroll_view_of(Node& node);
 
+  const SceneManager* manager_ = nullptr;
+  Scene* scene_ = nullptr;
   Ref<Selectable> pressed_;
   Ref<ScrollView> drag_target_;
   glm::vec2 press_position_{0.f};

@@ -141,7 +141,10 @@ TEST(FindHelpers, SearchSelfFirstAndIncludeHidden) {
   EXPECT_EQ(mid.find_in_children<Recorder>(), &on_leaf);
   EXPECT_EQ(leaf.find_in_parents<Recorder>(), &on_leaf);
   EXPECT_EQ(mid.find_in_parents<Recorder>(), &on_root);
-  auto shown = scene.find_all<Recorder>();
+  std::vector<Recorder*> shown;
+  scene.each<Recorder>([&](Recorder& r) {
+    if (r.node().active_in_hierarchy()) shown.push_back(&r);
+  });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], &on_root);
   scene.flush_created();

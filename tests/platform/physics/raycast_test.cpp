@@ -38,7 +38,7 @@ TEST(Raycast, NearestOfSeveralShapesOnTheRay) {
   cap.set_radius(0.25f);
   cap.set_height(3.f);  // front at z = 6.25
 
-  auto hit = Physics::raycast(ray_down_z(0.f, 0.f));
+  auto hit = Physics::raycast(scene, ray_down_z(0.f, 0.f));
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->node->name(), "capsule");
   EXPECT_EQ(hit->collider, capsule.get<CapsuleCollider>());
@@ -46,12 +46,12 @@ TEST(Raycast, NearestOfSeveralShapesOnTheRay) {
   EXPECT_NEAR(hit->point.z, 6.25f, kTol);
 
   // Along the capsule's axis, past its cylinder part: the round cap is what is hit.
-  auto cap_hit = Physics::raycast({{10.f, 0.f, 6.f}, {-1.f, 0.f, 0.f}});
+  auto cap_hit = Physics::raycast(scene, {{10.f, 0.f, 6.f}, {-1.f, 0.f, 0.f}});
   ASSERT_TRUE(cap_hit);
   EXPECT_NEAR(cap_hit->point.x, 1.5f, kTol);
 
   std::vector<std::string> all;
-  Physics::raycast_all(ray_down_z(0.f, 0.f), Physics::kInfinity,
+  Physics::raycast_all(scene, ray_down_z(0.f, 0.f), Physics::kInfinity,
                        [&](const RaycastHit& h) { all.push_back(h.node->name()); });
   EXPECT_EQ(all, (std::vector<std::string>{"box", "sphere", "capsule"}));
 }
@@ -66,7 +66,7 @@ TEST(Raycast, MaximumDistanceIsInclusive) {
   };
   for (Case c : {Case{9.4f, false}, Case{9.5f, true}, Case{100.f, true}}) {
     SCOPED_TRACE(c.max_distance);
-    EXPECT_EQ(Physics::raycast(ray_down_z(0.f, 0.f), c.max_distance).has_value(), c.hits);
+    EXPECT_EQ(Physics::raycast(scene, ray_down_z(0.f, 0.f), c.max_distance).has_value(), c.hits);
   }
 }
 
@@ -80,32 +80,32 @@ TEST(Raycast, OnlyEnabledCollidersOnShownLiveNodesCount) {
   back.add<BoxCollider>();
   Ray ray = ray_down_z(0.f, 0.f);
 
-  EXPECT_EQ(hit_name(Physics::raycast(ray)), "front");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray)), "front");
   front_box.set_enabled(false);
-  EXPECT_EQ(hit_name(Physics::raycast(ray)), "back");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray)), "back");
   front_box.set_enabled(true);
   parent.hide();
-  EXPECT_EQ(hit_name(Physics::raycast(ray)), "back") << "a hidden parent hides the collider";
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray)), "back") << "a hidden parent hides the collider";
   parent.show();
-  EXPECT_EQ(hit_name(Physics::raycast(ray)), "front");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray)), "front");
   front.destroy();
-  EXPECT_EQ(hit_name(Physics::raycast(ray)), "back") << "a node on its way out takes no hits";
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray)), "back") << "a node on its way out takes no hits";
   scene.run_destroyed();
-  EXPECT_EQ(hit_name(Physics::raycast(ray)), "back");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray)), "back");
   back.hide();
-  EXPECT_FALSE(Physics::raycast(ray));
+  EXPECT_FALSE(Physics::raycast(scene, ray));
 }
 
 TEST(Raycast, StartInsideOrPointingAwayMisses) {
   Scene scene("s");
   scene.create_node("box").add<BoxCollider>();
   scene.create_node("sphere").add<SphereCollider>().set_radius(2.f);
-  EXPECT_FALSE(Physics::raycast(ray_down_z(0.f, 0.f, 0.f))) << "starts inside both";
-  EXPECT_FALSE(Physics::raycast({{0.f, 0.f, 5.f}, {0.f, 0.f, 1.f}}));
-  EXPECT_FALSE(Physics::raycast(ray_down_z(3.f, 0.f)));
-  EXPECT_FALSE(Physics::raycast({{0.f, 0.f, 5.f}, {0.f, 0.f, 0.f}})) << "no direction";
+  EXPECT_FALSE(Physics::raycast(scene, ray_down_z(0.f, 0.f, 0.f))) << "starts inside both";
+  EXPECT_FALSE(Physics::raycast(scene, {{0.f, 0.f, 5.f}, {0.f, 0.f, 1.f}}));
+  EXPECT_FALSE(Physics::raycast(scene, ray_down_z(3.f, 0.f)));
+  EXPECT_FALSE(Physics::raycast(scene, {{0.f, 0.f, 5.f}, {0.f, 0.f, 0.f}})) << "no direction";
   // A direction that is not unit length is normalised: distances stay in world units.
-  auto hit = Physics::raycast({{0.f, 0.f, 5.f}, {0.f, 0.f, -4.f}});
+  auto hit = Physics::raycast(scene, {{0.f, 0.f, 5.f}, {0.f, 0.f, -4.f}});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 3.f, kTol);
 }
@@ -119,13 +119,13 @@ TEST(Raycast, FollowsRotatedAndScaledParents) {
   parent.transform().set_local_scale({3.f, 1.f, 1.f});
   Node& box = scene.create_node("box", &parent);
   box.add<BoxCollider>();
-  auto hit = Physics::raycast(ray_down_z(0.f, 0.f));
+  auto hit = Physics::raycast(scene, ray_down_z(0.f, 0.f));
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.z, 1.5f, kTol);
   EXPECT_NEAR(hit->distance, 8.5f, kTol);
   // Its world x extent stays 1 wide.
-  EXPECT_TRUE(Physics::raycast(ray_down_z(0.45f, 0.f)));
-  EXPECT_FALSE(Physics::raycast(ray_down_z(0.55f, 0.f)));
+  EXPECT_TRUE(Physics::raycast(scene, ray_down_z(0.45f, 0.f)));
+  EXPECT_FALSE(Physics::raycast(scene, ray_down_z(0.55f, 0.f)));
 
   // A sphere under a scaled, offset parent grows and moves with it.
   Node& holder = scene.create_node("holder");
@@ -134,12 +134,12 @@ TEST(Raycast, FollowsRotatedAndScaledParents) {
   Node& ball = scene.create_node("ball", &holder);
   ball.transform().set_local_position({0.f, 1.f, 0.f});  // world y = 2
   ball.add<SphereCollider>().set_radius(0.5f);           // world radius 1
-  auto ball_hit = Physics::raycast(ray_down_z(20.f, 2.f));
+  auto ball_hit = Physics::raycast(scene, ray_down_z(20.f, 2.f));
   ASSERT_TRUE(ball_hit);
   EXPECT_EQ(ball_hit->node, &ball);
   EXPECT_NEAR(ball_hit->point.z, 1.f, kTol);
-  EXPECT_TRUE(Physics::raycast(ray_down_z(20.f, 2.9f)));
-  EXPECT_FALSE(Physics::raycast(ray_down_z(20.f, 3.1f)));
+  EXPECT_TRUE(Physics::raycast(scene, ray_down_z(20.f, 2.9f)));
+  EXPECT_FALSE(Physics::raycast(scene, ray_down_z(20.f, 3.1f)));
 
   // A capsule along its local y, laid along world x by a rotated parent.
   Node& tilt = scene.create_node("tilt");
@@ -149,13 +149,13 @@ TEST(Raycast, FollowsRotatedAndScaledParents) {
   auto& capsule = pill.add<CapsuleCollider>();
   capsule.set_radius(0.5f);
   capsule.set_height(4.f);
-  EXPECT_EQ(hit_name(Physics::raycast(ray_down_z(-21.9f, 0.f))), "pill");
-  EXPECT_EQ(hit_name(Physics::raycast(ray_down_z(-18.1f, 0.f))), "pill");
-  EXPECT_EQ(hit_name(Physics::raycast(ray_down_z(-20.f, 0.6f))), "none");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray_down_z(-21.9f, 0.f))), "pill");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray_down_z(-18.1f, 0.f))), "pill");
+  EXPECT_EQ(hit_name(Physics::raycast(scene, ray_down_z(-20.f, 0.6f))), "none");
 
   // A zero scale squashes a collider away.
   parent.transform().set_local_scale({0.f, 1.f, 1.f});
-  EXPECT_FALSE(Physics::raycast(ray_down_z(0.f, 0.f)));
+  EXPECT_FALSE(Physics::raycast(scene, ray_down_z(0.f, 0.f)));
 }
 
 class ScreenRay : public ::testing::Test {
@@ -195,7 +195,7 @@ TEST_F(ScreenRay, CentreAndCornersHitTheMatchingWorldPoints) {
     SCOPED_TRACE(c.name);
     Ray ray = cam.screen_point_to_ray(c.pixel);
     EXPECT_NEAR(glm::length(ray.direction), 1.f, kTol);
-    auto hit = Physics::raycast(ray, 100.f);
+    auto hit = Physics::raycast(scene, ray, 100.f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->node->name(), c.name);
     EXPECT_NEAR(glm::length(hit->point - c.world), 0.05f, 1e-3f);
@@ -218,16 +218,16 @@ TEST_F(ScreenRay, TurnedCameraOnAWideScreen) {
   Node& floor = scene.create_node("floor");
   floor.add<BoxCollider>().set_size({100.f, 0.f, 100.f});
 
-  auto centre = Physics::raycast(cam.screen_point_to_ray({960.f, 540.f}));
+  auto centre = Physics::raycast(scene, cam.screen_point_to_ray({960.f, 540.f}));
   ASSERT_TRUE(centre);
   EXPECT_NEAR(glm::length(centre->point), 0.f, kTol);
   float half_h = 8.f * std::tan(glm::radians(30.f));
   float half_w = half_h * 1920.f / 1080.f;
-  auto corner = Physics::raycast(cam.screen_point_to_ray({0.f, 0.f}));
+  auto corner = Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}));
   ASSERT_TRUE(corner);
   EXPECT_NEAR(corner->point.x, -half_w, 1e-3f);
   EXPECT_NEAR(corner->point.z, -half_h, 1e-3f);
-  EXPECT_FALSE(Physics::raycast(cam.screen_point_to_ray({0.f, 0.f}), 5.f))
+  EXPECT_FALSE(Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}), 5.f))
       << "the floor is beyond 5 units";
 }
 

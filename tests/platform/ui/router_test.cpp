@@ -30,6 +30,7 @@ class Router : public ::testing::Test {
     canvas = &scene.create_node("Canvas");
     canvas->add<Canvas>();
     canvas->add<CanvasScaler>().set_match(1.f);
+    router.watch(&scene);
   }
 
   Rect& place(Node& n, glm::vec2 centre_offset, glm::vec2 size) {
@@ -157,7 +158,7 @@ TEST_F(Router, PressIsNotConsumedTheBoardRayCastSeesItToo) {
   EXPECT_EQ(journal, (Journal{"Over.press"}));
   const Pointer& p = input.pointer();
   ASSERT_TRUE(p.pressed_this_frame);
-  auto hit = Physics::raycast(cam.screen_point_to_ray(p.position), 100.f);
+  auto hit = Physics::raycast(scene, cam.screen_point_to_ray(p.position), 100.f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->node, &tube);
 }

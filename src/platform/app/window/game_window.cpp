@@ -136,7 +136,7 @@ void GameWindow::frame(float seconds) {
 void GameWindow::draw() {
   const glm::ivec2 size = window_->drawable_size();
   std::uint64_t signature = app_ ? renderer_->prepare(app_->scenes(), size) : 0;
-  signature = signature * 31 + ui_->prepare(size);
+  signature = signature * 31 + ui_->prepare(app_ ? app_->scenes().loaded() : std::span<Scene* const>{}, size);
   // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
   if (on_demand_ && has_drawn_ && signature == last_signature_) return;
   if (app_) renderer_->draw_prepared();

@@ -120,23 +120,21 @@ void GlRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
 }
 
 std::uint64_t GlRenderer::prepare(SceneManager& scenes, glm::ivec2 viewport) {
-  std::array<Scene*, 2> list = {&scenes.kept(), scenes.active()};
-  return prepare(std::span<Scene* const>(list.data(), list[1] ? 2u : 1u), viewport);
+  return prepare(scenes.loaded(), viewport);
 }
 
 std::uint64_t GlRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   viewport_ = glm::max(viewport, glm::ivec2(1));
   Camera* camera = Camera::main();
-  if (camera && !drawn(scenes, *camera)) camera = nullptr;
+  if (camera && (!camera->is_active() || std::find(scenes.begin(), scenes.end(), &camera->scene()) == scenes.end()))
+    camera = nullptr;
   camera_ = camera;
   clear_ = camera ? camera->clear_color() : glm::vec4(0.f, 0.f, 0.f, 1.f);
   const Backdrop* backdrop = nullptr;
-  for (const Backdrop* b : Backdrop::all()) {
-    if (drawn(scenes, *b)) {
-      backdrop = b;
-      break;
-    }
-  }
+  for (Scene* scene : scenes)
+    scene->each<Backdrop>([&backdrop](const Backdrop& b) {
+      if (b.is_active() && (!backdrop || b.creation_seq() < backdrop->creation_seq())) backdrop = &b;
+    });
   backdrop_colors_[0] = backdrop ? backdrop->top() : Backdrop::kDefaultTop;
   backdrop_colors_[1] = backdrop ? backdrop->bottom() : Backdrop::kDefaultBottom;
   backdrop_glow_value_ = backdrop ? backdrop->glow() : 0.25f;
@@ -219,14 +217,6 @@ void GlRenderer::draw_prepared() {
   if (++frames_ % kSweepInterval == 0) meshes_.sweep();
 }
 
-bool GlRenderer::drawn(std::span<Scene* const> scenes, const Behaviour& b) {
-  if (!b.is_active()) return false;
-  const Scene* own = &b.scene();
-  for (Scene* s : scenes)
-    if (s == own) return true;
-  return false;
-}
-
 void GlRenderer::draw_backdrop() {
   backdrop_.use();
   set_vec3(backdrop_top_, backdrop_colors_[0]);
@@ -251,10 +241,11 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().rotation() * glm::vec3(0.f, 0.f, -1.f);
 
-  for (const MeshRenderer* r : MeshRenderer::all()) {
+  for (Scene* scene : scenes) scene->each<MeshRenderer>([&](const MeshRenderer& renderer) {
+    const MeshRenderer* r = &renderer;
     const Mesh* mesh = r->mesh().get();
     const Material* material = r->material().get();
-    if (!mesh || !material || mesh->indices().empty() || !drawn(scenes, *r)) continue;
+    if (!mesh || !material || mesh->indices().empty() || !r->is_active()) return;
     DrawItem item{r, material, r->transform().world_matrix(), 0.f, r->sorting_order(),
                   r->creation_seq(), kLit};
     switch (material->kind()) {
@@ -265,7 +256,7 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
     }
     if (!material->is_transparent()) {
       opaque_.push_back(item);
-      continue;
+      return;
     }
     glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->bounds().center(), 1.f));
     item.depth = glm::dot(centre - eye, forward);
@@ -277,14 +268,14 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
       item.depth -= 0.5f * std::min(size.x, size.z);
     }
     transparent_.push_back(item);
-  }
-  for (const ParticleEffect* fx : ParticleEffect::all()) {
-    if (fx->alive_count() == 0 || !drawn(scenes, *fx)) continue;
-    auto& out = fx->def().style == ParticleStyle::Confetti ? confetti_ : sparks_;
-    for (const Particle& p : fx->particles())
+  });
+  for (Scene* scene : scenes) scene->each<ParticleEffect>([&](const ParticleEffect& fx) {
+    if (fx.alive_count() == 0 || !fx.is_active()) return;
+    auto& out = fx.def().style == ParticleStyle::Confetti ? confetti_ : sparks_;
+    for (const Particle& p : fx.particles())
       out.push_back({glm::vec4(p.position, p.size), p.color, glm::vec2(p.angle, p.age / p.lifetime)});
-  }
-  // The registries hold no set order; creation order breaks ties so frames are stable. Opaque
+  });
+  // Scenes are visited one after the other; creation order breaks ties so frames are stable. Opaque
   // surfaces of one mesh sit together, so they draw as one instanced call whatever their
   // material.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {

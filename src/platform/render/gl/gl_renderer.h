@@ -100,8 +100,6 @@ class GlRenderer {
   };
   enum Program { kLit, kGlass, kWater, kUnlit, kProgramCount };
 
-  /// Active and in one of the scenes being drawn.
-  static bool drawn(std::span<Scene* const> scenes, const Behaviour& b);
   void collect(std::span<Scene* const> scenes, const Camera& camera);
   std::uint64_t signature() const;
   void draw_backdrop();

@@ -152,12 +152,12 @@ bool UiRenderer::init(std::string* error, const std::string* font_path) {
   return true;
 }
 
-void UiRenderer::render(glm::ivec2 viewport) {
-  prepare(viewport);
+void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  prepare(scenes, viewport);
   draw_prepared();
 }
 
-std::uint64_t UiRenderer::prepare(glm::ivec2 viewport) {
+std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   stats_ = {};
   vertices_.clear();
   batches_.clear();
@@ -165,12 +165,12 @@ std::uint64_t UiRenderer::prepare(glm::ivec2 viewport) {
   if (!program_) return 0;
   ++frame_;
   const ScreenRect screen{{0.f, 0.f}, glm::vec2(glm::max(viewport, glm::ivec2(1)))};
-  for (Canvas* c : Canvas::all_bottom_to_top()) {
-    if (!c->is_active()) continue;
-    Node* parent = c->node().parent();
-    if (parent && parent->find_in_parents<Canvas>()) continue;  // nested canvases draw with their root
-    visit(c->node(), screen);
-  }
+  Canvas::each_in_order(scenes, false, [&](Canvas& c) {
+    if (!c.is_active()) return;
+    Node* parent = c.node().parent();
+    if (parent && parent->find_in_parents<Canvas>()) return;  // nested canvases draw with their root
+    visit(c.node(), screen);
+  });
   if (frame_ % 60 == 0) sweep_texts();
   FrameSignature sig;
   sig.add(viewport);

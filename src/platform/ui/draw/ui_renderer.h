@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,8 @@ struct UiStats {
   int text_uploads = 0;
 };
 
+class Scene;
+
 class UiRenderer {
  public:
   UiRenderer();
@@ -46,11 +49,12 @@ class UiRenderer {
   /// False, with the reason in `error` and the log, when the context cannot run it.
   bool init(std::string* error = nullptr, const std::string* font_path = nullptr);
 
-  /// Draws the canvases into the bound framebuffer of `viewport` pixels, over what is there.
-  void render(glm::ivec2 viewport);
+  /// Draws the canvases of `scenes` into the bound framebuffer of `viewport` pixels, over
+  /// what is there.
+  void render(std::span<Scene* const> scenes, glm::ivec2 viewport);
   /// The two halves of render(): prepare() lays out every quad (and uploads new texts) and
   /// returns the signature of what it will draw; draw_prepared() draws it.
-  std::uint64_t prepare(glm::ivec2 viewport);
+  std::uint64_t prepare(std::span<Scene* const> scenes, glm::ivec2 viewport);
   void draw_prepared();
 
   const UiStats& stats() const { return stats_; }
