@@ -42,6 +42,12 @@ void ObjectPooler::CreateObjPool() {
   }
 }
 
+std::span<Node* const> ObjectPooler::pooled(std::string_view tag) const {
+  auto it = poolDictionary.find(std::string(tag));
+  if (it == poolDictionary.end()) return {};
+  return it->second.items();
+}
+
 void ObjectPooler::CreatenewPool(const std::string& tag, int size, const Template& source) {
   if (poolDictionary.contains(tag) || size <= 0) return;
   poolDictionary.emplace(tag, make_queue(tag, size, source));

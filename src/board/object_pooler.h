@@ -2,7 +2,9 @@
 // Makes every tube, ball and coin image before play and hands them out by tag in strict
 // rotation. Nothing is created or destroyed during play.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,8 @@ class PoolQueue {
     head_ = (head_ + 1) % items_.size();
     return head;
   }
+  /// Every copy, in no set order. Transient; no allocation.
+  std::span<Node* const> items() const { return items_; }
   /// Head first.
   std::vector<Node*> snapshot() const {
     std::vector<Node*> out;
@@ -59,6 +63,9 @@ class ObjectPooler : public SingleInstance<ObjectPooler> {
   Node* SpawnFromPool(const std::string& tag, const glm::vec3& position, const glm::quat& rotation);
   /// The head copy, shown, not placed. The tag must exist.
   Node* FreePool(const std::string& tag);
+  /// Every copy of the tag, in no set order; empty for a tag without a pool. Transient; no
+  /// allocation for short tags.
+  std::span<Node* const> pooled(std::string_view tag) const;
   /// A snapshot of the tag's queue, head first.
   std::vector<Node*> GetFromPool(const std::string& tag) const;
   void CreatenewPool(const std::string& tag, int size, const Template& source);

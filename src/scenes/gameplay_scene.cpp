@@ -18,6 +18,7 @@
 #include "look/camera_scaler.h"
 #include "look/infomation_panel.h"
 #include "look/stylecontroller.h"
+#include "look/theme_look.h"
 #include "look/ui_scaler.h"
 #include "look/watercolor.h"
 #include "platform/audio/audio_source.h"
@@ -61,21 +62,13 @@ constexpr float kTopBar = 270.f;
 constexpr float kBottomBar = 150.f;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 
+// Meshes and materials of every theme, shared by every load of the scene. Pooled copies are
+// made in the default look; the style controller dresses them in the theme in use.
 struct Look {
-  std::shared_ptr<Mesh> ball_mesh = make_sphere(kBallRadius, 16, 10);
-  std::shared_ptr<Mesh> tube_mesh = make_tube({kTubeRadius, kTubeHeight, 0.018f, 18, 4});
-  std::shared_ptr<Material> glass = Material::create(
-      {"TubeGlass", MaterialKind::Glass, {0.85f, 0.95f, 1.f, 0.28f}, 0.9f});
+  std::span<const ThemeLook> themes = ThemeLook::all({kBallRadius, kTubeRadius, kTubeHeight});
   std::shared_ptr<Material> water = Material::create(
       {"Water", MaterialKind::Unlit, {0.35f, 0.75f, 0.95f, 0.55f}, 0.7f});
-  std::vector<std::shared_ptr<Material>> balls;
-
-  Look() {
-    // Entry 0 is never shown: colour ids start at 1.
-    balls.push_back(Material::create({"Ball0", MaterialKind::Lit, {0.5f, 0.5f, 0.5f, 1.f}, 0.8f}));
-    for (const PaletteColor& c : ball_palette())
-      balls.push_back(Material::create({"Ball_" + std::string(c.name), MaterialKind::Lit, c.color, 0.85f}));
-  }
+  const ThemeLook& standard() const { return themes.front(); }
 };
 
 Node& make_tube_node(Scene& scene, Node* parent, const Look& look) {
@@ -86,7 +79,7 @@ Node& make_tube_node(Scene& scene, Node* parent, const Look& look) {
   auto& collider = tube.add<BoxCollider>();
   collider.set_center({0.f, (kSpawPos.y + 0.1f) * 0.5f, 0.f});
   collider.set_size({kTubeRadius * 2.4f, kSpawPos.y + 0.2f, kTubeRadius * 2.4f});
-  tube.add<MeshRenderer>(look.tube_mesh, look.glass);
+  tube.add<MeshRenderer>(look.standard().tube_mesh(), look.standard().glass());
 
   Node& spaw = scene.create_node("Spaw", &tube);
   spaw.transform().set_local_position(kSpawPos);
@@ -113,7 +106,7 @@ Node& make_ball_node(Scene& scene, Node* parent, const Look& look) {
   Node& ball = scene.create_node("Ball", parent);
   ball.add<Ball>();
   ball.add<SphereCollider>().set_radius(kBallRadius * 1.05f);
-  ball.add<MeshRenderer>(look.ball_mesh, look.balls[1]);
+  ball.add<MeshRenderer>(look.standard().ball_mesh(), look.standard().balls()[1]);
   return ball;
 }
 
@@ -147,7 +140,7 @@ void add_audio(Scene& scene) {
   }
 }
 
-void add_camera(Scene& scene) {
+Backdrop& add_camera(Scene& scene) {
   Node& cam = scene.create_node("Main Camera");
   // Aimed at the middle of the board: from the bottom of row 2 to a ball lifted over row 1.
   glm::vec3 eye{0.f, 1.9f, 8.0f};
@@ -160,7 +153,6 @@ void add_camera(Scene& scene) {
   camera.set_field_of_view(45.f);
   camera.set_clip(0.1f, 60.f);
   camera.set_clear_color({0.08f, 0.1f, 0.22f, 1.f});
-  cam.add<Backdrop>();
   CameraScaler& fit = cam.add<CameraScaler>();
   fit.bars = interface_bars;
   fit.board_bounds = [](Bounds& box) {
@@ -176,6 +168,7 @@ void add_camera(Scene& scene) {
     }
     return any;
   };
+  return cam.add<Backdrop>();
 }
 
 void add_water(Scene& scene, const Look& look) {
@@ -186,10 +179,8 @@ void add_water(Scene& scene, const Look& look) {
   water.add<MeshRenderer>(make_quad(40.f, 40.f), look.water);
   Watercolor& tint = water.add<Watercolor>();
   tint.watermaterial = look.water;
-  // Soft tints, kept pale so that no ball colour blends into the water.
-  tint.colors = {{0.55f, 0.75f, 0.95f, 0.30f}, {0.55f, 0.85f, 0.80f, 0.30f},
-                 {0.70f, 0.68f, 0.95f, 0.30f}, {0.95f, 0.70f, 0.82f, 0.28f},
-                 {0.65f, 0.88f, 0.70f, 0.28f}, {0.97f, 0.85f, 0.62f, 0.28f}};
+  // The theme in use brings its own tints; these are the default theme's.
+  tint.colors.assign(look.standard().water().begin(), look.standard().water().end());
 }
 
 void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
@@ -268,10 +259,14 @@ void build_gameplay_scene(Scene& scene) {
   };
 
   scene.create_node("Datacontroll").add<Datacontroll>();
-  scene.create_node("Stylecontroller").add<Stylecontroller>().BallColor = look.balls;
   add_audio(scene);
-  add_camera(scene);
+  Backdrop& backdrop = add_camera(scene);
   add_water(scene, look);
+  // After the pool, the backdrop and the water: it dresses them all in the theme in use.
+  Stylecontroller& style = scene.create_node("Stylecontroller").add<Stylecontroller>();
+  style.BallColor = look.standard().balls();
+  style.looks = look.themes;
+  style.backdrop = &backdrop;
 
   Node& board = scene.create_node("Board");
   Node& row1 = scene.create_node("row1", &board);

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "board/object_pooler.h"
+#include "look/infomation_panel.h"
 #include "look/stylecontroller.h"
+#include "look/theme_look.h"
 #include "look/watercolor.h"
+#include "platform/render/backdrop.h"
+#include "platform/ui/label.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/game_fixture.h"
@@ -9,7 +17,46 @@
 namespace gt::test {
 namespace {
 
-class Style : public GameFixture {};
+class Style : public GameFixture {
+ protected:
+  /// Stores `id` as the theme in use before the game starts.
+  void store_theme_before_start(const std::string& id) {
+    customise = [id](GameSetup& setup) {
+      auto earlier = setup.before_start;
+      setup.before_start = [earlier, id](const AppOptions& o) {
+        if (earlier) earlier(o);
+        Preferences::main().set_text(Stylecontroller::kThemeKey, id);
+      };
+    };
+  }
+  static const ThemeLook& look_of(std::string_view id) {
+    for (const ThemeLook& l : ThemeLook::all())
+      if (l.theme().id == id) return l;
+    throw std::runtime_error("no theme " + std::string(id));
+  }
+  /// Every pooled ball and tube wears `look` (the ball in its colour id's material).
+  void expect_board_in(const ThemeLook& look) {
+    for (Node* n : ObjectPooler::Instance->pooled("ball")) {
+      auto* r = n->get<MeshRenderer>();
+      EXPECT_EQ(r->mesh(), look.ball_mesh());
+      EXPECT_EQ(r->material(), look.balls()[static_cast<std::size_t>(n->get<Ball>()->ID)]);
+    }
+    for (Node* n : ObjectPooler::Instance->pooled("column")) {
+      EXPECT_EQ(n->get<MeshRenderer>()->mesh(), look.tube_mesh());
+      EXPECT_EQ(n->get<MeshRenderer>()->material(), look.glass());
+    }
+    const Theme& t = look.theme();
+    EXPECT_EQ(Watercolor::instance->colors.size(), t.water.size());
+    EXPECT_NE(std::find(t.water.begin(), t.water.end(), Watercolor::instance->watermaterial->color()), t.water.end())
+        << "the water wears one of the theme's tints";
+    Backdrop* backdrop = Stylecontroller::instance->backdrop;
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->top(), t.backdrop_top);
+    EXPECT_EQ(backdrop->bottom(), t.backdrop_bottom);
+    EXPECT_EQ(glm::vec3(InfomationPanel::instance->LevelText->color()), t.ink);
+    EXPECT_EQ(Stylecontroller::instance->look_in_use(), &look);
+  }
+};
 
 TEST_F(Style, ThemeInUseIsEmptyOnAFreshInstallAndSurvivesARestart) {
   start(1);
@@ -28,6 +75,58 @@ TEST_F(Style, BallsTakeTheMaterialOfTheirColourId) {
       EXPECT_EQ(b->node().find_in_children<MeshRenderer>()->material(),
                 Stylecontroller::instance->BallColor[static_cast<std::size_t>(b->ID)]);
     }
+}
+
+TEST_F(Style, PuttingAThemeInUseRestylesTheBoardAtOnceWithoutMovingABall) {
+  start(3);
+  expect_board_in(look_of(kDefaultThemeId));
+  std::vector<glm::vec3> before;
+  std::vector<int> colours;
+  for (Column* c : game().columnList)
+    for (Ball* b : c->balls) {
+      before.push_back(b->transform().position());
+      colours.push_back(b->ID);
+    }
+  const std::size_t water_pick = [] {
+    auto& w = *Watercolor::instance;
+    return static_cast<std::size_t>(std::find(w.colors.begin(), w.colors.end(), w.watermaterial->color()) - w.colors.begin());
+  }();
+
+  for (std::string_view id : {"thememetal", "themeemoji", "themeballcolor"}) {
+    SCOPED_TRACE(std::string(id));
+    Stylecontroller::instance->set_themeuse(std::string(id));  // no frame in between
+    EXPECT_EQ(Stylecontroller::instance->themeuse(), id);
+    expect_board_in(look_of(id));
+    std::size_t k = 0;
+    for (Column* c : game().columnList)
+      for (Ball* b : c->balls) {
+        EXPECT_EQ(b->transform().position(), before[k]);
+        EXPECT_EQ(b->ID, colours[k++]);
+      }
+    auto& w = *Watercolor::instance;
+    EXPECT_EQ(w.watermaterial->color(), w.colors[water_pick % w.colors.size()]) << "the level keeps its pick";
+  }
+}
+
+TEST_F(Style, TheStoredThemeDressesTheBoardAtEveryStart) {
+  store_theme_before_start("themeneon");
+  start(3);
+  expect_board_in(look_of("themeneon"));
+  app.reset();
+  customise = nullptr;
+  start(3);
+  expect_board_in(look_of("themeneon"));
+}
+
+TEST_F(Style, AStoredIdOfNoThemeDrawsTheDefaultWithOneWarningAndIsKept) {
+  store_theme_before_start("themebogus");
+  start(3);
+  expect_board_in(look_of(kDefaultThemeId));
+  auto warnings = texts(startup_log, "warning");
+  ASSERT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& w) { return w.find("themebogus") != std::string::npos; }),
+            1);
+  EXPECT_EQ(Preferences::main().get_text(Stylecontroller::kThemeKey), "themebogus") << "nothing rewritten";
 }
 
 TEST_F(Style, WaterTakesAColourOfItsListAtEveryBuild) {

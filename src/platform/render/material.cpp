@@ -21,6 +21,10 @@ bool Material::is_transparent() const {
     case MaterialKind::Water:
       return true;
     case MaterialKind::Lit:
+    case MaterialKind::Metal:
+    case MaterialKind::Marble:
+    case MaterialKind::Face:
+    case MaterialKind::Glow:
       return false;
     case MaterialKind::Unlit:
       return color_.a < 1.f;

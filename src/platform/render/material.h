@@ -14,6 +14,11 @@ enum class MaterialKind {
   Glass,  // transparent, bright fresnel rim
   Water,  // tinted translucent body
   Unlit,  // flat colour; blended when alpha < 1
+  // Opaque surface styles of game pieces; each is its own program.
+  Metal,   // polished metal: the colour tints a mirrored studio sky
+  Marble,  // a glass marble: deep tinted glass with a bright swirl of the colour inside
+  Face,    // lit like Lit, with a cheerful face painted on the side that looks along +z
+  Glow,    // a neon light: bright core, saturated rim, no shading
 };
 
 struct MaterialDef {

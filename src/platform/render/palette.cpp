@@ -1,6 +1,7 @@
 #include "platform/render/palette.h"
 
 #include <array>
+#include <cmath>
 
 namespace gt {
 namespace {
@@ -28,5 +29,17 @@ constexpr std::array<PaletteColor, 12> kBallPalette{{
 }  // namespace
 
 std::span<const PaletteColor> ball_palette() { return kBallPalette; }
+
+glm::vec3 srgb_to_lab(glm::vec3 srgb) {
+  auto lin = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  glm::vec3 l{lin(srgb.r), lin(srgb.g), lin(srgb.b)};
+  float x = (0.4124f * l.r + 0.3576f * l.g + 0.1805f * l.b) / 0.95047f;
+  float y = 0.2126f * l.r + 0.7152f * l.g + 0.0722f * l.b;
+  float z = (0.0193f * l.r + 0.1192f * l.g + 0.9505f * l.b) / 1.08883f;
+  auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.f / 116.f; };
+  return {116.f * f(y) - 16.f, 500.f * (f(x) - f(y)), 200.f * (f(y) - f(z))};
+}
+
+float lab_distance(glm::vec3 a, glm::vec3 b) { return glm::distance(srgb_to_lab(a), srgb_to_lab(b)); }
 
 }  // namespace gt

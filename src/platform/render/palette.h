@@ -19,4 +19,10 @@ struct PaletteColor {
 /// Static storage: the span stays valid for the program's life.
 std::span<const PaletteColor> ball_palette();
 
+/// sRGB (0..1) to CIE L*a*b* under the D65 white: L* 0..100. Distances in this space follow
+/// how far apart two colours look (CIE76 difference).
+glm::vec3 srgb_to_lab(glm::vec3 srgb);
+/// CIE76 difference of two sRGB colours.
+float lab_distance(glm::vec3 a, glm::vec3 b);
+
 }  // namespace gt

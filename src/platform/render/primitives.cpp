@@ -119,6 +119,133 @@ std::shared_ptr<Mesh> make_tube(const TubeShape& shape) {
   return lathe.build("Tube");
 }
 
+std::shared_ptr<Mesh> make_vessel(const VesselShape& shape) {
+  const std::vector<glm::vec2>& o = shape.outline;
+  if (o.size() < 2) return std::make_shared<Mesh>("Vessel", std::vector<Vertex>{}, std::vector<std::uint32_t>{});
+  const std::size_t n = o.size();
+  const float wall = std::max(shape.wall, 0.001f);
+  // Outward normals: the direction of travel up the outline, turned clockwise.
+  std::vector<glm::vec2> normal(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec2 t = o[std::min(i + 1, n - 1)] - o[i > 0 ? i - 1 : 0];
+    t = glm::length(t) > 0.f ? glm::normalize(t) : glm::vec2(0.f, 1.f);
+    normal[i] = {t.y, -t.x};
+  }
+  // As the tube: up the inside, over the lip, down the outside.
+  std::vector<ProfilePoint> strip;
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec2 p = o[i] - normal[i] * wall;
+    p.x = i == 0 ? 0.f : std::max(p.x, 0.f);
+    glm::vec2 nn = -normal[i];
+    if (p.y < shape.floor) {
+      p.y = shape.floor;  // the inside of a thick base is flat
+      nn = {0.f, 1.f};
+    }
+    strip.push_back({p.x, p.y, nn.x, nn.y});
+  }
+  const glm::vec2 out = normal.back();
+  const glm::vec2 up{-out.y, out.x};
+  const glm::vec2 centre = o.back() - out * (wall * 0.5f);
+  const int lip = 4;
+  for (int i = 1; i < lip; ++i) {
+    float b = kPi * static_cast<float>(i) / static_cast<float>(lip);
+    glm::vec2 dir = -std::cos(b) * out + std::sin(b) * up;
+    glm::vec2 p = centre + dir * (wall * 0.5f);
+    strip.push_back({p.x, p.y, dir.x, dir.y});
+  }
+  for (std::size_t i = n; i-- > 0;) strip.push_back({o[i].x, o[i].y, normal[i].x, normal[i].y});
+  Lathe lathe(shape.segments, 0.f, o.back().y);
+  lathe.add_strip(strip);
+  return lathe.build("Vessel");
+}
+
+std::shared_ptr<Mesh> make_ellipsoid(glm::vec3 radii, int segments, int rings) {
+  rings = std::max(2, rings);
+  segments = std::max(3, segments);
+  std::vector<Vertex> v;
+  std::vector<std::uint32_t> idx;
+  const auto cols = static_cast<std::uint32_t>(segments + 1);
+  for (int i = 0; i <= rings; ++i) {
+    float t = kPi * static_cast<float>(i) / static_cast<float>(rings);
+    for (int j = 0; j <= segments; ++j) {
+      float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+      glm::vec3 unit{std::sin(t) * std::cos(phi), std::cos(t), std::sin(t) * std::sin(phi)};
+      // The normal of a stretched sphere is the unit normal divided by the stretch.
+      v.push_back({unit * radii, glm::normalize(unit / radii),
+                   {static_cast<float>(j) / static_cast<float>(segments), 1.f - static_cast<float>(i) / static_cast<float>(rings)}});
+    }
+  }
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rings); ++i)
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
+      std::uint32_t a = i * cols + j, b = a + cols, c = b + 1, d = a + 1;
+      idx.insert(idx.end(), {a, c, b, a, d, c});
+    }
+  return std::make_shared<Mesh>("Ellipsoid", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> make_rounded_cube(float half, float roundness, int segments, int rings) {
+  // Six gridded faces of a cube pushed out onto the superellipsoid: an even spread of
+  // vertices, so the rounded edges are as smooth as the flat sides.
+  const int grid = std::max(2, std::max(segments, rings) / 4);
+  const float p = std::max(roundness, 2.f);
+  std::vector<Vertex> v;
+  std::vector<std::uint32_t> idx;
+  const glm::vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : axes) {
+    const glm::vec3 up = std::abs(n.y) > 0.5f ? glm::vec3(0.f, 0.f, -1.f) : glm::vec3(0.f, 1.f, 0.f);
+    const glm::vec3 right = glm::cross(up, n);
+    const auto base = static_cast<std::uint32_t>(v.size());
+    for (int j = 0; j <= grid; ++j)
+      for (int i = 0; i <= grid; ++i) {
+        glm::vec2 f{static_cast<float>(i) / static_cast<float>(grid), static_cast<float>(j) / static_cast<float>(grid)};
+        glm::vec3 d = glm::normalize(n + (f.x * 2.f - 1.f) * right + (f.y * 2.f - 1.f) * up);
+        float len = std::pow(std::pow(std::abs(d.x), p) + std::pow(std::abs(d.y), p) + std::pow(std::abs(d.z), p), 1.f / p);
+        glm::vec3 q = d / len;
+        glm::vec3 g{std::copysign(std::pow(std::abs(q.x), p - 1.f), q.x),
+                    std::copysign(std::pow(std::abs(q.y), p - 1.f), q.y),
+                    std::copysign(std::pow(std::abs(q.z), p - 1.f), q.z)};
+        v.push_back({q * half, glm::normalize(g), {f.x, (q.y + 1.f) * 0.5f}});
+      }
+    const auto cols = static_cast<std::uint32_t>(grid + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(grid); ++j)
+      for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(grid); ++i) {
+        std::uint32_t a = base + j * cols + i, b = a + 1, c = b + cols, d = a + cols;
+        idx.insert(idx.end(), {a, b, c, a, c, d});
+      }
+  }
+  return std::make_shared<Mesh>("RoundedCube", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> make_gem(float radius, int facets) {
+  const float r = radius;
+  // Top down (outward normals on the left of travel): table, crown, girdle, pavilion point.
+  std::vector<ProfilePoint> strip = {{0.f, 0.62f * r, 0.f, 1.f},
+                                     {0.58f * r, 0.62f * r, 0.f, 1.f},
+                                     {r, 0.22f * r, 1.f, 0.f},
+                                     {r, 0.08f * r, 1.f, 0.f},
+                                     {0.f, -0.68f * r, 0.f, -1.f}};
+  Lathe lathe(std::max(3, facets), -0.68f * r, 1.3f * r);
+  lathe.add_strip(strip);
+  std::shared_ptr<Mesh> smooth = lathe.build("Gem");
+  // Every triangle gets its own corners with the facet's normal.
+  std::vector<Vertex> v;
+  std::vector<std::uint32_t> idx;
+  const auto& sv = smooth->vertices();
+  const auto& si = smooth->indices();
+  for (std::size_t t = 0; t + 2 < si.size(); t += 3) {
+    Vertex a = sv[si[t]], b = sv[si[t + 1]], c = sv[si[t + 2]];
+    glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(n) < 1e-9f) continue;  // the collapsed rings at the table and the point
+    n = glm::normalize(n);
+    for (Vertex* corner : {&a, &b, &c}) {
+      corner->normal = n;
+      idx.push_back(static_cast<std::uint32_t>(v.size()));
+      v.push_back(*corner);
+    }
+  }
+  return std::make_shared<Mesh>("Gem", std::move(v), std::move(idx));
+}
+
 std::shared_ptr<Mesh> make_water(const WaterShape& shape) {
   const float r = shape.radius;
   const float h = std::max(shape.height, 0.001f);

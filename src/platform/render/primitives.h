@@ -4,6 +4,9 @@
 // on software renderers, so the defaults are as coarse as still looks round.
 
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/render/mesh.h"
 
@@ -28,11 +31,34 @@ struct WaterShape {
   int bottom_rings = 5;
 };
 
+/// An open vessel of revolution (flask, bottle, beaker): `outline` is its outer surface in
+/// the (radius, height) half-plane, from the bottom centre (radius 0) up to the rim. The
+/// inside runs `wall` within it, and a rounded lip joins the two at the rim, so uv.y passes 1
+/// on the lip as on a tube.
+struct VesselShape {
+  std::vector<glm::vec2> outline;
+  float wall = 0.02f;
+  /// Height of the inner floor: above `wall`, a thick glass base.
+  float floor = 0.f;
+  int segments = 24;
+};
+
 /// A UV sphere centred on the origin. `segments` around, `rings` from pole to pole (clamped
 /// to at least 3 and 2). The defaults keep the outline within half a pixel of a true circle
 /// up to about 120 px across; every triangle costs on software renderers.
 std::shared_ptr<Mesh> make_sphere(float radius = 0.5f, int segments = 24, int rings = 14);
 std::shared_ptr<Mesh> make_tube(const TubeShape& shape = {});
+/// An outline of fewer than two points gives an empty mesh.
+std::shared_ptr<Mesh> make_vessel(const VesselShape& shape);
+/// A UV ellipsoid with half extents `radii`, centred on the origin.
+std::shared_ptr<Mesh> make_ellipsoid(glm::vec3 radii, int segments = 24, int rings = 14);
+/// A cube with rounded edges (a superellipsoid of exponent `roundness`, 2 = sphere, higher =
+/// squarer) of half size `half`, centred on the origin.
+std::shared_ptr<Mesh> make_rounded_cube(float half, float roundness = 5.f, int segments = 24,
+                                        int rings = 14);
+/// A cut gem of `facets` sides, flat-shaded so every facet catches the light on its own:
+/// a pointed pavilion below, a flat table on top, `radius` at the girdle, centred on the origin.
+std::shared_ptr<Mesh> make_gem(float radius = 0.5f, int facets = 8);
 std::shared_ptr<Mesh> make_water(const WaterShape& shape = {});
 /// A rectangle in the xy plane centred on the origin, facing +z.
 std::shared_ptr<Mesh> make_quad(float width = 1.f, float height = 1.f);

@@ -51,8 +51,9 @@ bool GlRenderer::init(std::string* error) {
   const std::string prelude = glsl::kLightingPrelude;
   const std::array<std::string, kProgramCount> fragments = {
       prelude + glsl::kLitFragment, prelude + glsl::kGlassFragment,
-      prelude + glsl::kWaterFragment, glsl::kUnlitFragment};
-  const char* names[kProgramCount] = {"lit", "glass", "water", "unlit"};
+      prelude + glsl::kWaterFragment, glsl::kUnlitFragment, prelude + glsl::kMetalFragment,
+      prelude + glsl::kMarbleFragment, prelude + glsl::kFaceFragment, prelude + glsl::kGlowFragment};
+  const char* names[kProgramCount] = {"lit", "glass", "water", "unlit", "metal", "marble", "face", "glow"};
   bool ok = true;
   for (int i = 0; i < kProgramCount && ok; ++i) {
     ok = programs_[i].build(glsl::kMeshVertex, fragments[i].c_str(), why);
@@ -253,6 +254,10 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
       case MaterialKind::Glass: item.program = kGlass; break;
       case MaterialKind::Water: item.program = kWater; break;
       case MaterialKind::Unlit: item.program = kUnlit; break;
+      case MaterialKind::Metal: item.program = kMetal; break;
+      case MaterialKind::Marble: item.program = kMarble; break;
+      case MaterialKind::Face: item.program = kFace; break;
+      case MaterialKind::Glow: item.program = kGlow; break;
     }
     if (!material->is_transparent()) {
       opaque_.push_back(item);

@@ -98,7 +98,7 @@ class GlRenderer {
     glm::vec4 color;
     glm::vec2 angle_life;
   };
-  enum Program { kLit, kGlass, kWater, kUnlit, kProgramCount };
+  enum Program { kLit, kGlass, kWater, kUnlit, kMetal, kMarble, kFace, kGlow, kProgramCount };
 
   void collect(std::span<Scene* const> scenes, const Camera& camera);
   std::uint64_t signature() const;

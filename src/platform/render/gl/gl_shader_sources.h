@@ -19,10 +19,12 @@ uniform vec3 u_camera_pos;
 out vec3 v_view;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_local;
 flat out vec4 v_color;
 flat out vec2 v_shine;
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
+  v_local = a_position;
   v_view = u_camera_pos - world.xyz;
   v_normal = a_normal_matrix * a_normal;
   v_uv = a_uv;
@@ -100,6 +102,89 @@ void main() {
   color += vec3(highlight(n, v) * 0.6);
   float alpha = clamp(v_color.a * (0.5 + 0.5 * (1.0 - facing)) + top * 0.15, 0.0, 1.0);
   o_color = vec4(color, alpha);
+}
+)";
+
+// Polished metal: the colour tints a studio mirrored in the surface (soft boxes above, a dark
+// floor, a crisp horizon line), so the piece reads as metal from any side.
+inline constexpr const char* kMetalFragment = R"(
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(v_view);
+  vec3 r = reflect(-v, n);
+  float up = r.y;
+  vec3 env = mix(u_ground * 0.35, u_sky * 1.25, smoothstep(-0.25, 0.35, up));
+  env += vec3(0.55) * smoothstep(0.55, 0.8, up);
+  env *= 0.55 + 0.45 * smoothstep(0.0, 0.14, abs(up - 0.05));
+  float ndl = max(dot(n, u_light_dir), 0.0);
+  vec3 color = v_color.rgb * (env * 0.85 + u_light_color * ndl * 0.35 + 0.08);
+  color += mix(v_color.rgb, vec3(1.0), 0.5) * highlight(n, v) * 1.2;
+  o_color = vec4(color, 1.0);
+}
+)";
+
+// A glass marble: deep tinted glass with two bright ribbons of the colour wound inside, the sky
+// at its edge and light gathered on the side away from the lamp.
+inline constexpr const char* kMarbleFragment = R"(
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(v_view);
+  float facing = max(dot(n, v), 0.0);
+  float swirl = sin(v_uv.x * 12.566 + v_uv.y * 7.0 + sin(v_uv.y * 6.283) * 1.5);
+  float ribbon = smoothstep(0.1, 0.5, swirl);
+  float ndl = max(dot(n, u_light_dir), 0.0);
+  vec3 deep = v_color.rgb * 0.42 + vec3(0.02, 0.03, 0.05);
+  vec3 bright = mix(v_color.rgb, vec3(1.0), 0.15) * (0.7 + 0.45 * ndl);
+  vec3 color = mix(deep, bright, ribbon);
+  color = mix(color, u_sky, pow(1.0 - facing, 3.0) * 0.55);
+  color += v_color.rgb * max(-dot(n, u_light_dir), 0.0) * 0.3;
+  color += vec3(highlight(n, v) * 1.3);
+  o_color = vec4(color, 1.0);
+}
+)";
+
+// Lit, with a face painted on the side that looks along +z of the mesh: two eyes with a glint,
+// rosy cheeks and a smile, in dark ink (light ink on dark colours), anti-aliased per pixel.
+inline constexpr const char* kFaceFragment = R"(
+in vec3 v_local;
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(v_view);
+  float ndl = max(dot(n, u_light_dir), 0.0);
+  vec3 base = v_color.rgb;
+  vec3 d = normalize(v_local);
+  vec2 p = d.xy;
+  float eyes = min(length(p - vec2(-0.3, 0.2)), length(p - vec2(0.3, 0.2))) - 0.1;
+  float smile = max(abs(length(p - vec2(0.0, 0.14)) - 0.42) - 0.05, p.y + 0.06);
+  float ink_d = min(eyes, smile);
+  float w = fwidth(ink_d) + 1e-4;
+  float front = smoothstep(0.25, 0.4, d.z);
+  float ink = (1.0 - smoothstep(-w, w, ink_d)) * front;
+  float glint_d = min(length(p - vec2(-0.27, 0.24)), length(p - vec2(0.33, 0.24))) - 0.03;
+  float glint = (1.0 - smoothstep(-w, w, glint_d)) * front;
+  float cheek_d = min(length(p - vec2(-0.5, -0.02)), length(p - vec2(0.5, -0.02)));
+  float cheek = (1.0 - smoothstep(0.05, 0.12, cheek_d)) * front * 0.35;
+  float luma = dot(base, vec3(0.299, 0.587, 0.114));
+  vec3 ink_color = luma < 0.3 ? vec3(0.95) : vec3(0.14, 0.07, 0.08);
+  base = mix(base, vec3(1.0, 0.45, 0.5), cheek);
+  base = mix(base, ink_color, ink);
+  base = mix(base, vec3(1.0), glint);
+  vec3 color = base * (ambient(n) + u_light_color * ndl);
+  color += vec3(highlight(n, v));
+  color += u_sky * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
+  o_color = vec4(color, 1.0);
+}
+)";
+
+// A neon light: unshaded, white-hot where it faces the eye, the pure colour towards the rim.
+inline constexpr const char* kGlowFragment = R"(
+void main() {
+  vec3 n = surface_normal();
+  vec3 v = normalize(v_view);
+  float facing = max(dot(n, v), 0.0);
+  vec3 color = mix(v_color.rgb, vec3(1.0), pow(facing, 6.0) * 0.55) * (0.7 + 0.45 * facing);
+  color += vec3(highlight(n, v) * 0.35);
+  o_color = vec4(color, 1.0);
 }
 )";
 
