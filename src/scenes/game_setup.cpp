@@ -1,6 +1,7 @@
 #include "scenes/game_setup.h"
 
 #include "board/datacontroll.h"
+#include "look/theme_picture.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"
 #include "scenes/gameplay_scene.h"
@@ -13,6 +14,7 @@ GameSetup make_game_setup() {
     scenes.add_to_build(kGamePlayScene, build_gameplay_scene);
   };
   setup.register_driver = register_game_driver;
+  setup.sprites = theme_pictures;
   setup.before_start = [](const AppOptions& options) {
     if (options.level) Preferences::main().set_int(Datacontroll::kLevelKey, *options.level);
   };

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/app/app_options.h"
 #include "platform/app/headless_driver.h"
@@ -15,6 +16,7 @@ class AdService;
 class AnalyticsService;
 class AudioBackend;
 class AssetLoader;
+struct SpritePainting;
 
 struct GameSetup {
   /// Adds the game's scenes to the build list (the first is the start scene).
@@ -23,6 +25,8 @@ struct GameSetup {
   std::function<void(HeadlessDriver&)> register_driver;
   /// Runs once the store is open and before the first scene loads (e.g. --level).
   std::function<void(const AppOptions&)> before_start;
+  /// The game's own pictures, painted once when a window takes the app (the interface's atlas).
+  std::function<std::vector<SpritePainting>()> sprites;
 };
 
 class App {
@@ -59,6 +63,7 @@ class App {
 
   SceneManager& scenes() { return *scenes_; }
   const AppOptions& options() const { return options_; }
+  const GameSetup& setup() const { return setup_; }
   /// Replaces the recording audio backend (the window build's mixer).
   void set_audio_backend(std::unique_ptr<AudioBackend> backend);
   /// Called once per frame between tweens and end-of-frame routines (the window draws here).

@@ -54,6 +54,7 @@ void GameWindow::attach(App& app) {
   auto ads = std::make_unique<HouseAdService>();
   ads_ = ads.get();
   AdService::set_main(std::move(ads));
+  if (app.setup().sprites) ui_->add_sprites(app.setup().sprites());
   app.set_render_hook([this] { draw(); });
   refit();
 }

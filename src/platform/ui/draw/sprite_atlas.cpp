@@ -243,6 +243,37 @@ void draw_cell(const Drawing& dr, raster::Image& image, glm::ivec2 origin, int c
     }
 }
 
+// The padding repeats the edge of the sprite, so stretched sprites stay clean at every filter
+// level.
+void pad_cell(raster::Image& image, int ox, int oy) {
+  for (int y = -kPad; y < SpriteAtlas::kCell + kPad; ++y)
+    for (int x = -kPad; x < SpriteAtlas::kCell + kPad; ++x) {
+      if (x >= 0 && x < SpriteAtlas::kCell && y >= 0 && y < SpriteAtlas::kCell) continue;
+      glm::u8vec4 edge = image.at(ox + std::clamp(x, 0, SpriteAtlas::kCell - 1), oy + std::clamp(y, 0, SpriteAtlas::kCell - 1));
+      std::uint8_t* px = &image.rgba[static_cast<std::size_t>(((oy + y) * image.size.x + ox + x) * 4)];
+      px[0] = edge.r;
+      px[1] = edge.g;
+      px[2] = edge.b;
+      px[3] = edge.a;
+    }
+}
+
+// Runs `job(i)` for i in 0..count on a few threads (start-up drawing).
+void parallel_for(std::size_t count, const std::function<void(std::size_t)>& job) {
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+constexpr int kStride = SpriteAtlas::kCell + 2 * kPad;
+glm::ivec2 cell_origin(int cell) { return {(cell % kColumns) * kStride + kPad, (cell / kColumns) * kStride + kPad}; }
+
 }  // namespace
 
 raster::Image SpriteAtlas::draw(std::string_view id, int size) {
@@ -260,7 +291,6 @@ SpriteAtlas::SpriteAtlas() {
   const int stride = kCell + 2 * kPad;
   const int rows = static_cast<int>(list.size() + 1 + kColumns - 1) / kColumns;  // + white
   image_ = raster::Image({kColumns * stride, rows * stride});
-  const glm::vec2 atlas(image_.size);
 
   sprites_.resize(list.size());
   // Every sprite owns its cell, so the cells are drawn in parallel (start-up time).
@@ -269,41 +299,76 @@ SpriteAtlas::SpriteAtlas() {
     const int ox = static_cast<int>(i % kColumns) * stride + kPad;
     const int oy = static_cast<int>(i / kColumns) * stride + kPad;
     draw_cell(dr, image_, {ox, oy}, kCell);
-    // The padding repeats the edge of the sprite, so stretched sprites stay clean at every
-    // filter level.
-    for (int y = -kPad; y < kCell + kPad; ++y)
-      for (int x = -kPad; x < kCell + kPad; ++x) {
-        if (x >= 0 && x < kCell && y >= 0 && y < kCell) continue;
-        glm::u8vec4 edge = image_.at(ox + std::clamp(x, 0, kCell - 1), oy + std::clamp(y, 0, kCell - 1));
-        std::uint8_t* px = &image_.rgba[static_cast<std::size_t>(((oy + y) * image_.size.x + ox + x) * 4)];
-        px[0] = edge.r;
-        px[1] = edge.g;
-        px[2] = edge.b;
-        px[3] = edge.a;
-      }
+    pad_cell(image_, ox, oy);
     SpriteInfo& info = sprites_[i];
     info.id = dr.id;
     info.size = {kCell, kCell};
-    info.uv_min = glm::vec2(ox, oy) / atlas;
-    info.uv_max = glm::vec2(ox + kCell, oy + kCell) / atlas;
     info.border = dr.border;
   };
-  std::atomic<std::size_t> next{0};
-  auto worker = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < list.size();) draw_one(i);
-  };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
+  parallel_for(list.size(), draw_one);
   // The last cell is plain white.
   const std::size_t w = list.size();
   const int wx = static_cast<int>(w % kColumns) * stride, wy = static_cast<int>(w / kColumns) * stride;
   for (int y = 0; y < stride; ++y)
     for (int x = 0; x < stride; ++x) image_.blend(wx + x, wy + y, kWhite, 1.f);
-  white_uv_ = (glm::vec2(wx, wy) + glm::vec2(static_cast<float>(stride) * 0.5f)) / atlas;
+  white_cell_ = static_cast<int>(w);
+  cells_ = white_cell_ + 1;
+  for (std::size_t i = 0; i < sprites_.size(); ++i) cell_of_.push_back(static_cast<int>(i));
+  place_cells();
   for (std::size_t i = 0; i < sprites_.size(); ++i) index_.emplace(sprites_[i].id, i);
+}
+
+void SpriteAtlas::place_cells() {
+  const glm::vec2 atlas(image_.size);
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    glm::ivec2 o = cell_origin(cell_of_[i]);
+    sprites_[i].uv_min = glm::vec2(o) / atlas;
+    sprites_[i].uv_max = glm::vec2(o + glm::ivec2(kCell)) / atlas;
+  }
+  glm::ivec2 w = cell_origin(white_cell_) - glm::ivec2(kPad);
+  white_uv_ = (glm::vec2(w) + glm::vec2(static_cast<float>(kStride) * 0.5f)) / atlas;
+}
+
+std::size_t SpriteAtlas::add(std::span<const SpritePainting> extra) {
+  std::vector<const SpritePainting*> fresh;
+  for (const SpritePainting& p : extra) {
+    if (!p.paint || index_.contains(p.id)) continue;
+    bool twice = false;
+    for (const SpritePainting* f : fresh) twice = twice || f->id == p.id;
+    if (!twice) fresh.push_back(&p);
+  }
+  if (fresh.empty()) return 0;
+  // The atlas grows by whole rows; the rows drawn so far keep their pixels.
+  const int first = cells_;
+  const int rows = (first + static_cast<int>(fresh.size()) + kColumns - 1) / kColumns;
+  raster::Image grown({image_.size.x, rows * kStride});
+  std::copy(image_.rgba.begin(), image_.rgba.end(), grown.rgba.begin());
+  image_ = std::move(grown);
+  std::vector<raster::Image> cells(fresh.size());
+  parallel_for(fresh.size(), [&](std::size_t i) {
+    cells[i] = raster::Image({kCell, kCell});
+    fresh[i]->paint(cells[i]);
+  });
+  // Sprites may be found by the id views the index holds, so the list is reserved first.
+  sprites_.reserve(sprites_.size() + fresh.size());
+  index_.clear();
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    const int cell = first + static_cast<int>(i);
+    const glm::ivec2 o = cell_origin(cell);
+    for (int y = 0; y < kCell; ++y)
+      std::copy_n(&cells[i].rgba[static_cast<std::size_t>(y * kCell * 4)], kCell * 4,
+                  &image_.rgba[static_cast<std::size_t>(((o.y + y) * image_.size.x + o.x) * 4)]);
+    pad_cell(image_, o.x, o.y);
+    SpriteInfo info;
+    info.id = fresh[i]->id;
+    info.size = {kCell, kCell};
+    sprites_.push_back(std::move(info));
+    cell_of_.push_back(cell);
+  }
+  cells_ = first + static_cast<int>(fresh.size());
+  place_cells();
+  for (std::size_t i = 0; i < sprites_.size(); ++i) index_.emplace(sprites_[i].id, i);
+  return fresh.size();
 }
 
 const SpriteInfo* SpriteAtlas::find(std::string_view id) const {

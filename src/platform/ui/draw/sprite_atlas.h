@@ -5,6 +5,7 @@
 // the pixels. Any thread, but build it once.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ struct SpriteInfo {
   float pixels_per_unit = 1.f;
 };
 
+/// A sprite the game paints itself at start-up: `paint` fills a kCell x kCell image (straight
+/// alpha, rows from the top). It may run on any thread, alongside the other paintings.
+struct SpritePainting {
+  std::string id;
+  std::function<void(raster::Image& cell)> paint;
+};
+
 class SpriteAtlas {
  public:
   /// Edge length of one sprite cell in atlas pixels.
@@ -42,6 +50,11 @@ class SpriteAtlas {
   /// One sprite drawn alone into a square of `size` pixels (the app icon, large previews);
   /// an empty image for an unknown id. Any thread.
   static raster::Image draw(std::string_view id, int size);
+
+  /// Paints the sprites of `extra` whose ids the atlas lacks and adds them (in parallel); an id
+  /// it already holds keeps its picture. Returns how many were added. Texture coordinates of
+  /// every sprite change when the atlas grows: look them up again.
+  std::size_t add(std::span<const SpritePainting> extra);
 
   /// The sprite of `id`, or null when the game drew none of that name (transient pointer,
   /// valid for the atlas's life).
@@ -56,8 +69,14 @@ class SpriteAtlas {
  private:
   std::vector<SpriteInfo> sprites_;
   std::unordered_map<std::string_view, std::size_t> index_;
+  /// Sets the texture coordinates of every sprite from its cell, for the atlas's height.
+  void place_cells();
+
   raster::Image image_;
   glm::vec2 white_uv_{0.f};
+  std::vector<int> cell_of_;  // the atlas cell of each sprite
+  int white_cell_ = 0;
+  int cells_ = 0;             // cells in use, the white one included
 };
 
 }  // namespace gt

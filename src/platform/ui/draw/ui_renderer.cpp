@@ -104,6 +104,12 @@ UiRenderer::~UiRenderer() {
   if (program_) glDeleteProgram(program_);
 }
 
+void UiRenderer::add_sprites(std::span<const SpritePainting> sprites) {
+  if (!atlas_ || atlas_->add(sprites) == 0) return;
+  if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
+  atlas_texture_ = upload_premultiplied(atlas_->image(), true);
+}
+
 bool UiRenderer::init(std::string* error, const std::string* font_path) {
   std::string why;
   GLuint vs = compile(GL_VERTEX_SHADER, kVertex, why);

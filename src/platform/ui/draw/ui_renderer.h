@@ -49,6 +49,9 @@ class UiRenderer {
   /// False, with the reason in `error` and the log, when the context cannot run it.
   bool init(std::string* error = nullptr, const std::string* font_path = nullptr);
 
+  /// Paints the game's own sprites that the atlas lacks and uploads the grown atlas (start-up).
+  void add_sprites(std::span<const SpritePainting> sprites);
+
   /// Draws the canvases of `scenes` into the bound framebuffer of `viewport` pixels, over
   /// what is there.
   void render(std::span<Scene* const> scenes, glm::ivec2 viewport);
