@@ -11,6 +11,8 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
+#include "look/stylecontroller.h"
+#include "look/theme.h"
 #include "platform/ads/house_ad_service.h"
 #include "platform/app/app.h"
 #include "platform/app/window/frame_loop.h"
@@ -197,6 +199,48 @@ TEST_F(GameWindowTest, AStillBoardDrawsNothingUntilATapWhoseFrameIsDrawnAtOnce) 
   EXPECT_LE(turns, 2) << "drawn within a display frame of the tap";
   turn_for(0.5);
   EXPECT_LT(distance(pixel_of(top->transform()), colour_of(*top)), 75.f) << "drawn where it hovers";
+}
+
+TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook) {
+  // Where the balls stand and a point on each tube's glass near its foot.
+  std::vector<glm::vec2> ball_points, tube_points;
+  std::vector<int> ids;
+  for (Column* c : game().columnList) {
+    for (Ball* b : c->balls) {
+      ball_points.emplace_back(Camera::main()->world_to_screen_point(b->transform().position()));
+      ids.push_back(b->ID);
+    }
+    tube_points.emplace_back(Camera::main()->world_to_screen_point(c->transform().position() + glm::vec3(0.f, 0.06f, 0.f)));
+  }
+  ASSERT_FALSE(ids.empty());
+  auto sample = [&](const std::vector<glm::vec2>& at) {
+    std::vector<glm::u8vec4> out;
+    for (glm::vec2 p : at) out.push_back(pixel(p));
+    return out;
+  };
+  auto change = [](glm::u8vec4 a, glm::u8vec4 b) { return distance(a, glm::vec3(b.r, b.g, b.b) / 255.f); };
+  const auto classic_balls = sample(ball_points), classic_tubes = sample(tube_points);
+
+  const Theme& smiley = *find_theme("themeemoji");
+  Stylecontroller::instance->set_themeuse(std::string(smiley.id));
+  frames(2);
+  const auto smiley_balls = sample(ball_points), smiley_tubes = sample(tube_points);
+  const Theme& classic = *find_theme(kDefaultThemeId);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const auto id = static_cast<std::size_t>(ids[i] - 1);
+    const float own = distance(smiley_balls[i], glm::vec3(smiley.balls[id]));
+    EXPECT_LT(own, 75.f) << "ball " << i << " shows its colour in the new theme";
+    EXPECT_LT(own, distance(smiley_balls[i], glm::vec3(classic.balls[id])) + 1.f) << "ball " << i;
+  }
+  for (std::size_t i = 0; i < tube_points.size(); ++i)
+    EXPECT_GT(change(smiley_tubes[i], classic_tubes[i]), 30.f) << "tube " << i << " changed its glass";
+
+  // And back: the first picture again, nothing left over from the other theme.
+  Stylecontroller::instance->set_themeuse(std::string(kDefaultThemeId));
+  frames(2);
+  const auto again_balls = sample(ball_points), again_tubes = sample(tube_points);
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_LT(change(again_balls[i], classic_balls[i]), 6.f) << "ball " << i;
+  for (std::size_t i = 0; i < tube_points.size(); ++i) EXPECT_LT(change(again_tubes[i], classic_tubes[i]), 6.f) << "tube " << i;
 }
 
 TEST_F(GameWindowTest, ResizingRefitsTheCameraAndTheCanvas) {
