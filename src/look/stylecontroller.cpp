@@ -26,7 +26,10 @@ void Stylecontroller::set_themeuse(const std::string& id) {
 }
 
 void Stylecontroller::CheckItem() {
-  for (ItemShopControll* item : scene().find_all<ItemShopControll>()) item->CheckItem();
+  // Items under a hidden page wait for their own redraw when they are shown.
+  scene().each<ItemShopControll>([](ItemShopControll& item) {
+    if (item.node().active_in_hierarchy()) item.CheckItem();
+  });
 }
 
 void Stylecontroller::on_start() {
