@@ -35,7 +35,31 @@ bool random_game_stuck(PackedBoard board, int n, DealRandom& random, int max_mov
   return false;  // wandering, not stuck
 }
 
+// The level's start as the search sees it; false when it does not fit a packed board.
+bool pack_start(const LevelAsset& level, PackedBoard& start) {
+  if (level.column.size() > static_cast<size_t>(kMaxBoardTubes)) return false;
+  for (size_t i = 0; i < level.column.size(); ++i) {
+    const auto& balls = level.column[i].balls;
+    if (balls.size() > static_cast<size_t>(kTubeCapacity)) return false;
+    PackedTube t = 0;
+    for (size_t b = 0; b < balls.size(); ++b) {
+      if (balls[b].ID < 1 || balls[b].ID > kMaxBoardColour) return false;
+      t = static_cast<PackedTube>(t | (balls[b].ID << (4 * b)));
+    }
+    start.tubes[i] = t;
+  }
+  return true;
+}
+
 }  // namespace
+
+int moves_lower_bound_of(const LevelAsset& level) {
+  PackedBoard start;
+  if (!pack_start(level, start)) return 0;
+  const int n = static_cast<int>(level.column.size());
+  start.sort(n);
+  return moves_lower_bound(start, n);
+}
 
 Difficulty measure_difficulty(const LevelAsset& level, uint64_t seed,
                               const DifficultyOptions& options) {
@@ -49,14 +73,7 @@ Difficulty measure_difficulty(const LevelAsset& level, uint64_t seed,
 
   const int n = static_cast<int>(level.column.size());
   PackedBoard start;
-  for (int i = 0; i < n; ++i) {
-    const auto& balls = level.column[static_cast<size_t>(i)].balls;
-    PackedTube t = 0;
-    for (size_t b = 0; b < balls.size(); ++b) {
-      t = static_cast<PackedTube>(t | (balls[b].ID << (4 * b)));
-    }
-    start.tubes[static_cast<size_t>(i)] = t;
-  }
+  pack_start(level, start);  // the solver has accepted it
   DealRandom random(seed);
   int stuck = 0;
   for (int g = 0; g < options.random_games; ++g) {

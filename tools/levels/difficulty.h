@@ -26,6 +26,10 @@ struct Difficulty {
   double score = 0.0;
 };
 
+/// A lower bound on the moves of every solution of `level` (the solver's own); 0 for a level
+/// the solver cannot take. Pure.
+int moves_lower_bound_of(const LevelAsset& level);
+
 /// Measures `level`; `seed` drives the random games. Pure; any thread.
 Difficulty measure_difficulty(const LevelAsset& level, uint64_t seed,
                               const DifficultyOptions& options = {});

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <unordered_map>
 #include <thread>
 
+#include "deal_index.h"
 #include "level_files.h"
 
 namespace gt {
@@ -69,6 +71,15 @@ std::vector<std::string> check_level(const LevelAsset& level, const std::string&
       fault("first tube is empty; the level would count as won during its own build");
     if (complete)
       fault("first tube is complete; the level would count as won during its own build");
+    // A tube that starts complete is a tube the player never touches.
+    for (size_t t = 1; t < level.column.size(); ++t) {
+      const auto& balls = level.column[t].balls;
+      if (balls.size() == static_cast<size_t>(kDefaultMaxball) &&
+          std::all_of(balls.begin(), balls.end(),
+                      [&](const BallAsset& b) { return b.ID == balls[0].ID; })) {
+        fault("tube " + std::to_string(level.column[t].ID) + " is complete at the start");
+      }
+    }
   }
   if (level.percent150G < 0 || level.percent150G > 100) {
     fault("percent150G " + std::to_string(level.percent150G) + " outside 0..100");
@@ -127,6 +138,7 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
   std::vector<std::filesystem::path> paths;
   for (const auto& [number, path] : files) paths.push_back(path);
   std::vector<std::vector<std::string>> results(paths.size());
+  std::vector<Deal> deals(paths.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < paths.size(); i = next++) {
@@ -137,6 +149,10 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
         continue;
       }
       results[i] = check_level(*level, paths[i].filename().string(), options);
+      for (const ColumnAsset& c : level->column) {
+        deals[i].emplace_back();
+        for (const BallAsset& b : c.balls) deals[i].back().push_back(b.ID);
+      }
     }
   };
   unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
@@ -145,6 +161,21 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
+  // The same deal twice, up to tube order and colour names, is one level played twice.
+  std::unordered_map<uint64_t, std::vector<size_t>> by_invariant;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (deals[i].empty()) continue;  // not read
+    auto& bucket = by_invariant[DealIndex::invariant(deals[i])];
+    for (size_t k : bucket) {
+      if (DealIndex::same_deal(deals[k], deals[i])) {
+        results[i].push_back(paths[i].filename().string() + ": the same deal as " +
+                             paths[k].filename().string() +
+                             " (up to the order of tubes and the names of colours)");
+        break;
+      }
+    }
+    bucket.push_back(i);
+  }
   for (auto& r : results) report.faults.insert(report.faults.end(), r.begin(), r.end());
   return report;
 }

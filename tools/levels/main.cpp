@@ -1,4 +1,4 @@
-// levels: solve, check and generate the game's level files.
+// levels: solve, check, generate and plot the game's level files.
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -8,6 +8,7 @@
 #include "level_checker.h"
 #include "level_files.h"
 #include "level_generator.h"
+#include "score_plot.h"
 #include "solver.h"
 
 namespace {
@@ -54,7 +55,18 @@ int run_check(const std::string& dir, unsigned threads) {
   return report.ok() ? 0 : 1;
 }
 
-int run_generate(int count, uint64_t seed, const std::string& out, unsigned threads) {
+bool write_plot(const std::vector<gt::CurveRow>& rows, const std::string& png) {
+  std::string error;
+  if (!gt::draw_score_plot(rows, png, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  std::fprintf(stderr, "plot written to %s\n", png.c_str());
+  return true;
+}
+
+int run_generate(int count, uint64_t seed, const std::string& out, unsigned threads,
+                 const std::string& png) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(out, ec);
@@ -78,36 +90,61 @@ int run_generate(int count, uint64_t seed, const std::string& out, unsigned thre
     if (n && *n > count) fs::remove(entry.path(), ec);
   }
   int over = 0;
+  int kinds[5] = {};
+  std::vector<gt::CurveRow> rows;
   for (size_t i = 0; i < levels.size(); ++i) {
     std::string error;
     if (!gt::write_level_file(out, static_cast<int>(i + 1), levels[i].asset, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
-    if (levels[i].over_limit) ++over;
-  }
-  std::printf(
-      "level colours tubes moves shortest positions dead_ends score percent150G breather\n");
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const auto& g = levels[i];
-    int colours = 0;
-    for (const auto& c : g.asset.column) {
-      for (const auto& b : c.balls) colours = std::max(colours, b.ID);
+    if (levels[i].over_limit) {
+      ++over;
+      std::fprintf(stderr, "level %zu (%s): no deal fitted its limit; the easiest was taken\n",
+                   i + 1, gt::level_kind_name(levels[i].kind));
     }
-    std::printf("%zu %d %zu %d %d %llu %.2f %.1f %d %d\n", i + 1, colours, g.asset.column.size(),
-                g.difficulty.solution_length, g.difficulty.optimal ? 1 : 0,
-                static_cast<unsigned long long>(g.difficulty.positions), g.difficulty.dead_end_rate,
-                g.difficulty.score, g.asset.percent150G, g.breather ? 1 : 0);
+    ++kinds[static_cast<int>(levels[i].kind)];
+    rows.push_back(gt::curve_row(levels[i].asset, static_cast<int>(i + 1), levels[i].difficulty));
   }
+  std::fputs(gt::curve_table(rows).c_str(), stdout);
   std::fprintf(stderr, "%d levels written to %s in %.1f s (%d over the climb limit)\n", count,
                out.c_str(), seconds, over);
+  for (int k = 0; k < 5; ++k) {
+    std::fprintf(stderr, "  %s: %d\n", gt::level_kind_name(static_cast<gt::LevelKind>(k)),
+                 kinds[k]);
+  }
+  if (!png.empty() && !write_plot(rows, png)) return 2;
   return 0;
+}
+
+int run_plot(const std::string& dir, const std::string& png, unsigned threads) {
+  std::vector<gt::LevelAsset> levels;
+  for (int n = 1;; ++n) {
+    const std::filesystem::path path =
+        std::filesystem::path(dir) / ("Level" + std::to_string(n) + ".json");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) break;
+    std::string error;
+    const auto level = gt::read_level_file(path, &error);
+    if (!level) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    levels.push_back(*level);
+  }
+  if (levels.empty()) {
+    std::fprintf(stderr, "%s: no level files (Level1.json, ...)\n", dir.c_str());
+    return 2;
+  }
+  const auto rows = gt::measure_curve(levels, threads);
+  std::fputs(gt::curve_table(rows).c_str(), stdout);
+  return write_plot(rows, png) ? 0 : 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Level tools of Glass Tubes: solve, check and generate level files"};
+  CLI::App app{"Level tools of Glass Tubes: solve, check, generate and plot level files"};
   app.require_subcommand(1);
 
   std::string solve_file;
@@ -135,9 +172,21 @@ int main(int argc, char** argv) {
   generate->add_option("--seed", seed, "Seed")->required();
   generate->add_option("--out", out, "Output directory")->required();
   generate->add_option("--threads", gen_threads, "Worker threads (0: one per core)");
+  std::string gen_plot;
+  generate->add_option("--plot", gen_plot, "Also draw the score curve to this PNG file");
+
+  std::string plot_dir;
+  std::string plot_out;
+  unsigned plot_threads = 0;
+  auto* plot = app.add_subcommand(
+      "plot", "Measure every level of a directory, print the curve and draw it as PNG");
+  plot->add_option("DIR", plot_dir, "Level directory")->required();
+  plot->add_option("--out", plot_out, "PNG file to write")->required();
+  plot->add_option("--threads", plot_threads, "Worker threads (0: one per core)");
 
   CLI11_PARSE(app, argc, argv);
   if (*solve) return run_solve(solve_file, fast, budget);
   if (*check) return run_check(check_dir, check_threads);
-  return run_generate(count, seed, out, gen_threads);
+  if (*plot) return run_plot(plot_dir, plot_out, plot_threads);
+  return run_generate(count, seed, out, gen_threads, gen_plot);
 }

@@ -18,6 +18,9 @@ using testing_support::kLargeUnsolvable;
 using testing_support::level_of;
 
 const std::vector<std::vector<int32_t>> kGoodDeal = {{1, 2, 1, 2}, {2, 1, 2, 1}, {}, {}};
+// Good deals that differ from kGoodDeal and from each other, for the other levels of a set.
+const std::vector<std::vector<int32_t>> kOtherDeal = {{1, 2, 2, 1}, {2, 1, 1, 2}, {}, {}};
+const std::vector<std::vector<int32_t>> kThirdDeal = {{1, 1, 2, 2}, {2, 2, 1, 1}, {}, {}};
 
 // A fresh directory with Level1 good and Level2 made by `make`.
 class BadSet : public testing::Test {
@@ -75,8 +78,28 @@ TEST_F(BadSet, ACompleteFirstTube) {
       "Level2.json: first tube is complete; the level would count as won during its own build");
 }
 
+TEST_F(BadSet, ACompleteTubeElsewhere) {
+  write_level(2, level_of({{1, 2, 1, 2}, {2, 1, 2, 1}, {3, 3, 3, 3}, {}}));
+  EXPECT_EQ(only_fault(), "Level2.json: tube 3 is complete at the start");
+}
+
+TEST_F(BadSet, TheSameDealUpToTubeOrderAndColourNames) {
+  write_level(2, level_of(kOtherDeal));
+  // Level 1 with its tubes reordered and colours 1 and 2 swapped.
+  write_level(3, level_of({{}, {1, 2, 1, 2}, {}, {2, 1, 2, 1}}));
+  write_level(4, level_of({{2, 1, 1, 2}, {}, {1, 2, 2, 1}, {}}));
+  const CheckReport report = check_level_dir(dir_);
+  const std::vector<std::string> want = {
+      "Level3.json: first tube is empty; the level would count as won during its own build",
+      "Level3.json: the same deal as Level1.json (up to the order of tubes and the names of "
+      "colours)",
+      "Level4.json: the same deal as Level2.json (up to the order of tubes and the names of "
+      "colours)"};
+  EXPECT_EQ(report.faults, want);
+}
+
 TEST_F(BadSet, AnEmptyFirstTube) {
-  write_level(2, level_of({{}, {1, 2, 1, 2}, {2, 1, 2, 1}, {}}));
+  write_level(2, level_of({{}, {1, 2, 2, 1}, {2, 1, 1, 2}, {}}));
   EXPECT_EQ(only_fault(),
             "Level2.json: first tube is empty; the level would count as won during its own build");
 }
@@ -149,8 +172,8 @@ TEST_F(BadSet, FileFaults) {
 }
 
 TEST_F(BadSet, LevelNumbersWithoutGaps) {
-  write_level(3, level_of(kGoodDeal));
-  write_level(7, level_of(kGoodDeal));
+  write_level(3, level_of(kOtherDeal));
+  write_level(7, level_of(kThirdDeal));
   write("Level07.json", "{}");
   const CheckReport report = check_level_dir(dir_);
   const std::vector<std::string> want = {
@@ -177,7 +200,7 @@ TEST_F(BadSet, TheCommandPrintsFaultsAndFails) {
   EXPECT_NE(out.find("Level2.json: tube ID 1 used 2 times\n"), std::string::npos) << out;
   EXPECT_NE(out.find("2 level files checked"), std::string::npos) << out;
 
-  write_level(2, level_of(kGoodDeal));
+  write_level(2, level_of(kOtherDeal));
   pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   while (fgets(buf, sizeof buf, pipe) != nullptr) {
