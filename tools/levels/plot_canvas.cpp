@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <span>
 
-#include "platform/render/png_file.h"
+#include "platform/app/window/screenshot.h"
 
 namespace gt {
 namespace {
@@ -73,63 +72,50 @@ const Glyph* glyph_of(char c) {
   return nullptr;
 }
 
+glm::vec4 colour_of(Rgb c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
+
 }  // namespace
 
 PlotCanvas::PlotCanvas(int width, int height, Rgb background)
-    : width_(std::max(1, width)), height_(std::max(1, height)) {
-  rgb_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
+    : width_(std::max(1, width)), height_(std::max(1, height)), image_({width_, height_}) {
   fill_rect(0, 0, width_ - 1, height_ - 1, background);
 }
 
 Rgb PlotCanvas::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
-  return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
-}
-
-void PlotCanvas::put(int x, int y, Rgb colour) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
-  rgb_[i] = colour.r;
-  rgb_[i + 1] = colour.g;
-  rgb_[i + 2] = colour.b;
+  const glm::u8vec4 p = image_.at(x, y);
+  return {p.r, p.g, p.b};
 }
 
 void PlotCanvas::fill_rect(int x0, int y0, int x1, int y1, Rgb colour) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, width_ - 1);
-  y1 = std::min(y1, height_ - 1);
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) put(x, y, colour);
+  const glm::vec4 c = colour_of(colour);
+  for (int y = std::max(y0, 0); y <= std::min(y1, height_ - 1); ++y) {
+    for (int x = std::max(x0, 0); x <= std::min(x1, width_ - 1); ++x) image_.blend(x, y, c, 1.f);
   }
 }
 
 void PlotCanvas::line(double x0, double y0, double x1, double y1, double thickness, Rgb colour) {
-  // Every pixel whose centre lies within half the thickness of the segment.
-  const double half = std::max(thickness, 1.0) / 2.0;
-  const double dx = x1 - x0;
-  const double dy = y1 - y0;
-  const double length2 = dx * dx + dy * dy;
-  const int left = static_cast<int>(std::floor(std::min(x0, x1) - half));
-  const int right = static_cast<int>(std::ceil(std::max(x0, x1) + half));
-  const int top = static_cast<int>(std::floor(std::min(y0, y1) - half));
-  const int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + half));
+  const float half = static_cast<float>(std::max(thickness, 1.0) / 2.0);
+  const glm::vec2 a{static_cast<float>(x0), static_cast<float>(y0)};
+  const glm::vec2 b{static_cast<float>(x1), static_cast<float>(y1)};
+  const glm::vec4 c = colour_of(colour);
+  const int left = static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1));
+  const int right = static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1));
+  const int top = static_cast<int>(std::floor(std::min(a.y, b.y) - half - 1));
+  const int bottom = static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1));
   for (int y = std::max(top, 0); y <= std::min(bottom, height_ - 1); ++y) {
     for (int x = std::max(left, 0); x <= std::min(right, width_ - 1); ++x) {
-      const double px = x + 0.5 - x0;
-      const double py = y + 0.5 - y0;
-      const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-      const double ex = px - t * dx;
-      const double ey = py - t * dy;
-      if (ex * ex + ey * ey <= half * half) put(x, y, colour);
+      const glm::vec2 centre{x + 0.5f, y + 0.5f};
+      image_.blend(x, y, c, raster::coverage(raster::capsule(centre, a, b, half)));
     }
   }
 }
 
-void PlotCanvas::dot(double x, double y, double radius, Rgb colour) { line(x, y, x, y, 2 * radius, colour); }
+void PlotCanvas::dot(double x, double y, double radius, Rgb colour) {
+  line(x, y, x, y, 2 * radius, colour);
+}
 
 void PlotCanvas::text(int x, int y, const std::string& s, int scale, Rgb colour) {
   scale = std::max(scale, 1);
@@ -153,7 +139,9 @@ int PlotCanvas::text_width(const std::string& s, int scale) {
 }
 
 bool PlotCanvas::write_png(const std::string& path, std::string* error) const {
-  return write_png_rgb(path, width_, height_, std::span<const uint8_t>(rgb_), error);
+  if (save_png(path, image_)) return true;
+  if (error != nullptr) *error = path + ": cannot be written";
+  return false;
 }
 
 }  // namespace gt

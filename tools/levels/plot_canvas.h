@@ -1,10 +1,11 @@
 #pragma once
-// A small RGB raster for the level tools' plots: rectangles, lines, dots and text in a built-in
-// 5x7 pixel font, written out as PNG.
+// An opaque canvas for the level tools' plots: rectangles, anti-aliased lines and dots (drawn
+// with the interface's shape rasteriser), text in a built-in 5x7 pixel font, written as PNG.
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/ui/draw/shape_raster.h"
 
 namespace gt {
 
@@ -35,11 +36,9 @@ class PlotCanvas {
   bool write_png(const std::string& path, std::string* error) const;
 
  private:
-  void put(int x, int y, Rgb colour);
-
   int width_;
   int height_;
-  std::vector<uint8_t> rgb_;
+  raster::Image image_;
 };
 
 }  // namespace gt

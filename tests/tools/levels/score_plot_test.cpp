@@ -21,10 +21,16 @@ TEST(PlotCanvas, DrawsLinesDotsAndTextAndClipsAtTheEdges) {
   const Rgb white{255, 255, 255};
   const Rgb red{200, 0, 0};
   PlotCanvas canvas(40, 30, white);
-  canvas.line(2, 2, 30, 2, 3, red);
+  // Along the centres of row 2: rows 1 to 3 are covered, the rows beyond are not touched.
+  canvas.line(2, 2.5, 30, 2.5, 3, red);
   EXPECT_TRUE(same(canvas.at(2, 2), red));
+  EXPECT_TRUE(same(canvas.at(16, 1), red));
   EXPECT_TRUE(same(canvas.at(16, 3), red));
-  EXPECT_TRUE(same(canvas.at(16, 6), white)) << "a 3 pixel line is no wider";
+  EXPECT_TRUE(same(canvas.at(16, 0), white)) << "a 3 pixel line is no wider";
+  EXPECT_TRUE(same(canvas.at(16, 5), white));
+  const Rgb edge = canvas.at(31, 2);  // half covered past the round end
+  EXPECT_GT(edge.g, 0);
+  EXPECT_LT(edge.g, 255);
   canvas.dot(20, 20, 3, red);
   EXPECT_TRUE(same(canvas.at(20, 20), red));
   EXPECT_TRUE(same(canvas.at(20, 25), white));

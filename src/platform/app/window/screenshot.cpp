@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/render/gl/gl_readback.h"
-#include "platform/render/png_file.h"
 
 namespace gt {
 
@@ -33,9 +34,8 @@ bool save_screenshot(const std::string& path, glm::ivec2 size) {
     rgb[j + 1] = rgba[i + 1];
     rgb[j + 2] = rgba[i + 2];
   }
-  std::string error;
-  if (!write_png_rgb(path, size.x, size.y, rgb, &error)) {
-    spdlog::error("screenshot: {}", error);
+  if (!stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
+    spdlog::error("screenshot: cannot write {}", path);
     return false;
   }
   spdlog::info("screenshot: {} ({}x{})", path, size.x, size.y);
