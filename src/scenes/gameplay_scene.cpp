@@ -17,6 +17,7 @@
 #include "board/return_ball_controll.h"
 #include "look/camera_scaler.h"
 #include "look/infomation_panel.h"
+#include "look/rubber_effect.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"
 #include "look/ui_scaler.h"
@@ -107,6 +108,14 @@ Node& make_ball_node(Scene& scene, Node* parent, const Look& look) {
   ball.add<Ball>();
   ball.add<SphereCollider>().set_radius(kBallRadius * 1.05f);
   ball.add<MeshRenderer>(look.standard().ball_mesh(), look.standard().balls()[1]);
+  // Soft latex at half its strength: a lift covers a tube's height in a tenth of a second, and
+  // the full preset flattens the ball to a disc on the way; this squashes it a little and
+  // settles at once.
+  RubberEffect& rubber = ball.add<RubberEffect>(RubberEffect::RubberType::Custom);
+  rubber.m_EffectIntensity = 0.1f;
+  rubber.m_Damping = 0.5f;
+  rubber.m_Mass = 0.9f;
+  rubber.m_Stiffness = 0.3f;
   return ball;
 }
 

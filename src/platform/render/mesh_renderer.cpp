@@ -6,11 +6,12 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
     : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
 Bounds MeshRenderer::world_bounds() const {
-  if (!mesh_) {
+  const std::shared_ptr<Mesh>& mesh = drawn_mesh();
+  if (!mesh) {
     glm::vec3 p = transform().position();
     return {p, p};
   }
-  return mesh_->bounds().transformed(transform().world_matrix());
+  return mesh->bounds().transformed(transform().world_matrix());
 }
 
 }  // namespace gt

@@ -19,6 +19,13 @@ class MeshRenderer : public Listed<MeshRenderer> {
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
   /// The mesh to draw (null draws nothing).
   void set_mesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  /// This object's own deformed copy of its mesh, drawn in place of the shared one while set
+  /// (null: the shared mesh). Objects drawing one shared mesh batch into one call; a working
+  /// copy draws on its own.
+  const std::shared_ptr<Mesh>& working_mesh() const { return working_mesh_; }
+  void set_working_mesh(std::shared_ptr<Mesh> mesh) { working_mesh_ = std::move(mesh); }
+  /// What is drawn: the working copy when there is one, else the mesh.
+  const std::shared_ptr<Mesh>& drawn_mesh() const { return working_mesh_ ? working_mesh_ : mesh_; }
   const std::shared_ptr<Material>& material() const { return material_; }
   /// The material to draw with (shared, not copied; null draws nothing).
   void set_material(std::shared_ptr<Material> material) { material_ = std::move(material); }
@@ -28,12 +35,13 @@ class MeshRenderer : public Listed<MeshRenderer> {
   int sorting_order() const { return sorting_order_; }
   void set_sorting_order(int order) { sorting_order_ = order; }
 
-  /// The mesh's bounds through the node's current world matrix; empty at the node's position
-  /// without a mesh.
+  /// The drawn mesh's bounds through the node's current world matrix; empty at the node's
+  /// position without a mesh.
   Bounds world_bounds() const;
 
  private:
   std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<Mesh> working_mesh_;
   std::shared_ptr<Material> material_;
   int sorting_order_ = 0;
 };

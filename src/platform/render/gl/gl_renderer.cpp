@@ -244,7 +244,7 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
 
   for (Scene* scene : scenes) scene->each<MeshRenderer>([&](const MeshRenderer& renderer) {
     const MeshRenderer* r = &renderer;
-    const Mesh* mesh = r->mesh().get();
+    const Mesh* mesh = r->drawn_mesh().get();
     const Material* material = r->material().get();
     if (!mesh || !material || mesh->indices().empty() || !r->is_active()) return;
     DrawItem item{r, material, r->transform().world_matrix(), 0.f, r->sorting_order(),
@@ -286,7 +286,7 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.program != b.program) return a.program < b.program;
-    const std::uint64_t ma = a.renderer->mesh()->uid(), mb = b.renderer->mesh()->uid();
+    const std::uint64_t ma = a.renderer->drawn_mesh()->uid(), mb = b.renderer->drawn_mesh()->uid();
     if (ma != mb) return ma < mb;
     return a.seq < b.seq;
   });
@@ -325,9 +325,9 @@ void GlRenderer::build_batches() {
   auto add = [this](const std::vector<DrawItem>& items) {
     bool fresh = true;  // the passes never share a call
     for (const DrawItem& item : items) {
-      const Mesh* mesh = item.renderer->mesh().get();
+      const Mesh* mesh = item.renderer->drawn_mesh().get();
       if (fresh || batches_.back().program != item.program ||
-          batches_.back().renderer->mesh().get() != mesh) {
+          batches_.back().renderer->drawn_mesh().get() != mesh) {
         fresh = false;
         batches_.push_back({item.renderer, item.program, static_cast<GLsizei>(instances_.size()), 0});
       }
@@ -364,7 +364,7 @@ void GlRenderer::draw_batches(std::size_t first, std::size_t end) {
   int used = -1;
   for (std::size_t i = first; i < end; ++i) {
     const Batch& b = batches_[i];
-    const GlMesh& gpu = meshes_.prepare(b.renderer->mesh());
+    const GlMesh& gpu = meshes_.prepare(b.renderer->drawn_mesh());
     if (b.program != used) {
       programs_[b.program].use();
       used = b.program;
