@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 
@@ -95,6 +97,26 @@ TEST(SdlInput, WindowEventsSayResizeAndQuit) {
   right.button.button = SDL_BUTTON_RIGHT;
   EXPECT_EQ(sdl.handle(right, kWindow, kWindow), SdlInput::Outcome::kNone);
   EXPECT_EQ(input.queued(), 0u);
+}
+
+TEST(SdlInput, TypingReachesTheFrameWithBackspaceAndReturn) {
+  Input input;
+  SdlInput sdl(input);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "4\xC3\xA9");
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  EXPECT_EQ(sdl.handle(text, kWindow, kWindow), SdlInput::Outcome::kText);
+  for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN}) {
+    key.key.keysym.sym = k;
+    sdl.handle(key, kWindow, kWindow);
+  }
+  EXPECT_EQ(input.typed(), "");
+  input.begin_frame();
+  EXPECT_EQ(input.typed(), "4\xC3\xA9\b\n") << "a key that types comes as text, not as a key";
+  input.begin_frame();
+  EXPECT_EQ(input.typed(), "");
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ void App::step(float seconds) {
   Time::begin_frame(seconds);
   Input::main().begin_frame();
   UiRouter::main().process(Input::main().pointer());
+  UiRouter::main().process_text(Input::main().typed());
   scenes_->run_start();
   scenes_->run_frame();
   RoutineScheduler::main().run_due();
@@ -195,6 +196,12 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   driver.add_command("toggle", "toggle NAME on|off", [widget](std::span<const std::string> a) -> std::string {
     if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "expected a toggle name and on or off";
     return widget(UiRouter::main().set_toggle(a[0], a[1] == "on"), "toggle", a[0]);
+  });
+  driver.add_command("type", "type NAME TEXT", [widget](std::span<const std::string> a) -> std::string {
+    if (a.empty()) return "expected an input field name and its text";
+    std::string text;
+    for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+    return widget(UiRouter::main().set_text(a[0], text), "input field", a[0]);
   });
   driver.add_command("ads", "ads interstitial|rewarded ready|none, ads close, ads finish [skipped]",
                      [](std::span<const std::string> a) -> std::string {

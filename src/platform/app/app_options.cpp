@@ -33,6 +33,7 @@ Headless driver commands (one per line; --script FILE or standard input):
   tap X Y | tap-tube ID       tap a screen pixel / the centre of a shown tube
   press NAME                  click the shown button called NAME
   toggle NAME on|off          set the shown toggle called NAME
+  type NAME TEXT              set the text of the shown input field called NAME
   key NAME                    press an SDL key by name (key 1, key Escape, key Ctrl+Z)
   ads interstitial|rewarded ready|none, ads close, ads finish [skipped]
   prefs int|float|text KEY VALUE   write the preference store
@@ -63,6 +64,7 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   cli.add_option("--frames", out.frames, "Frames to run before the screenshot")
       ->check(CLI::Range(1, 1000000));
   cli.add_flag("--autoplay", out.autoplay, "The game plays itself");
+  cli.add_flag("--dev", out.dev, "Show the level test tools (always shown headless)");
   cli.add_option("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
   cli.footer(kHelpFooter);
   try {

@@ -25,6 +25,7 @@ struct AppOptions {
   bool window_given = false;     // --window was on the command line (else the stored size)
   std::optional<glm::ivec2> window_position;  // the window's stored place on the desktop
   std::string write_icon;        // write the app icon (256x256 PNG) here and exit
+  bool dev = false;              // the level test tools on the game screen
 };
 
 /// Parses argv. Returns the exit code to end with when the program should not run

@@ -7,6 +7,8 @@ namespace gt {
 Input::Input() {
   queue_.reserve(64);
   key_queue_.reserve(64);
+  text_queue_.reserve(64);
+  typed_.reserve(64);
 }
 
 Input& Input::main() {
@@ -31,6 +33,8 @@ void Input::begin_frame() {
   key_queue_.erase(key_queue_.begin(), key_queue_.begin() + static_cast<std::ptrdiff_t>(key_count_));
   pointer_.wheel = wheel_;
   wheel_ = 0.f;
+  typed_.swap(text_queue_);
+  text_queue_.clear();
   pointer_.pressed_this_frame = false;
   pointer_.released_this_frame = false;
   bool edge_taken = false;
@@ -63,6 +67,8 @@ void Input::reset() {
   key_queue_.clear();
   key_count_ = 0;
   wheel_ = 0.f;
+  text_queue_.clear();
+  typed_.clear();
   pointer_ = Pointer{};
 }
 

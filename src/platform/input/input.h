@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/pointer.h"
@@ -41,6 +43,8 @@ class Input {
   void inject_wheel(float notches);
   /// The keys pressed in the current frame, oldest first (transient: do not store).
   std::span<const KeyPress> keys() const { return {keys_.data(), key_count_}; }
+  /// Queues typed text: UTF-8 characters, '\b' for Backspace, '\n' for Return.
+  void inject_text(std::string_view text) { text_queue_.append(text); }
 
   /// Applies queued events in order, with at most one press or release per frame, so that
   /// every edge is seen by a whole frame: a press and a release queued together give the
@@ -49,6 +53,8 @@ class Input {
 
   /// The state of the current frame (valid until the next begin_frame()).
   const Pointer& pointer() const { return pointer_; }
+  /// What was typed since the previous frame (valid until the next begin_frame()).
+  std::string_view typed() const { return typed_; }
   /// Events still waiting for a later frame.
   std::size_t queued() const { return queue_.size(); }
   /// Drops queued events and releases the pointer (scene reset, tests).
@@ -69,6 +75,8 @@ class Input {
   std::array<KeyPress, kMaxKeysPerFrame> keys_{};
   std::size_t key_count_ = 0;
   float wheel_ = 0.f;
+  std::string text_queue_;
+  std::string typed_;
 };
 
 }  // namespace gt

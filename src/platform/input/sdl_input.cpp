@@ -69,11 +69,20 @@ SdlInput::Outcome SdlInput::handle(const SDL_Event& e, glm::ivec2 window, glm::i
       }
       return Outcome::kPointer;
     }
-    case SDL_KEYDOWN:
+    // Typing, for a text field that has the keyboard.
+    case SDL_TEXTINPUT:
+      input_.inject_text(e.text.text);
+      return Outcome::kText;
+    case SDL_KEYDOWN: {
+      // Backspace and Return also edit the text field that has the keyboard (repeats too).
+      const bool edits = e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_RETURN ||
+                         e.key.keysym.sym == SDLK_KP_ENTER;
+      if (edits) input_.inject_text(e.key.keysym.sym == SDLK_BACKSPACE ? "\b" : "\n");
       // Held keys repeat; a desktop shortcut acts once per press.
-      if (e.key.repeat) return Outcome::kNone;
+      if (e.key.repeat) return edits ? Outcome::kText : Outcome::kNone;
       input_.inject_key(e.key.keysym.sym, e.key.keysym.mod);
       return Outcome::kKey;
+    }
     case SDL_MOUSEWHEEL: {
       float notches = e.wheel.preciseY;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;

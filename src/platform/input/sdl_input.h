@@ -17,7 +17,7 @@ class Input;
 class SdlInput {
  public:
   /// What an event means for the window loop.
-  enum class Outcome : std::uint8_t { kNone, kPointer, kKey, kResized, kQuit };
+  enum class Outcome : std::uint8_t { kNone, kPointer, kKey, kText, kResized, kQuit };
 
   /// Events go to `input` (Input::main() by default); it must outlive this object.
   explicit SdlInput(Input& input);

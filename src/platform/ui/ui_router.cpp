@@ -1,6 +1,7 @@
 #include "platform/ui/ui_router.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/toggle.h"
 
 namespace gt {
@@ -70,6 +71,9 @@ void UiRouter::process(const Pointer& pointer) {
   if (pointer.pressed_this_frame) {
     reset();
     press_position_ = last_position_ = pointer.position;
+    // A press elsewhere takes the keyboard from the field that has it.
+    if (InputField* field = InputField::focused(); field && selectable_at(pointer.position) != field)
+      field->blur();
     if (Graphic* g = topmost_at(pointer.position)) {
       Selectable* s = first_enabled_in_parents<Selectable>(g->node());
       if (s && s->interactable()) {
@@ -104,6 +108,11 @@ void UiRouter::process(const Pointer& pointer) {
   }
 }
 
+void UiRouter::process_text(std::string_view typed) {
+  if (typed.empty()) return;
+  if (InputField* field = InputField::focused()) field->type(typed);
+}
+
 void UiRouter::reset() {
   if (ScrollView* sv = drag_target_.get()) sv->set_dragging(false);
   Selectable* s = pressed_.get();
@@ -117,6 +126,14 @@ UiCommand UiRouter::click(std::string_view name) const {
   Button* b = find_shown<Button>(name);
   if (!b) return UiCommand::kNotFound;
   return b->click() ? UiCommand::kDone : UiCommand::kNotInteractable;
+}
+
+UiCommand UiRouter::set_text(std::string_view name, std::string_view text) const {
+  InputField* field = find_shown<InputField>(name);
+  if (!field) return UiCommand::kNotFound;
+  if (!field->interactable()) return UiCommand::kNotInteractable;
+  field->set_text(text);
+  return UiCommand::kDone;
 }
 
 UiCommand UiRouter::set_toggle(std::string_view name, bool on) const {

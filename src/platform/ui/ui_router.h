@@ -55,6 +55,8 @@ class UiRouter {
 
   /// Handles the frame's pointer: press, drag, wheel, release and click. Allocation-free.
   void process(const Pointer& pointer);
+  /// Hands the frame's typed text to the field with the keyboard. Called right after process().
+  void process_text(std::string_view typed);
   /// Ends a press in progress without a click (its release listeners run) and stops a drag
   /// (scene change, tests).
   void reset();
@@ -86,6 +88,8 @@ class UiRouter {
 
   /// Clicks the shown button whose node is `name` (press, release and click listeners).
   UiCommand click(std::string_view name) const;
+  /// Sets the text of the shown input field whose node is `name`, as typing it would end.
+  UiCommand set_text(std::string_view name, std::string_view text) const;
   /// Brings the shown toggle whose node is `name` to `on` by clicking it; nothing when it
   /// already is.
   UiCommand set_toggle(std::string_view name, bool on) const;

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
@@ -56,6 +57,7 @@ class Router : public ::testing::Test {
   void frame() {
     input.begin_frame();
     router.process(input.pointer());
+    router.process_text(input.typed());
   }
   void tap(float x, float y) {
     input.inject_press(x, y);
@@ -316,6 +318,49 @@ TEST_F(Scroll, TheWheelScrollsTheViewUnderThePointerOnly) {
   frame();
   EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f);
   EXPECT_TRUE(journal.empty()) << "a turn of the wheel clicks nothing";
+}
+
+TEST_F(Router, AnInputFieldTakesTypingAfterAClickUntilAPressElsewhere) {
+  Node& n = scene.create_node("Input", canvas);
+  place(n, {0, 0}, {400, 120});
+  n.add<Image>();
+  InputField& field = n.add<InputField>();
+  Node& text = scene.create_node("Text", &n);
+  field.text_component = &text.add<Label>();
+  field.character_limit = 4;
+  int submitted = 0;
+  field.on_submit.add([&] { ++submitted; });
+  button("Elsewhere", {0, 500}, {200, 200});
+  scene.flush_created();
+
+  input.inject_text("12");
+  frame();
+  EXPECT_EQ(field.text(), "") << "no field has the keyboard yet";
+  tap(540, 960);
+  EXPECT_TRUE(field.has_focus());
+  input.inject_text("1\xC3\xA9z9\b7\xE2\x82\xAC");  // "1éz9", backspace, "7€" (over the limit)
+  frame();
+  EXPECT_EQ(field.text(), "1\xC3\xA9z7");
+  EXPECT_EQ(field.text_component->text(), field.text());
+  input.inject_text("\b\b\b\n");  // the last takes both bytes of the accented letter
+  frame();
+  EXPECT_EQ(field.text(), "1");
+  EXPECT_EQ(submitted, 1);
+  EXPECT_FALSE(field.has_focus()) << "Return lets go of the keyboard";
+
+  tap(540, 960);
+  tap(540, 1460);
+  EXPECT_FALSE(field.has_focus());
+  input.inject_text("5");
+  frame();
+  EXPECT_EQ(field.text(), "1");
+
+  EXPECT_EQ(router.set_text("Input", "abcdef"), UiCommand::kDone);
+  EXPECT_EQ(field.text(), "abcd") << "the driver's text is cut at the limit too";
+  EXPECT_EQ(router.set_text("Missing", "1"), UiCommand::kNotFound);
+  field.set_interactable(false);
+  EXPECT_EQ(router.set_text("Input", "2"), UiCommand::kNotInteractable);
+  EXPECT_EQ(field.text(), "abcd");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/draw/ui_renderer.h"
+#include "platform/ui/input_field.h"
 
 namespace gt {
 
@@ -124,6 +125,13 @@ bool GameWindow::pump_events(double wait_seconds) {
     }
   }
   refit();
+  // The system keyboard (on phones) is up while a text field has it.
+  const bool typing = InputField::focused() != nullptr;
+  if (typing != typing_) {
+    typing_ = typing;
+    if (typing) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
   return open;
 }
 

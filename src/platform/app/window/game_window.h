@@ -83,6 +83,8 @@ class GameWindow {
   bool has_drawn_ = false;  // the back buffer holds a picture of last_signature_
   std::uint64_t last_signature_ = 0;
   std::uint64_t frames_drawn_ = 0;
+  // SDL starts with text input on (desktop); the first pump settles it to the focus.
+  bool typing_ = true;
 };
 
 }  // namespace gt
