@@ -11,8 +11,12 @@
 #include "board/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
+#include "board/skill_panel.h"
+#include "board/test_level.h"
 #include "look/infomation_panel.h"
 #include "look/watercolor.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/core/random.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -72,6 +76,7 @@ void GameControll::CreateLevel() {
   ball_views_.fill(nullptr);
 
   const int32_t number = Datacontroll::instance ? Datacontroll::instance->Level() : 1;
+  built_level_ = number;
   const std::string label = "Level " + std::to_string(number);
   if (number > MaxLevel) {
     Level = nullptr;
@@ -178,6 +183,112 @@ void GameControll::Runlevel() {
 
 void GameControll::ResetALlLevel() {
   if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
+  ResetLevel();
+}
+
+void GameControll::AddColumn() {
+  if (!AdManager::instance) return;
+  // The callback's flag is not read: with no advert at all the tube is granted all the same.
+  AdManager::instance->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
+    if (GameControll* game = self.get()) game->grant_column();
+  });
+}
+
+void GameControll::grant_column() {
+  if (_addcolumned) return;
+  Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
+  ObjectPooler* pool = ObjectPooler::Instance;
+  if (!row || !pool) return;
+  const int32_t id = board.add_tube();
+  if (id == 0) return;
+  Node* tube_node = pool->SpawnFromPool("column", row->position(), kNoRotation);
+  Column* tube = tube_node ? tube_node->get<Column>() : nullptr;
+  if (!tube) return;
+  tube_node->set_parent(&row->node(), true);
+  tube->ID = id;
+  tube->sync();
+  tube->CheckSame();
+  columnList.push_back(tube);
+  if (auto* layout = row->node().get<Layout3d>()) layout->SortLayout();
+  if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
+  _addcolumned = true;
+  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
+  AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
+}
+
+int32_t GameControll::removable_colours(std::span<int32_t> out) const {
+  int32_t count = 0;
+  for (const Board::Tube& t : board.tubes()) {
+    if (board.complete(t.id)) continue;
+    for (const Board::Ball& b : t.balls()) {
+      bool known = false;
+      for (int32_t i = 0; i < count; ++i) known = known || out[static_cast<std::size_t>(i)] == b.colour;
+      if (!known && count < static_cast<int32_t>(out.size())) out[static_cast<std::size_t>(count++)] = b.colour;
+    }
+  }
+  return count;
+}
+
+void GameControll::RemoveBallForVideo() {
+  std::array<int32_t, kBallPaletteSize + 1> colours{};
+  // Nothing to remove: no video is asked for.
+  if (_removeballed || removable_colours(colours) == 0 || !AdManager::instance) return;
+  AdManager::instance->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
+    if (GameControll* game = self.get()) game->RemoveBall();
+  });
+}
+
+void GameControll::RemoveBall() {
+  if (_removeballed) return;
+  std::array<int32_t, kBallPaletteSize + 1> colours{};
+  const int32_t choices = removable_colours(colours);
+  if (choices == 0) return;
+  const int32_t colour = colours[static_cast<std::size_t>(Random::range(0, choices))];
+
+  const Board::Removal removal = board.remove_colour(colour);
+  for (int32_t id : removal.removed_balls()) {
+    Ball* ball = ball_view(id);
+    if (!ball) continue;
+    TweenManager::main().kill_tweens_of(ball->node());
+    park(ball->node());
+    ball->node().hide();
+    if (ball == Ballchoise) Ballchoise = nullptr;
+  }
+  // The balls above a removed one drop onto the slots they now hold.
+  for (const Board::Shift& shift : removal.shifts()) {
+    Ball* ball = ball_view(shift.ball);
+    Column* tube = column(shift.tube);
+    if (!ball || !tube) continue;
+    TweenManager::main().kill_tweens_of(ball->node());
+    ball->node().set_parent(&tube->node(), true);
+    TweenManager::main()
+        .local_move(ball->node(), tube->moved_slot(static_cast<std::size_t>(shift.to) + 1), 0.25f)
+        .ease(Ease::kOutBounce);
+  }
+  // A removal takes balls away and fills no tube: no tube's completion effect plays, and the
+  // win is checked once for the whole board.
+  for (const Board::Check& check : removal.tube_checks()) {
+    if (Column* tube = column(check.tube)) {
+      tube->sync();
+      tube->_allBallsame = check.done;
+    }
+  }
+  _removeballed = true;
+  if (SkillPanel::instance) SkillPanel::instance->OpenRemoveBallTable(false);
+  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  if (removal.won) CheckWin();
+}
+
+void GameControll::TestLevelRun() {
+  TestLevel* report = TestLevel::instance;
+  if (!report) return;
+  report->begin_report("Level " + std::to_string(built_level_) + " check");
+  for (const std::string& fault : board.faults()) report->levelSOS(fault);
+  report->end_report();
+}
+
+void GameControll::testlv() {
+  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
   ResetLevel();
 }
 

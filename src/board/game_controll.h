@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +49,24 @@ class GameControll : public SingleInstance<GameControll> {
   void CheckWin();
   void ResetALlLevel();
 
+  // The aids, once per level each.
+  /// Asks for a rewarded video; its callback grants an empty tube at the end of the last row.
+  void AddColumn();
+  /// Takes every ball of one colour off the board, chosen at random among the colours that
+  /// still stand in a tube that is not complete, and closes the stacks up. Nothing happens
+  /// (and the aid stays unused) when there is no such colour.
+  void RemoveBall();
+  /// The removal table's offer: a rewarded video, then RemoveBall().
+  void RemoveBallForVideo();
+  /// Colours RemoveBall() may pick now, written to `out`; returns how many.
+  int32_t removable_colours(std::span<int32_t> out) const;
+
+  // The level test tools.
+  /// Checks the board as built and reports every fault found to the report panel.
+  void TestLevelRun();
+  /// Skips to the next level number and rebuilds.
+  void testlv();
+
   /// Tube count -> (row 1 capacity, row 2 shown).
   static int32_t row1_capacity(std::size_t tube_count);
 
@@ -62,6 +81,9 @@ class GameControll : public SingleInstance<GameControll> {
 
  private:
   void park(Node& node);
+  /// The extra-tube callback.
+  void grant_column();
+  int32_t built_level_ = 0;
   std::array<Ball*, Board::kMaxBalls> ball_views_{};  // by board ball id
 };
 

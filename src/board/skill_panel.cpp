@@ -1,6 +1,5 @@
 #include "board/skill_panel.h"
 
-#include "look/black_panel.h"
 #include "platform/tween/tweens.h"
 
 namespace gt {
@@ -13,20 +12,20 @@ void SkillPanel::on_start() {
 void SkillPanel::OpenMoretubeTable(bool active) {
   if (active) {
     Tweens::restart_by_id(kMoretubeTween);
-    BlackPanel::Open();
+    Tweens::restart_by_id(kBlackTween);
   } else {
     Tweens::play_backwards_by_id(kMoretubeTween);
-    BlackPanel::Close();
+    Tweens::play_backwards_by_id(kBlackTween);
   }
 }
 
 void SkillPanel::OpenRemoveBallTable(bool active) {
   if (active) {
-    BlackPanel::Open();
+    Tweens::restart_by_id(kBlackTween);
     Tweens::restart_by_id(kRemoveballTween);
   } else {
     Tweens::play_backwards_by_id(kRemoveballTween);
-    BlackPanel::Close();
+    Tweens::play_backwards_by_id(kBlackTween);
   }
 }
 

@@ -10,6 +10,7 @@ class SkillPanel : public SingleInstance<SkillPanel> {
  public:
   static constexpr const char* kMoretubeTween = "moretube";
   static constexpr const char* kRemoveballTween = "removeball";
+  static constexpr const char* kBlackTween = "black";
 
   Node* Moretubetab = nullptr;
   Node* Removeballtable = nullptr;

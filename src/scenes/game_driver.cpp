@@ -7,6 +7,7 @@
 #include "board/return_ball_controll.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_driver.h"
+#include "platform/core/scene.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -74,6 +75,18 @@ Column* shown_tube(int id) {
   return nullptr;
 }
 
+// Panels of the game screen, by node name: shown or not (a scene without one leaves it out).
+constexpr const char* kPanels[] = {"Moretubetab", "Removeballtable", "TestLevel"};
+
+void panels_state(Json& v) {
+  v = Json::object();
+  App* app = App::main();
+  Scene* scene = app ? app->scenes().active() : nullptr;
+  if (!scene) return;
+  for (const char* name : kPanels)
+    if (Node* n = scene->find(name)) v[name] = n->active_in_hierarchy();
+}
+
 }  // namespace
 
 void register_game_driver(HeadlessDriver& driver) {
@@ -84,8 +97,7 @@ void register_game_driver(HeadlessDriver& driver) {
   });
   driver.add_field("board", board_state);
   driver.add_field("undo", undo_state);
-  // The game screen of the board has no panels yet; the economy screens add theirs.
-  driver.add_field("panels", [](Json& v) { v = Json::object(); });
+  driver.add_field("panels", panels_state);
 
   driver.add_command("tap-tube", "tap-tube ID", [](std::span<const std::string> a) -> std::string {
     int id = 0;

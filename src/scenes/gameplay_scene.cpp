@@ -39,6 +39,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
+#include "scenes/aids_screen.h"
+#include "scenes/dev_tools_screen.h"
 #include "scenes/ui_builder.h"
 #include "services/ad_manager.h"
 #include "services/fb_crash.h"
@@ -192,7 +194,7 @@ void add_water(Scene& scene, const Look& look) {
   tint.colors.assign(look.standard().water().begin(), look.standard().water().end());
 }
 
-void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
+Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   Node& canvas_node = scene.create_node("Canvas");
   canvas_node.add<Canvas>();
   auto& scaler = canvas_node.add<CanvasScaler>();
@@ -219,6 +221,7 @@ void add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
                               {0.45f, 0.78f, 0.98f, 1.f});
   ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
+  return canvas_node;
 }
 
 void add_ad_manager(Scene& scene) {
@@ -295,7 +298,9 @@ void build_gameplay_scene(Scene& scene) {
   game.MaxLevel = levels.count();
   scene.create_node("PlayerController").add<PlayerController>();
 
-  add_screen(scene, game, undo);
+  Node& canvas = add_screen(scene, game, undo);
+  add_aids_screen(scene, canvas, game);
+  add_dev_tools_screen(scene, canvas, game);
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();
   // Last, so that its first frame finds every control it reaches.

@@ -222,6 +222,30 @@ std::vector<Drawing> drawings() {
     layers.push_back(solid([tube](vec2 p) { return std::abs(tube(p)) - 0.025f; }, vec4(1.f, 1.f, 1.f, 0.8f)));
     d.push_back({"appicon", std::move(layers)});
   }
+  // A glass tube standing upright: an open outline with a rim, for the extra-tube aid.
+  {
+    auto tube = [](vec2 p) {
+      float wall = std::abs(capsule(p, vec2(0.f, -0.5f), vec2(0.f, 0.9f), 0.3f)) - 0.075f;
+      wall = std::max(wall, p.y - 0.66f);
+      return std::min(wall, capsule(p, vec2(-0.4f, 0.68f), vec2(0.4f, 0.68f), 0.08f));
+    };
+    d.push_back({"tube",
+                 {solid([tube](vec2 p) { return tube(p + vec2(0.f, 0.06f)); }, kShade), solid(tube, kWhite),
+                  solid([](vec2 p) { return capsule(p, vec2(0.f, -0.5f), vec2(0.f, -0.12f), 0.17f); },
+                        vec4(1.f, 1.f, 1.f, 0.55f))}});
+  }
+  // A ball bursting into rays, for the removal aid.
+  auto burst = [](vec2 p) {
+    float d = circle(p, vec2(0.f), 0.38f);
+    for (int i = 0; i < 8; ++i) {
+      float a = static_cast<float>(i) * kPi / 4.f + kPi / 8.f;
+      vec2 dir{std::cos(a), std::sin(a)};
+      d = std::min(d, capsule(p, dir * 0.58f, dir * 0.84f, 0.07f));
+    }
+    return d;
+  };
+  d.push_back({"burst",
+               {solid([burst](vec2 p) { return burst(p + vec2(0.f, 0.06f)); }, kShade), solid(burst, kWhite)}});
   return d;
 }
 

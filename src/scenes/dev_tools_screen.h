@@ -1,0 +1,17 @@
+#pragma once
+// The level test tools: a strip on the game screen (check the level, skip to the next, type a
+// level number) and the report panel. Built only with --dev, and always for the headless
+// driver.
+
+namespace gt {
+
+class GameControll;
+class Node;
+class Scene;
+
+/// Whether the running app shows the test tools.
+bool dev_tools_wanted();
+/// `canvas` is the game screen's canvas.
+void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game);
+
+}  // namespace gt
