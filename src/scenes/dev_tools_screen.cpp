@@ -23,7 +23,7 @@ constexpr glm::vec4 kReport{0.06f, 0.07f, 0.18f, 0.88f};
 
 Node& tool_button(UiBuilder& ui, Node& strip, const char* name, const char* text, float x,
                   float width, glm::vec4 colour) {
-  Node& b = ui.button(name, &strip, {0.5f, 0.5f}, {x, 0.f}, {width, 100.f}, colour);
+  Node& b = ui.button(name, &strip, {0.5f, 0.5f}, {x, 0.f}, {width, 104.f}, colour);
   ui.label("Text", &b, text, 40, {0.f, 2.f}, {width - 16.f, 80.f});
   return b;
 }
@@ -40,6 +40,9 @@ void add_report(Scene& scene, Node& canvas) {
   report.Report = &ui.label("TestLevelReport", &panel, "", 38, {0.f, -35.f}, {880.f, 250.f});
   report.Report->set_alignment(TextAlignment::kUpperCenter);
   report.Report->set_rich_text(false);
+  Node& close = ui.button("CloseTestLevel", &panel, {1.f, 1.f}, {-10.f, -10.f}, {90.f, 90.f}, {1.f, 1.f, 1.f, 1.f});
+  close.get<Image>()->set_sprite("close");
+  close.get<Button>()->on_click.add([&report] { report.OffSOS(); });
 }
 
 }  // namespace
@@ -61,7 +64,7 @@ void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game) {
   tool_button(ui, strip, "testlv", "Next", -80.f, 118.f, kTool)
       .get<Button>()->on_click.add([&game] { game.testlv(); });
 
-  Node& field_node = ui.panel("Input", &strip, {0.5f, 0.5f}, {60.f, 0.f}, {150.f, 100.f}, kField);
+  Node& field_node = ui.panel("Input", &strip, {0.5f, 0.5f}, {56.f, 0.f}, {150.f, 104.f}, kField);
   InputField& field = field_node.add<InputField>();
   field.character_limit = 12;
   field.text_component = &ui.label("InputText", &field_node, "", 42, {0.f, 2.f}, {136.f, 80.f});
@@ -74,7 +77,7 @@ void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game) {
   caret.get<Image>()->set_raycast_target(false);
   field.caret = &caret;
 
-  Node& go = tool_button(ui, strip, "ChoiseLv", "Go", 205.f, 100.f, kGo);
+  Node& go = tool_button(ui, strip, "ChoiseLv", "Go", 200.f, 118.f, kGo);
   ChoiseLv& choise = go.add<ChoiseLv>();
   choise.Input = field.text_component;
   go.get<Button>()->on_click.add([&choise] { choise.Choise(); });

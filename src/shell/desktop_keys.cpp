@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/input/keys.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 
 namespace gt {
 namespace {
@@ -49,6 +50,12 @@ void DesktopKeys::on_start() {
 }
 
 void DesktopKeys::on_frame() {
+  // Keys typed into a text field are its own; Escape lets go of the field.
+  if (InputField* field = InputField::focused()) {
+    for (const KeyPress& k : Input::main().keys())
+      if (k.key == keys::kEscape) field->blur();
+    return;
+  }
   for (const KeyPress& k : Input::main().keys()) handle(k.key, k.mods);
 }
 

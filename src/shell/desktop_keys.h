@@ -3,7 +3,8 @@
 // order (row 1 left to right, then row 2); Backspace or Ctrl+Z undo; R restarts (Shift+R too,
 // and only Shift+R on boards with a fourteenth tube, whose key R is); Escape closes the open
 // panel or opens the settings. A key does what a tap on the same control would, so a covered
-// or disabled control stays out of reach. F11 belongs to the window.
+// or disabled control stays out of reach. While a text field has the keyboard the keys are
+// its own, and Escape lets go of it. F11 belongs to the window.
 
 #include <array>
 #include <cstdint>

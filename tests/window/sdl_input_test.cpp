@@ -114,7 +114,7 @@ TEST(SdlInput, TypingReachesTheFrameWithBackspaceAndReturn) {
   }
   EXPECT_EQ(input.typed(), "");
   input.begin_frame();
-  EXPECT_EQ(input.typed(), "4\xC3\xA9\b\n") << "a key that types comes as text, not as a key";
+  EXPECT_EQ(input.typed(), "4\xC3\xA9\b\n") << "Backspace and Return reach the text field; letters come as SDL text events";
   input.begin_frame();
   EXPECT_EQ(input.typed(), "");
 }
