@@ -60,9 +60,9 @@ constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
 constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
 constexpr int kCoinImages = 10;
 // The interface bands, in reference pixels: the top bar (undo, level, restart) reaches 270
-// down; the banner is 150 high.
+// down; the banner is 150 high and the aid buttons above it reach 370 up.
 constexpr float kTopBar = 270.f;
-constexpr float kBottomBar = 150.f;
+constexpr float kBottomBar = 370.f;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 
 // Meshes and materials of every theme, shared by every load of the scene. Pooled copies are
