@@ -164,7 +164,7 @@ std::uint64_t GlRenderer::signature() const {
   for (const auto* items : {&opaque_, &transparent_}) {
     sig.add(items->size());
     for (const DrawItem& item : *items) {
-      const Mesh& mesh = *item.renderer->mesh();
+      const Mesh& mesh = *item.renderer->drawn_mesh();  // a deformed copy changes version each frame
       sig.add(mesh.uid());
       sig.add(mesh.version());
       sig.add(item.material);
