@@ -7,6 +7,13 @@
 #include "platform/render/mesh_renderer.h"
 
 namespace gt {
+namespace {
+// An affine point transform written out: thousands of vertices go through it every awake frame.
+inline glm::vec3 apply(const glm::mat4& m, const glm::vec3& p) {
+  return glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y + glm::vec3(m[2]) * p.z + glm::vec3(m[3]);
+}
+constexpr float kStopLimitSquared = RubberEffect::STOP_LIMIT * RubberEffect::STOP_LIMIT;
+}  // namespace
 
 RubberEffect::VertexRubber::VertexRubber(const glm::vec3& v_target, float m, float s, float d)
     : mass(m), stiffness(s), damping(d), pos(v_target), target(v_target) {}
@@ -24,7 +31,8 @@ void RubberEffect::VertexRubber::update(const glm::vec3& to) {
   acc = force / mass;
   vel = (vel + acc) * damping;
   pos += vel;
-  if (glm::length(force + vel + acc) < STOP_LIMIT) {
+  const glm::vec3 motion = force + vel + acc;
+  if (glm::dot(motion, motion) < kStopLimitSquared) {  // its length below STOP_LIMIT
     pos = to;
     v_sleeping = true;
   }
@@ -50,6 +58,9 @@ void RubberEffect::checkPreset() {
   m_EffectIntensity = std::clamp(m_EffectIntensity, 0.f, 1.f);
 }
 
+// The copy and the springs are made with the object (a pooled ball is made before play); the
+// first frame starts them over from the object's pose then, reusing both.
+void RubberEffect::on_create() { ResetMesh(); }
 void RubberEffect::on_start() { ResetMesh(); }
 
 void RubberEffect::ResetMesh() {
@@ -132,7 +143,7 @@ void RubberEffect::step() {
       continue;
     }
     const glm::vec3 v = V3_WorkingMesh[static_cast<std::size_t>(r.indexId)];
-    const glm::vec3 w = glm::vec3(world * glm::vec4(v, 1.f));
+    const glm::vec3 w = apply(world, v);
     r.mass = m_Mass;
     r.stiffness = m_Stiffness;
     r.damping = m_Damping;
@@ -143,7 +154,7 @@ void RubberEffect::step() {
     // A spring on its target draws the authored vertex exactly, not its round trip through
     // world space (no shimmer on a ball at rest).
     if (t > 0.f && r.pos != w) {
-      const glm::vec3 p = glm::vec3(to_local * glm::vec4(r.pos, 1.f));
+      const glm::vec3 p = apply(to_local, r.pos);
       V3_WorkingMesh[static_cast<std::size_t>(r.indexId)] = v + (p - v) * t;
     }
   }

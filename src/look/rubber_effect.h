@@ -80,6 +80,7 @@ class RubberEffect : public Behaviour {
   void step();
 
  protected:
+  void on_create() override;
   void on_start() override;
   void on_frame() override;
 
