@@ -17,6 +17,7 @@
 #include "platform/app/app.h"
 #include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
+#include "platform/app/window/screenshot.h"
 #include "platform/app/window/window.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
@@ -382,6 +383,24 @@ TEST(GameBinary, TheWindowComesBackAtTheSizeItWasLeftAt) {
   EXPECT_EQ(w, 700);
   EXPECT_EQ(h, 600);
   stbi_image_free(img);
+}
+
+TEST_F(GameWindowTest, TheExtraTubeTableOpensOverTheBoardAndTheTestToolsNeedTheDevFlag) {
+  Scene& scene = *app_->scenes().active();
+  EXPECT_EQ(scene.find("DevTools"), nullptr) << "a plain window run has no test tools";
+  ASSERT_EQ(UiRouter::main().click("AddcolumnBTN"), UiCommand::kDone);
+  frames(30);
+  Node* table = scene.find("Moretubetab");
+  ASSERT_TRUE(table && table->active_in_hierarchy());
+  const ScreenRect ribbon = table->find_descendant("Ribbon")->get<Graphic>()->screen_rect();
+  const glm::vec2 beside_title{ribbon.min.x + ribbon.size().x * 0.06f, ribbon.center().y};
+  EXPECT_LT(distance(pixel(beside_title), {0.6f, 0.45f, 0.98f}), 70.f) << "the table's ribbon is drawn";
+  // GT_SHOTS=DIR keeps a picture of the open table for a look.
+  if (const char* dir = std::getenv("GT_SHOTS"))
+    save_screenshot(std::string(dir) + "/moretube_table.png", window_->drawable_size());
+  ASSERT_EQ(UiRouter::main().click("CloseMoretube"), UiCommand::kDone);
+  frames(30);
+  EXPECT_FALSE(table->active_in_hierarchy());
 }
 
 }  // namespace
