@@ -243,20 +243,26 @@ std::vector<GeneratedLevel> generate_levels(const GenerateOptions& options,
 
     std::optional<Candidate> chosen;
     std::optional<Candidate> easiest;
+    // A deal that misses the aim by more than this share (or the limit, when that is lower)
+    // is kept only after a few more rounds of dealing found nothing closer.
+    const auto near_aim = [&] {
+      const double target = std::min(plan.aim, plan.limit);
+      return chosen && std::abs(chosen->difficulty.score - target) <= options.aim_tolerance * target;
+    };
     // A level with one empty tube falls back to two when no such deal can be won.
-    for (int attempt = 0; attempt < 6 && !chosen; ++attempt) {
+    for (int attempt = 0; attempt < 6 && !(chosen && (near_aim() || attempt >= 3)); ++attempt) {
       if (plan.empties == 1 && attempt >= 3) {
         plan.empties = 2;
         plan.most_swaps = 3 * plan.colours;
       }
-      if (plan.kind == LevelKind::hard && attempt >= 2) {  // settle for a deal on the curve
+      if (plan.kind == LevelKind::hard && attempt >= 2 && !chosen) {  // settle for the curve
         plan.aim = curve;
         plan.fewest_swaps = 1;
         plan.most_swaps = 3 * plan.colours;
       }
       std::vector<Candidate> pool;
       const int batch = plan.empties == 1 ? 64 : options.screened;
-      const int tries = plan.empties == 1 ? options.one_empty_tries / 3 : options.screened;
+      const int tries = plan.empties == 1 ? options.one_empty_deals : options.screened;
       for (int start = 0; start < tries && static_cast<int>(pool.size()) < options.screened;
            start += batch) {
         std::vector<Candidate> screened(static_cast<size_t>(batch));

@@ -54,9 +54,12 @@ struct GenerateOptions {
   /// the aim are measured in full.
   int screened = 24;
   int measured = 4;
-  /// Random deals tried for a level with one empty tube before it falls back to two (most
-  /// such deals cannot be won, and the quick search shows that at once).
-  int one_empty_tries = 512;
+  /// Random deals per round for a level with one empty tube: most such deals cannot be won
+  /// (the quick search shows that at once), so it takes many more.
+  int one_empty_deals = 192;
+  /// A level whose best deal misses its aim by more than this share is dealt again (up to
+  /// three rounds in all).
+  double aim_tolerance = 0.04;
   DifficultyOptions difficulty;
 };
 

@@ -103,7 +103,7 @@ bool draw_score_plot(const std::vector<CurveRow>& rows, const std::string& path,
   }
   const double x_max = static_cast<double>(rows.back().level);
   const double x_step = x_max > 1000 ? 200 : x_max > 200 ? 50 : x_max > 50 ? 10 : 5;
-  const Frame score{100, 90, kWidth - 40, 700, x_max, std::max(20.0, std::ceil(top_score / 20) * 20)};
+  const Frame score{100, 90, kWidth - 40, 700, x_max, std::max(20.0, std::ceil((top_score + 4) / 20) * 20)};
   const Frame colours{100, 780, kWidth - 40, 930, x_max,
                       static_cast<double>(std::max(4, (top_colours + 3) / 4 * 4))};
 
