@@ -65,7 +65,7 @@ Node& add_table(Scene& scene, Node& canvas, const TableLook& look, Button*& conf
 
   Node& ribbon = ui.panel("Ribbon", &card, {0.5f, 0.5f}, {0.f, 495.f}, {700.f, 160.f}, look.accent);
   ribbon.get<Image>()->set_sprite("pill");
-  ui.label("Title", &ribbon, look.title, 84, {0.f, 4.f}, {660.f, 140.f});
+  ui.label("Title", &ribbon, look.title, 76, {0.f, 4.f}, {640.f, 140.f});
 
   Node& halo = ui.icon("PictureHalo", &card, "circle", {0.f, 180.f}, {330.f, 330.f});
   halo.get<Image>()->set_color({look.accent.r, look.accent.g, look.accent.b, 0.9f});

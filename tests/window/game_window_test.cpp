@@ -385,22 +385,33 @@ TEST(GameBinary, TheWindowComesBackAtTheSizeItWasLeftAt) {
   stbi_image_free(img);
 }
 
-TEST_F(GameWindowTest, TheExtraTubeTableOpensOverTheBoardAndTheTestToolsNeedTheDevFlag) {
+TEST_F(GameWindowTest, TheAidTablesOpenOverTheBoardAndTheTestToolsNeedTheDevFlag) {
   Scene& scene = *app_->scenes().active();
   EXPECT_EQ(scene.find("DevTools"), nullptr) << "a plain window run has no test tools";
-  ASSERT_EQ(UiRouter::main().click("AddcolumnBTN"), UiCommand::kDone);
-  frames(30);
-  Node* table = scene.find("Moretubetab");
-  ASSERT_TRUE(table && table->active_in_hierarchy());
-  const ScreenRect ribbon = table->find_descendant("Ribbon")->get<Graphic>()->screen_rect();
-  const glm::vec2 beside_title{ribbon.min.x + ribbon.size().x * 0.06f, ribbon.center().y};
-  EXPECT_LT(distance(pixel(beside_title), {0.6f, 0.45f, 0.98f}), 70.f) << "the table's ribbon is drawn";
-  // GT_SHOTS=DIR keeps a picture of the open table for a look.
-  if (const char* dir = std::getenv("GT_SHOTS"))
-    save_screenshot(std::string(dir) + "/moretube_table.png", window_->drawable_size());
-  ASSERT_EQ(UiRouter::main().click("CloseMoretube"), UiCommand::kDone);
-  frames(30);
-  EXPECT_FALSE(table->active_in_hierarchy());
+  struct Case {
+    const char* opener;
+    const char* table;
+    const char* close;
+    glm::vec3 accent;
+  };
+  const Case cases[] = {{"AddcolumnBTN", "Moretubetab", "CloseMoretube", {0.6f, 0.45f, 0.98f}},
+                        {"OpenRemoveBallTable", "Removeballtable", "CloseRemoveBall", {0.98f, 0.45f, 0.62f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    ASSERT_EQ(UiRouter::main().click(c.opener), UiCommand::kDone);
+    frames(30);
+    Node* table = scene.find(c.table);
+    ASSERT_TRUE(table && table->active_in_hierarchy());
+    const ScreenRect ribbon = table->find_descendant("Ribbon")->get<Graphic>()->screen_rect();
+    const glm::vec2 beside_title{ribbon.min.x + ribbon.size().x * 0.035f, ribbon.center().y};
+    EXPECT_LT(distance(pixel(beside_title), c.accent), 70.f) << "the table's ribbon is drawn";
+    // GT_SHOTS=DIR keeps a picture of each open table for a look.
+    if (const char* dir = std::getenv("GT_SHOTS"))
+      save_screenshot(std::string(dir) + "/" + c.table + ".png", window_->drawable_size());
+    ASSERT_EQ(UiRouter::main().click(c.close), UiCommand::kDone);
+    frames(30);
+    EXPECT_FALSE(table->active_in_hierarchy());
+  }
 }
 
 }  // namespace
