@@ -1,6 +1,7 @@
 // The rubber effect on the largest shipped level: a frame with every ball awake (the springs
 // alone, and a whole headless frame), with heap allocations counted; and the draw calls of the
-// board with every ball asleep (one instanced call for all balls) against all awake.
+// board with every ball asleep against all awake. Aim: at most 0.5 ms of logic and no
+// allocation with every ball awake; asleep, all balls are one instanced draw call.
 
 #include <benchmark/benchmark.h>
 
