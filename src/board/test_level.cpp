@@ -1,6 +1,9 @@
 #include "board/test_level.h"
 
+#include <algorithm>
+
 #include "platform/ui/label.h"
+#include "platform/ui/rect.h"
 
 namespace gt {
 
@@ -31,6 +34,11 @@ void TestLevel::notice(std::string_view title, std::string_view line) {
 
 void TestLevel::show() {
   if (Report) Report->set_text(lines_);
+  // The panel grows down from its top edge with the report, so a short one hides little.
+  if (Rect* rect = node().get<Rect>()) {
+    const auto lines = static_cast<float>(1 + std::count(lines_.begin(), lines_.end(), '\n'));
+    rect->set_size_delta({rect->size_delta().x, kBaseHeight + kLineHeight * lines});
+  }
   node().show();
   ++shown_;
   start_routine(off());

@@ -16,6 +16,9 @@ class Label;
 class TestLevel : public SingleInstance<TestLevel> {
  public:
   static constexpr float kShowSeconds = 5.f;
+  /// The panel's height: room for the title, then one line step per report line.
+  static constexpr float kBaseHeight = 130.f;
+  static constexpr float kLineHeight = 48.f;
 
   Label* Title = nullptr;   // what was checked
   Label* Report = nullptr;  // the lines, one per fault

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect.h"
 #include "scenes/ui_builder.h"
 
 namespace gt {
@@ -28,16 +29,28 @@ Node& tool_button(UiBuilder& ui, Node& strip, const char* name, const char* text
   return b;
 }
 
+/// Pins a node to the top centre of its parent, `down` reference pixels below the top edge.
+void pin_to_top(Node& n, float down) {
+  Rect* rect = n.get<Rect>();
+  rect->set_anchors({0.5f, 1.f}, {0.5f, 1.f});
+  rect->set_pivot({0.5f, 1.f});
+  rect->set_anchored_position({0.f, -down});
+}
+
 void add_report(Scene& scene, Node& canvas) {
   UiBuilder ui(scene);
-  Node& panel = ui.panel("TestLevel", &canvas, {0.5f, 1.f}, {0.f, -520.f}, {940.f, 360.f}, kReport);
+  // Under the top bar; it grows downwards with its lines.
+  Node& panel = ui.panel("TestLevel", &canvas, {0.5f, 1.f}, {0.f, 0.f}, {940.f, 180.f}, kReport);
+  pin_to_top(panel, 290.f);
   // It reports over the board without taking its taps.
   panel.get<Image>()->set_raycast_target(false);
   TestLevel& report = panel.add<TestLevel>();
-  report.Title = &ui.label("TestLevelTitle", &panel, "", 46, {0.f, 130.f}, {880.f, 70.f});
+  report.Title = &ui.label("TestLevelTitle", &panel, "", 46, {0.f, 0.f}, {820.f, 64.f});
+  pin_to_top(report.Title->node(), 22.f);
   report.Title->set_color({1.f, 0.84f, 0.3f, 1.f});
   report.Title->set_rich_text(false);
-  report.Report = &ui.label("TestLevelReport", &panel, "", 38, {0.f, -35.f}, {880.f, 250.f});
+  report.Report = &ui.label("TestLevelReport", &panel, "", 38, {0.f, 0.f}, {880.f, 700.f});
+  pin_to_top(report.Report->node(), 92.f);
   report.Report->set_alignment(TextAlignment::kUpperCenter);
   report.Report->set_rich_text(false);
   Node& close = ui.button("CloseTestLevel", &panel, {1.f, 1.f}, {-10.f, -10.f}, {90.f, 90.f}, {1.f, 1.f, 1.f, 1.f});
