@@ -12,11 +12,17 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
+#include "platform/app/window/window.h"
 #include "scenes/game_setup.h"
 
 namespace gt {
@@ -120,7 +126,92 @@ void BM_ClearAndSwap1080(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Resident memory of the game in a 540 x 960 window on the largest board, against an empty SDL
+// window with a GLES context, each measured in a fresh process (this program run again with
+// --rss-child) after a second of frames, so neither inherits the other's libraries or heap.
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+int rss_child(const std::string& what) {
+  // Under xvfb-run the window is a real X11 one, as a player's is.
+  if (!std::getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (what == "empty") {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    WindowDef def;
+    def.size = {540, 960};
+    auto window = Window::open(def);
+    if (!window) return 1;
+    for (int i = 0; i < 60; ++i) {
+      glClearColor(0.1f, 0.1f, 0.2f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      window->swap();
+    }
+    std::cout << "rss " << resident_kib() << std::endl;
+    return 0;
+  }
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-rss-bench";
+  std::filesystem::remove_all(data);
+  AppOptions options;
+  options.window = {540, 960};
+  options.assets_dir = GT_ASSETS_DIR;
+  options.data_dir = data.string();
+  options.scene = "GamePlay";
+  options.level = 1802;
+  auto app = std::make_unique<App>(options, make_game_setup());
+  auto window = GameWindow::open(options);
+  if (!window) return 1;
+  window->attach(*app);
+  app->start();
+  for (int i = 0; i < 60; ++i) {
+    window->frame(App::kFixedStep);
+    window->present();
+  }
+  std::cout << "rss " << resident_kib() << std::endl;
+  window->detach();
+  std::filesystem::remove_all(data);
+  return 0;
+}
+
+std::string self_path;
+
+long child_rss(const char* what) {
+  const std::string command = self_path + " --rss-child " + what;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return -1;
+  long kib = -1;
+  char line[512];
+  while (std::fgets(line, sizeof line, out))
+    if (std::sscanf(line, "rss %ld", &kib) == 1) break;
+  pclose(out);
+  return kib;
+}
+
+void BM_ResidentMemory540(benchmark::State& state) {
+  for (auto _ : state) {
+    const long empty = child_rss("empty");
+    const long game = child_rss("game");
+    if (empty <= 0 || game <= 0) return state.SkipWithError("a child process failed");
+    state.counters["empty_window_MB"] = static_cast<double>(empty) / 1024.0;
+    state.counters["game_MB"] = static_cast<double>(game) / 1024.0;
+    state.counters["ratio"] = static_cast<double>(game) / static_cast<double>(empty);
+  }
+}
+BENCHMARK(BM_ResidentMemory540)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace gt
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--rss-child") return gt::rss_child(argv[2]);
+  gt::self_path = std::filesystem::canonical("/proc/self/exe").string();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
