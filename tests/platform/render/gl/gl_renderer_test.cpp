@@ -19,6 +19,10 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/primitives.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix. With
 // the context still current at exit (see below), llvmpipe also loses one block of a frame
 // flushed in two parts (about 250 KB, the same after 1 or 50 frames); only allocations made
@@ -55,6 +59,11 @@ class GlRendererTest : public ::testing::Test {
   static void TearDownTestSuite() {
     delete renderer_;
     renderer_ = nullptr;
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check runs here, while every thread of SDL and Mesa is settled: at exit their
+    // teardown raced the checker's stop of threads, which then crashed now and then.
+    __lsan_do_leak_check();
+#endif
   }
 
   void SetUp() override {
