@@ -1,5 +1,6 @@
 #include "board/level_asset.h"
 
+#include <charconv>
 #include <limits>
 
 namespace gt {
@@ -108,6 +109,25 @@ std::optional<LevelAsset> parse_level_asset(const Json& json, std::string_view f
     level.column.push_back(std::move(column));
   }
   return level;
+}
+
+std::optional<int> level_number_of(const std::string& file_name) {
+  const std::string prefix = "Level";
+  const std::string suffix = ".json";
+  if (file_name.size() <= prefix.size() + suffix.size()) return std::nullopt;
+  if (file_name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  if (file_name.compare(file_name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return std::nullopt;
+  }
+  const std::string digits =
+      file_name.substr(prefix.size(), file_name.size() - prefix.size() - suffix.size());
+  if (digits.empty() || digits[0] == '0' || digits.size() > 9) return std::nullopt;
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;  // from_chars would take a sign
+  int value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
 }
 
 std::string level_asset_to_json_text(const LevelAsset& level) {

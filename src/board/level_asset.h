@@ -45,6 +45,9 @@ struct LevelAsset {
 std::optional<LevelAsset> parse_level_asset(const Json& json, std::string_view file_name,
                                             std::string* error);
 
+/// The level number of a file name "LevelN.json" (no leading zeros, N >= 1), else nothing.
+std::optional<int> level_number_of(const std::string& file_name);
+
 /// Writes the asset as JSON text in field order, one tube per line (the committed file form).
 std::string level_asset_to_json_text(const LevelAsset& level);
 

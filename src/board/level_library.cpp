@@ -1,15 +1,35 @@
 #include "board/level_library.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
+#include "board/level_rules.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/log/log.h"
 
 namespace gt {
 namespace {
 std::string file_name(int32_t number) { return "Level" + std::to_string(number) + ".json"; }
+
+// Logs each run of missing numbers below the last level as one line.
+void report_gaps(const std::set<int32_t>& present, int32_t last, const std::filesystem::path& dir) {
+  for (int32_t n = 1; n <= last; ++n) {
+    if (present.contains(n)) continue;
+    int32_t to = n;
+    while (to + 1 <= last && !present.contains(to + 1)) ++to;
+    if (to == n)
+      log_error("Level files: {} missing in {} (levels run 1..{}); level {} cannot be built",
+                file_name(n), dir.string(), last, n);
+    else
+      log_error("Level files: {} to {} missing in {} (levels run 1..{}); levels {} to {} cannot "
+                "be built",
+                file_name(n), file_name(to), dir.string(), last, n, to);
+    n = to;
+  }
+}
 }  // namespace
 
 const LevelLibrary& LevelLibrary::main() {
@@ -19,21 +39,64 @@ const LevelLibrary& LevelLibrary::main() {
   return *library;
 }
 
+std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir) {
+  std::set<int32_t> numbers;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    log_error("Level files: no folder {}; no level can be built", dir.string());
+    return numbers;
+  }
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::optional<int> n = level_number_of(it->path().filename().string());
+    if (!n) continue;
+    if (*n > kMaxLevels) {
+      log_error("Level files: {} in {} is past the last level number the game reads ({})",
+                it->path().filename().string(), dir.string(), kMaxLevels);
+      continue;
+    }
+    numbers.insert(*n);
+  }
+  if (ec) log_error("Level files: listing {} failed: {}", dir.string(), ec.message());
+  if (numbers.empty() && !ec)
+    log_error("Level files: no Level1.json, Level2.json, ... in {}; no level can be built", dir.string());
+  return numbers;
+}
+
 LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) {
-  int32_t count = 0;
-  for (std::error_code ec;; ++count)
-    if (!std::filesystem::is_regular_file(root_ / "Level" / file_name(count + 1), ec)) break;
+  // Every well-formed name counts, so a file that is missing, a folder or a broken link is
+  // reported for its own number and the levels after it are still there.
+  const std::filesystem::path dir = root_ / "Level";
+  const std::set<int32_t> present = scan(dir);
+  const int32_t count = present.empty() ? 0 : *present.rbegin();
+  report_gaps(present, count, dir);
   levels_.resize(static_cast<std::size_t>(count));
 
   // Thousands of small files: read and parsed on a few threads, each into its own entries.
-  const AssetLoader& assets = AssetLoader::main();
+  const AssetLoader assets(root_);
   auto load_range = [&](int32_t first, int32_t step) {
     for (int32_t n = first; n <= count; n += step) {
       Entry& entry = levels_[static_cast<std::size_t>(n - 1)];
-      if (std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n)))
-        entry.level = parse_level_asset(*json, file_name(n), &entry.error);
-      else
+      if (!present.contains(n)) {
+        entry.error = file_name(n) + " is missing";
+        continue;
+      }
+      std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n));
+      if (!json) {
         entry.error = file_name(n) + ": cannot be read";
+        continue;
+      }
+      entry.level = parse_level_asset(*json, file_name(n), &entry.error);
+      // The checker's rules: a level it would refuse is not built, and counts for nothing
+      // (it does not size the pools).
+      if (entry.level) {
+        std::vector<std::string> faults = level_content_faults(*entry.level, file_name(n));
+        if (!faults.empty()) {
+          entry.error = faults.front();
+          if (faults.size() > 1) entry.error += " (and " + std::to_string(faults.size() - 1) + " more faults; see levels check)";
+          entry.level.reset();
+        }
+      }
     }
   };
   const int32_t workers = std::clamp<int32_t>(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
@@ -51,23 +114,9 @@ LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) 
   }
 }
 
-std::string LevelLibrary::board_fault(const LevelAsset& level, int32_t maxball) {
-  if (level.column.empty()) return "column: no tubes";
-  for (std::size_t i = 0; i < level.column.size(); ++i) {
-    if (static_cast<int32_t>(level.column[i].balls.size()) > maxball)
-      return "column[" + std::to_string(i) + "].balls: more than " + std::to_string(maxball) + " balls";
-  }
-  const auto& first = level.column.front().balls;
-  if (first.empty()) return "column[0]: the first tube is empty, so the level would be won as it is built";
-  bool uniform = std::all_of(first.begin(), first.end(), [&](const BallAsset& b) { return b.ID == first.front().ID; });
-  if (uniform && static_cast<int32_t>(first.size()) == maxball)
-    return "column[0]: the first tube is complete, so the level would be won as it is built";
-  return {};
-}
-
 const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball) const {
   if (number < 1 || number > count()) {
-    log_error("level {} not built: {} is missing", number, file_name(number));
+    log_error("level {} not built: {} is missing in {}", number, file_name(number), (root_ / "Level").string());
     return nullptr;
   }
   const Entry& entry = levels_[static_cast<std::size_t>(number - 1)];
@@ -75,9 +124,13 @@ const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball) const {
     log_error("level {} not built: {}", number, entry.error);
     return nullptr;
   }
-  if (std::string fault = board_fault(*entry.level, maxball); !fault.empty()) {
-    log_error("level {} not built: {}: {}", number, file_name(number), fault);
-    return nullptr;
+  // The load checked the default capacity; a board set up with another one checks again.
+  if (maxball != kDefaultMaxball) {
+    std::vector<std::string> faults = level_content_faults(*entry.level, file_name(number), maxball);
+    if (!faults.empty()) {
+      log_error("level {} not built: {}", number, faults.front());
+      return nullptr;
+    }
   }
   return &*entry.level;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,26 +19,32 @@ class LevelLibrary {
   /// changes). Main thread.
   static const LevelLibrary& main();
 
-  /// Reads Level/Level1, Level/Level2, ... while the files exist.
+  /// Level numbers past this are not read (a stray name must not size the library).
+  static constexpr int32_t kMaxLevels = 100000;
+
+  /// Reads every Level/LevelN.json of `root`. Logs one error for a missing Level folder, for a
+  /// folder without level files, for each run of missing numbers below the last, and for each
+  /// file that cannot be read.
   explicit LevelLibrary(std::filesystem::path root);
 
-  /// The number of the last level of the unbroken run of files from 1.
+  /// The highest level number among the well-formed file names (gaps included).
   int32_t count() const { return static_cast<int32_t>(levels_.size()); }
-  /// The most tubes and balls of any level that loaded (for sizing the pools).
+  /// The most tubes and balls of any level that was accepted (for sizing the pools); refused
+  /// files count for nothing.
   int max_tubes() const { return max_tubes_; }
   int max_balls() const { return max_balls_; }
 
   /// The level, or null with one error in the log naming the file and the problem: a missing
-  /// or malformed file, a tube over `maxball` balls, or a first tube that is empty or complete
-  /// (the level would count as won while it is built).
+  /// or malformed file, or a level that breaks the content rules of `levels check`
+  /// (level_content_faults, for a capacity of `maxball`).
   const LevelAsset* find(int32_t number, int32_t maxball) const;
-
-  /// Why the board cannot play this data, or empty.
-  static std::string board_fault(const LevelAsset& level, int32_t maxball);
 
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  /// The level numbers of the well-formed names in `dir` (one error when there are none).
+  static std::set<int32_t> scan(const std::filesystem::path& dir);
+
   struct Entry {
     std::optional<LevelAsset> level;
     std::string error;  // why it did not parse

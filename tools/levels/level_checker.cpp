@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <unordered_map>
 #include <thread>
+#include <unordered_map>
 
+#include "board/level_rules.h"
 #include "deal_index.h"
 #include "level_files.h"
 
@@ -13,76 +13,17 @@ namespace gt {
 
 std::vector<std::string> check_level(const LevelAsset& level, const std::string& name,
                                      const CheckOptions& options) {
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = level_content_faults(level, name);
   auto fault = [&](const std::string& what) { faults.push_back(name + ": " + what); };
-  const int n = static_cast<int>(level.column.size());
-
-  if (n == 0) fault("no tubes");
-  if (n > kMaxLevelTubes) {
-    fault(std::to_string(n) + " tubes, more than " + std::to_string(kMaxLevelTubes));
-  }
-  std::map<int32_t, int> id_uses;
-  for (const ColumnAsset& c : level.column) ++id_uses[c.ID];
-  for (const auto& [id, uses] : id_uses) {
-    if (uses > 1)
-      fault("tube ID " + std::to_string(id) + " used " + std::to_string(uses) + " times");
-    if (id < 1 || id > n) {
-      fault("tube ID " + std::to_string(id) + " outside 1.." + std::to_string(n));
+  // Beyond what the game needs: a tube that starts complete is a tube the player never
+  // touches, a fault of the set's design.
+  for (size_t t = 1; t < level.column.size(); ++t) {
+    const auto& balls = level.column[t].balls;
+    if (balls.size() == static_cast<size_t>(kDefaultMaxball) &&
+        std::all_of(balls.begin(), balls.end(),
+                    [&](const BallAsset& b) { return b.ID == balls[0].ID; })) {
+      fault("tube " + std::to_string(level.column[t].ID) + " is complete at the start");
     }
-  }
-  for (int id = 1; id <= n; ++id) {
-    if (!id_uses.contains(id))
-      fault("tube ID " + std::to_string(id) + " missing (IDs run 1.." + std::to_string(n) + ")");
-  }
-
-  std::map<int32_t, int> colour_count;
-  for (const ColumnAsset& c : level.column) {
-    if (c.balls.size() > static_cast<size_t>(kDefaultMaxball)) {
-      fault("tube " + std::to_string(c.ID) + " holds " + std::to_string(c.balls.size()) +
-            " balls, over the capacity of " + std::to_string(kDefaultMaxball));
-    }
-    for (const BallAsset& b : c.balls) ++colour_count[b.ID];
-  }
-  const int colours = colour_count.empty() ? 0 : colour_count.rbegin()->first;
-  for (const auto& [colour, count] : colour_count) {
-    if (colour < 1) {
-      fault("colour ID " + std::to_string(colour) + " used; colour IDs start at 1");
-    } else if (count != kDefaultMaxball) {
-      fault("colour " + std::to_string(colour) + " has " + std::to_string(count) +
-            " balls, expected " + std::to_string(kDefaultMaxball));
-    }
-  }
-  for (int colour = 1; colour <= colours; ++colour) {
-    if (!colour_count.contains(colour)) {
-      fault("colour " + std::to_string(colour) + " missing (colour IDs run 1.." +
-            std::to_string(colours) + " without gaps)");
-    }
-  }
-  if (colours > kBallPaletteSize) {
-    fault(std::to_string(colours) + " colours, more than the " + std::to_string(kBallPaletteSize) +
-          " of the ball palette");
-  }
-  if (n > 0) {
-    const auto& first = level.column.front().balls;
-    const bool complete = first.size() == static_cast<size_t>(kDefaultMaxball) &&
-                          std::all_of(first.begin(), first.end(),
-                                      [&](const BallAsset& b) { return b.ID == first[0].ID; });
-    if (first.empty())
-      fault("first tube is empty; the level would count as won during its own build");
-    if (complete)
-      fault("first tube is complete; the level would count as won during its own build");
-    // A tube that starts complete is a tube the player never touches.
-    for (size_t t = 1; t < level.column.size(); ++t) {
-      const auto& balls = level.column[t].balls;
-      if (balls.size() == static_cast<size_t>(kDefaultMaxball) &&
-          std::all_of(balls.begin(), balls.end(),
-                      [&](const BallAsset& b) { return b.ID == balls[0].ID; })) {
-        fault("tube " + std::to_string(level.column[t].ID) + " is complete at the start");
-      }
-    }
-  }
-  if (level.percent150G < 0 || level.percent150G > 100) {
-    fault("percent150G " + std::to_string(level.percent150G) + " outside 0..100");
   }
 
   if (options.solve && faults.empty()) {
@@ -109,8 +50,15 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
   }
   std::map<int, std::filesystem::path> files;
   std::vector<std::string> name_faults;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file()) continue;
+  // Error codes throughout: a link loop or a vanished entry is a fault of that name, never an
+  // abort of the whole check.
+  std::filesystem::directory_iterator it(dir, ec), end;
+  if (ec) {
+    report.faults.push_back(dir.string() + ": cannot be listed: " + ec.message());
+    return report;
+  }
+  for (; it != end; it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() != ".json") continue;  // README and such
     const auto number = level_number_of(name);
@@ -119,8 +67,11 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
                             ": not a level file name (LevelN.json, N from 1, no leading zeros)");
       continue;
     }
+    // Whatever stands under a level's name is read (and refused) like a file, so a folder, a
+    // FIFO or a broken link is named as such instead of showing up as a gap.
     files[*number] = entry.path();
   }
+  if (ec) name_faults.push_back(dir.string() + ": listing stopped: " + ec.message());
   report.levels = static_cast<int>(files.size());
   report.faults = name_faults;
   if (files.empty()) {

@@ -1,50 +1,26 @@
 #include "level_files.h"
 
-#include <charconv>
 #include <fstream>
-#include <sstream>
 
-#include "platform/assets/json.h"
+#include "platform/assets/asset_loader.h"
 
 namespace gt {
 
-std::optional<int> level_number_of(const std::string& file_name) {
-  const std::string prefix = "Level";
-  const std::string suffix = ".json";
-  if (file_name.size() <= prefix.size() + suffix.size()) return std::nullopt;
-  if (file_name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  if (file_name.compare(file_name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-    return std::nullopt;
-  }
-  const std::string digits =
-      file_name.substr(prefix.size(), file_name.size() - prefix.size() - suffix.size());
-  if (digits.empty() || digits[0] == '0' || digits.size() > 9) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
-}
-
 std::optional<LevelAsset> read_level_file(const std::filesystem::path& path, std::string* error) {
   const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error != nullptr) *error = name + ": cannot be read";
+  // The game's own reading: the same size limit, no blocking on a FIFO, every JSON failure.
+  std::string why;
+  const std::optional<std::string> text = AssetLoader::read_file(path, &why);
+  if (!text) {
+    if (error != nullptr) *error = name + ": " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false);
-  if (json.is_discarded()) {
-    // Parse again for the position of the fault; only bad files pay for it.
-    try {
-      json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-      if (error != nullptr) *error = name + ": not valid JSON: " + e.what();
-    }
+  const std::optional<Json> json = AssetLoader::parse_json(*text, &why);
+  if (!json) {
+    if (error != nullptr) *error = name + ": not valid JSON: " + why;
     return std::nullopt;
   }
-  return parse_level_asset(json, name, error);
+  return parse_level_asset(*json, name, error);
 }
 
 bool write_level_file(const std::filesystem::path& dir, int number, const LevelAsset& level,

@@ -10,10 +10,8 @@
 
 namespace gt {
 
-/// The level number of a file name "LevelN.json" (no leading zeros, N >= 1), else nothing.
-std::optional<int> level_number_of(const std::string& file_name);
-
-/// Reads and parses one level file; on failure `error` names the file and the fault.
+/// Reads and parses one level file (a regular file of at most the game's asset size); on
+/// failure `error` names the file and the fault.
 std::optional<LevelAsset> read_level_file(const std::filesystem::path& path, std::string* error);
 
 /// Writes `level` as `dir`/LevelN.json. Returns false and sets `error` when it cannot.

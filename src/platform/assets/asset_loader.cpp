@@ -8,6 +8,15 @@
 namespace gt {
 namespace fs = std::filesystem;
 
+namespace {
+// nlohmann's messages start with a tag such as "[json.exception.parse_error.101] "; the rest
+// names line and column.
+std::string without_tag(std::string_view message) {
+  if (auto close = message.find("] "); close != std::string_view::npos) message.remove_prefix(close + 2);
+  return std::string(message);
+}
+}  // namespace
+
 AssetLoader::AssetLoader(fs::path root) : root_(std::move(root)) {}
 
 AssetLoader& AssetLoader::main() {
@@ -44,6 +53,44 @@ std::optional<fs::path> AssetLoader::resolve(std::string_view resource_path,
   return root_ / fs::path(name);
 }
 
+std::optional<std::string> AssetLoader::read_file(const fs::path& file, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error != nullptr) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return fail("cannot be examined: " + ec.message());
+  if (!fs::exists(status)) {
+    // A link whose target is gone is named as such: the file is "there" in a listing.
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return fail("is a link to a missing file");
+    return fail("not found");
+  }
+  // Anything else (a folder, a FIFO that would block the read, a device) is not an asset.
+  if (!fs::is_regular_file(status)) return fail("is not a regular file");
+  const auto size = fs::file_size(file, ec);
+  if (ec) return fail("cannot be sized: " + ec.message());
+  if (size > kMaxFileBytes)
+    return fail("is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " of any asset of the game");
+  std::ifstream in(file, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return fail("cannot be read");
+  return text;
+}
+
+std::optional<Json> AssetLoader::parse_json(std::string_view text, std::string* error) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    if (error != nullptr) *error = "malformed JSON at byte " + std::to_string(e.byte) + ": " + without_tag(e.what());
+  } catch (const Json::exception& e) {
+    // Well-formed text the document cannot hold, such as a number past the range of a double.
+    if (error != nullptr) *error = "unreadable JSON: " + without_tag(e.what());
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> AssetLoader::load_text(std::string_view resource_path,
                                                   std::string_view ext) const {
   if (const char* why = refusal(resource_path)) {
@@ -51,45 +98,19 @@ std::optional<std::string> AssetLoader::load_text(std::string_view resource_path
     return std::nullopt;
   }
   const fs::path file = *resolve(resource_path, ext);
-  std::error_code ec;
-  const auto status = fs::status(file, ec);
-  if (!fs::exists(status)) {
-    log_error("Asset file {} not found", file.string());
-    return std::nullopt;
-  }
-  if (!fs::is_regular_file(status)) {
-    log_error("Asset file {} is not a regular file", file.string());
-    return std::nullopt;
-  }
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) {
-    log_error("Asset file {} {}", file.string(),
-              ec ? "cannot be sized: " + ec.message() : "is larger than any asset of the game");
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    log_error("Asset file {} cannot be read", file.string());
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<std::string> text = read_file(file, &error);
+  if (!text) log_error("Asset file {} {}", file.string(), error);
   return text;
 }
 
 std::optional<Json> AssetLoader::load_json(std::string_view resource_path) const {
   std::optional<std::string> text = load_text(resource_path, ".json");
   if (!text) return std::nullopt;
-  try {
-    return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    // Drop nlohmann's "[json.exception.parse_error.101] " tag; the rest names line and column.
-    std::string_view message = e.what();
-    if (auto close = message.find("] "); close != std::string_view::npos)
-      message.remove_prefix(close + 2);
-    log_error("Asset file {}: malformed JSON at byte {}: {}", resolve(resource_path, ".json")->string(),
-              e.byte, message);
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<Json> json = parse_json(*text, &error);
+  if (!json) log_error("Asset file {}: {}", resolve(resource_path, ".json")->string(), error);
+  return json;
 }
 
 void AssetLoader::report_field_error(std::string_view resource_path, std::string_view field,

@@ -34,6 +34,14 @@ class AssetLoader {
   std::optional<std::filesystem::path> resolve(std::string_view resource_path,
                                                std::string_view ext) const;
 
+  /// The whole of `file` when it is a regular file of at most kMaxFileBytes, else nothing and,
+  /// if `error` is given, what was wrong ("not found", "is not a regular file", ...). Does not
+  /// log. Any thread.
+  static std::optional<std::string> read_file(const std::filesystem::path& file, std::string* error);
+  /// The document of `text`, or nothing and, if `error` is given, why (malformed at a byte, or
+  /// a value the document cannot hold such as 1e400). Never throws; does not log. Any thread.
+  static std::optional<Json> parse_json(std::string_view text, std::string* error);
+
   /// The whole file as bytes, or nothing (one error logged).
   std::optional<std::string> load_text(std::string_view resource_path,
                                        std::string_view ext) const;

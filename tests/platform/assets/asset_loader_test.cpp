@@ -1,6 +1,7 @@
 #include "platform/assets/asset_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -89,6 +90,42 @@ TEST_F(AssetLoaderTest, MalformedJsonNamesFileAndBytePosition) {
         << logged[0].text;
     EXPECT_NE(logged[0].text.find(c.byte), std::string::npos) << logged[0].text;
   }
+}
+
+TEST_F(AssetLoaderTest, WellFormedTextTheDocumentCannotHoldIsAnErrorNotAnAbort) {
+  for (const char* number : {"1e400", "-1e400", "123456789e999999"}) {
+    SCOPED_TRACE(number);
+    put("Level/Big.json", std::string(R"({"Gold": )") + number + "}");
+    EXPECT_FALSE(loader.load_json("Level/Big"));
+    auto logged = Log::capture().take();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].text.find((root / "Level" / "Big.json").string()), std::string::npos);
+    EXPECT_NE(logged[0].text.find("overflow"), std::string::npos) << logged[0].text;
+  }
+}
+
+TEST_F(AssetLoaderTest, WhatIsNotARegularFileIsNamedAndNeverRead) {
+  ASSERT_EQ(mkfifo((root / "Level" / "Fifo.json").c_str(), 0600), 0);  // a read would block
+  fs::create_symlink(root / "Level" / "gone.json", root / "Level" / "Dangling.json");
+  fs::create_symlink(root / "Level" / "Loop.json", root / "Level" / "Loop.json");
+  struct Case {
+    const char* path;
+    const char* why;
+  };
+  for (const Case& c : {Case{"Level/Fifo", "is not a regular file"},
+                        Case{"Level/Dangling", "is a link to a missing file"},
+                        Case{"Level/Loop", "cannot be examined"}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(loader.load_json(c.path));
+    auto logged = Log::capture().take();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].text.find(c.why), std::string::npos) << logged[0].text;
+  }
+  std::ofstream(root / "Level" / "Huge.json", std::ios::binary)
+      << std::string(AssetLoader::kMaxFileBytes + 1, ' ');
+  std::string error;
+  EXPECT_FALSE(AssetLoader::read_file(root / "Level" / "Huge.json", &error));
+  EXPECT_NE(error.find("more than the 16777216"), std::string::npos) << error;
 }
 
 TEST_F(AssetLoaderTest, FolderInPlaceOfFileIsNotLoaded) {

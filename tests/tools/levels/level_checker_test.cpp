@@ -1,6 +1,7 @@
 #include "level_checker.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -169,6 +170,35 @@ TEST_F(BadSet, FileFaults) {
   EXPECT_EQ(only_fault(), "Level2.json: column[0].balls[0].ID: expected an integer");
   write("Level2.json", "{\"Gold\": ");
   EXPECT_EQ(only_fault().rfind("Level2.json: not valid JSON", 0), 0u);
+}
+
+TEST_F(BadSet, WhatStandsUnderALevelNameIsReportedNeverAborts) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"number past a double", [](const fs::path& f) { std::ofstream(f) << R"({"Gold": 1e400})"; },
+       "Level2.json: not valid JSON: unreadable JSON: number overflow"},
+      {"negative overflow", [](const fs::path& f) { std::ofstream(f) << R"({"Gold": -1e400})"; },
+       "Level2.json: not valid JSON: unreadable JSON: number overflow"},
+      {"link loop", [](const fs::path& f) { fs::create_symlink(f, f); },
+       "Level2.json: cannot be examined"},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+       "Level2.json: is not a regular file"},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); },
+       "Level2.json: is not a regular file"},
+      {"past the game's file limit",
+       [](const fs::path& f) { std::ofstream(f) << std::string((16u << 20) + 1, ' '); },
+       "Level2.json: is 16777217 bytes, more than the 16777216"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ / "Level2.json");
+    c.make(dir_ / "Level2.json");
+    EXPECT_EQ(only_fault().rfind(c.fault, 0), 0u) << only_fault();
+  }
 }
 
 TEST_F(BadSet, LevelNumbersWithoutGaps) {
