@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   gt::AppOptions options;
   if (auto exit_code = gt::parse_app_options(argc, argv, options)) return *exit_code;
+#ifdef GT_SOURCE_ASSETS
+  options.source_assets_dir = GT_SOURCE_ASSETS;
+#endif
   // The installed icon is the game's own drawing, made by the build.
   if (!options.write_icon.empty())
     return gt::save_png(options.write_icon, gt::SpriteAtlas::draw("appicon", 256)) ? 0 : 1;

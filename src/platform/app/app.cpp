@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "platform/ads/ad_service.h"
 #include "platform/ads/scripted_ad_service.h"
@@ -36,19 +37,32 @@ namespace gt {
 namespace {
 
 std::filesystem::path find_assets(const AppOptions& options) {
-  if (!options.assets_dir.empty()) return options.assets_dir;
   std::error_code ec;
+  if (!options.assets_dir.empty()) {
+    if (!std::filesystem::is_directory(options.assets_dir, ec))
+      log_error("--assets {}: no such folder; the game has no levels", options.assets_dir);
+    return options.assets_dir;
+  }
+  std::vector<std::string> looked;
   if (char* base = SDL_GetBasePath()) {
     const std::filesystem::path program_dir(base);
     SDL_free(base);
     // Beside the program (a build tree), then where an install puts them (PREFIX/bin/..).
     for (const std::filesystem::path& candidate :
-         {program_dir / "assets", program_dir / ".." / "share" / "glasstubes" / "assets"})
+         {program_dir / "assets", program_dir / ".." / "share" / "glasstubes" / "assets"}) {
       if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
+      looked.push_back(candidate.lexically_normal().string());
+    }
   }
-#ifdef GT_SOURCE_ASSETS
-  if (std::filesystem::is_directory(GT_SOURCE_ASSETS, ec)) return GT_SOURCE_ASSETS;
-#endif
+  if (!options.source_assets_dir.empty()) {
+    if (std::filesystem::is_directory(options.source_assets_dir, ec)) return options.source_assets_dir;
+    looked.push_back(options.source_assets_dir);
+  }
+  std::string where;
+  for (const std::string& dir : looked) where += (where.empty() ? "" : " and ") + dir;
+  log_error("No assets folder found (looked for {}); the game has no levels: give one with "
+            "--assets DIR",
+            where.empty() ? std::string("nothing") : where);
   return "assets";
 }
 
@@ -152,16 +166,27 @@ void App::tap(float x, float y) {
 }
 
 void App::register_platform_driver(HeadlessDriver& driver) {
-  driver.add_command("frames", "frames N", [this](std::span<const std::string> a) -> std::string {
+  // One command runs a bounded number of frames, so a typo cannot hang a script for hours.
+  const int max_frames = options_.max_command_frames;
+  auto too_many = [max_frames] {
+    return "more than " + std::to_string(max_frames) + " frames (" +
+           std::to_string(static_cast<int>(max_frames * static_cast<double>(kFixedStep))) +
+           " s) in one command";
+  };
+  driver.add_command("frames", "frames N", [this, max_frames, too_many](std::span<const std::string> a) -> std::string {
     int n = 0;
     if (a.size() != 1 || !parse_int(a[0], n) || n < 0) return "expected a frame count";
+    if (n > max_frames) return too_many();
     for (int i = 0; i < n; ++i) step(kFixedStep);
     return {};
   });
-  driver.add_command("wait", "wait S", [this](std::span<const std::string> a) -> std::string {
+  driver.add_command("wait", "wait S", [this, max_frames, too_many](std::span<const std::string> a) -> std::string {
     float s = 0.f;
     if (a.size() != 1 || !parse_float(a[0], s) || s < 0.f) return "expected seconds";
-    int n = static_cast<int>(std::ceil(s / kFixedStep - 1e-4f));
+    // In double: a float near its maximum divided by the step is past the range of an int.
+    const double frames = std::ceil(static_cast<double>(s) / kFixedStep - 1e-4);
+    if (frames > max_frames) return too_many();
+    const int n = static_cast<int>(frames);
     for (int i = 0; i < n; ++i) step(kFixedStep);
     return {};
   });
@@ -254,7 +279,7 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   });
   driver.add_command("state", "state", [&driver](std::span<const std::string> a) -> std::string {
     if (!a.empty()) return "state takes no arguments";
-    std::cout << driver.state().dump() << '\n' << std::flush;
+    driver.out() << driver.state().dump() << '\n' << std::flush;
     return {};
   });
   driver.add_command("quit", "quit", [&driver](std::span<const std::string>) -> std::string {
@@ -312,16 +337,20 @@ int App::run_headless() {
   step(kFixedStep);
   if (options_.script.empty()) {
     driver.run(std::cin);
-    return 0;
+    return driver.input_unreadable() ? 1 : 0;
   }
-  std::ifstream script(options_.script);
-  if (!script) {
-    log_error("cannot open driver script {}", options_.script);
-    std::cerr << "cannot open driver script " << options_.script << '\n';
+  auto refuse = [this](const std::string& why) {
+    log_error("driver script {} {}", options_.script, why);
+    std::cerr << "driver script " << options_.script << ' ' << why << '\n';
     return 1;
-  }
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(options_.script, ec)) return refuse("is a folder, not a file");
+  std::ifstream script(options_.script, std::ios::binary);
+  if (!script) return refuse("cannot be opened");
   driver.run(script);
-  return 0;
+  if (script.bad()) return refuse("could not be read to its end");
+  return driver.input_unreadable() ? 1 : 0;
 }
 
 }  // namespace gt

@@ -16,6 +16,7 @@ struct AppOptions {
   bool fullscreen = false;
   std::string data_dir;          // empty = the per-user data folder
   std::string assets_dir;        // empty = found next to the program or the source tree
+  std::string source_assets_dir; // the source tree's assets, searched after the program's folder
   std::optional<int> level;      // written to the store before start
   std::string scene;             // start scene instead of the first of the build list
   std::optional<unsigned> seed;
@@ -26,6 +27,8 @@ struct AppOptions {
   std::optional<glm::ivec2> window_position;  // the window's stored place on the desktop
   std::string write_icon;        // write the app icon (256x256 PNG) here and exit
   bool dev = false;              // the level test tools on the game screen
+  /// Most frames one driver command (`frames`, `wait`) may run; not on the command line.
+  int max_command_frames = 10'000'000;
 };
 
 /// Parses argv. Returns the exit code to end with when the program should not run

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <spdlog/spdlog.h>
+#include "platform/log/log.h"
 
 namespace gt {
 
@@ -54,7 +54,12 @@ std::vector<std::string> HeadlessDriver::split(std::string_view line) {
 
 void HeadlessDriver::error(int line_number, std::string_view line, std::string_view problem) {
   ++errors_;
-  spdlog::error("driver line {}: \"{}\": {}", line_number, line, problem);
+  // The log keeps a long line to its start; the line number finds the rest.
+  constexpr std::size_t kShown = 200;
+  if (line.size() > kShown)
+    log_error("driver line {}: \"{}...\": {}", line_number, line.substr(0, kShown), problem);
+  else
+    log_error("driver line {}: \"{}\": {}", line_number, line, problem);
 }
 
 bool HeadlessDriver::run_line(std::string_view line, int line_number) {
@@ -75,11 +80,38 @@ bool HeadlessDriver::run_line(std::string_view line, int line_number) {
   return !quit_;
 }
 
+HeadlessDriver::LineRead HeadlessDriver::read_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (buf == nullptr) return LineRead::End;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 int HeadlessDriver::run(std::istream& in) {
   std::string line;
+  line.reserve(256);
   int number = 0;
   int before = errors_;
-  while (!quit_ && std::getline(in, line)) run_line(line, ++number);
+  while (!quit_) {
+    const LineRead got = read_line(in, line);
+    if (got == LineRead::End) break;
+    ++number;
+    if (got == LineRead::TooLong) {
+      // No driver line is that long: the input is not a script (a device, a binary file), and
+      // skipping to its next newline might never end.
+      error(number, line, "longer than " + std::to_string(kMaxLineBytes) +
+                              " bytes; not a driver script, reading stopped");
+      unreadable_ = true;
+      break;
+    }
+    run_line(line, number);
+  }
   return errors_ - before;
 }
 

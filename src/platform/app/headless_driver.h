@@ -31,8 +31,16 @@ class HeadlessDriver {
   /// Adding a name again replaces its provider.
   void add_field(std::string name, Field field);
 
-  /// Runs every line of `in` until the end or `quit`. Returns the number of bad lines.
+  /// Lines longer than this are refused (and end the run).
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+  /// Runs every line of `in` until the end or `quit`. Returns the number of bad lines. A line
+  /// over kMaxLineBytes logs one error and stops the run (see input_unreadable()).
   int run(std::istream& in);
+  /// Whether a run stopped on input that is not a script.
+  bool input_unreadable() const { return unreadable_; }
+  /// Where `state` prints.
+  std::ostream& out() { return out_; }
   /// Runs one line (number for error messages). False after `quit`.
   /// A bad line logs one error naming the line and is otherwise skipped.
   bool run_line(std::string_view line, int line_number);
@@ -46,6 +54,10 @@ class HeadlessDriver {
   static std::vector<std::string> split(std::string_view line);
 
  private:
+  enum class LineRead { Line, End, TooLong };
+  /// One line without its newline, at most kMaxLineBytes (TooLong leaves the first bytes).
+  static LineRead read_line(std::istream& in, std::string& line);
+
   struct Entry {
     std::string usage;
     Command command;
@@ -56,6 +68,7 @@ class HeadlessDriver {
   std::map<std::string, Entry, std::less<>> commands_;
   std::vector<std::pair<std::string, Field>> fields_;
   bool quit_ = false;
+  bool unreadable_ = false;
   int errors_ = 0;
 };
 

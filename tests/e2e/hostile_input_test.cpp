@@ -1,0 +1,90 @@
+// The game as a hostile tester meets it: bad command lines and driver input get a clear
+// answer and a refusal, never a hang, a crash or a silent success.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/json.h"
+#include "support/run_game.h"
+#include "support/scratch_dir.h"
+
+namespace gt::test {
+namespace {
+namespace fs = std::filesystem;
+
+class HostileInput : public ::testing::Test {
+ protected:
+  std::vector<std::string> game_args(std::vector<std::string> more) {
+    std::vector<std::string> args = {"--headless", "--data-dir", (scratch / "data").string(),
+                                     "--assets", GT_ASSETS_DIR, "--seed", "1"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+  GameRun run_script(const std::string& script) {
+    std::ofstream(scratch / "script") << script;
+    return run_game(game_args({"--script", (scratch / "script").string()}), scratch.path());
+  }
+  static std::vector<Json> states(const GameRun& run) {
+    std::vector<Json> out;
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+      std::size_t end = run.out.find('\n', start);
+      if (end == std::string::npos) end = run.out.size();
+      out.push_back(Json::parse(run.out.substr(start, end - start)));
+      start = end + 1;
+    }
+    return out;
+  }
+  static bool logged(const Json& state, const std::string& part) {
+    for (const Json& line : state["log"])
+      if (line["text"].get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  ScratchDir scratch;
+};
+
+TEST_F(HostileInput, FrameCountsPastTheBoundAreRefusedAtOnce) {
+  const GameRun run = run_script("wait 1e30\nwait 3.4e38\nframes 99999999\nframes 10000001\n"
+                                 "wait 0.5\nstate\n");
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> got = states(run);
+  ASSERT_EQ(got.size(), 1u) << run.out;
+  for (int line = 1; line <= 4; ++line)
+    EXPECT_TRUE(logged(got[0], "driver line " + std::to_string(line) + ":")) << got[0]["log"];
+  EXPECT_TRUE(logged(got[0], "more than 10000000 frames"));
+  EXPECT_EQ(got[0]["frame"], 1 + 30) << "only the good wait ran";
+}
+
+TEST_F(HostileInput, InputThatIsNotAScriptEndsTheRunWithAnError) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* error;
+  };
+  fs::create_directory(scratch / "folder");
+  const std::vector<Case> cases = {
+      {"endless line", "/dev/zero", "longer than 65536 bytes"},
+      {"folder", (scratch / "folder").string(), "is a folder"},
+      {"missing", (scratch / "nothing-here").string(), "cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameRun run = run_game(game_args({"--script", c.script}), scratch.path());
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+  }
+  // The same cap holds on standard input.
+  const GameRun piped = run_game(game_args({}), scratch.path(), "/dev/zero");
+  ASSERT_FALSE(piped.timed_out);
+  EXPECT_EQ(piped.exit_code, 1);
+  EXPECT_NE(piped.err.find("longer than 65536 bytes"), std::string::npos) << piped.err;
+}
+
+}  // namespace
+}  // namespace gt::test
