@@ -15,6 +15,9 @@ class Datacontroll : public SingleInstance<Datacontroll> {
   int32_t Level() const;
   /// Stores the level number; numbers up to 499 also log "level_<n>".
   void set_Level(int32_t value);
+  /// The stored level number when it is one (1 or more); otherwise stores 1 and returns it,
+  /// with a log line unless the store was simply empty (a fresh install).
+  int32_t playable_level();
 
  protected:
   void on_instance_create() override;

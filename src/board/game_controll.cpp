@@ -17,6 +17,7 @@
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/core/random.h"
+#include "platform/log/log.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -75,11 +76,13 @@ void GameControll::CreateLevel() {
   board.clear(Maxball);
   ball_views_.fill(nullptr);
 
-  const int32_t number = Datacontroll::instance ? Datacontroll::instance->Level() : 1;
+  const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
   built_level_ = number;
   const std::string label = "Level " + std::to_string(number);
   if (number > MaxLevel) {
     Level = nullptr;
+    log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
+             (LevelLibrary::main().root() / "Level").string());
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     // The new-theme popup joins here once the economy screens exist.
   } else if ((Level = LevelLibrary::main().find(number, Maxball))) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "board/datacontroll.h"
 #include "board/layout3d.h"
@@ -128,6 +129,99 @@ TEST_F(LastLevel, WinningTheLastLevelStoresTheNextAndBuildsAnEmptyBoard) {
   EXPECT_TRUE(game().columnList.empty());
   EXPECT_TRUE(game()._playing);
   EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 10");
+}
+
+}  // namespace
+}  // namespace gt::test
+
+namespace gt::test {
+namespace {
+
+class StoredLevel : public GameFixture {
+ protected:
+  // Writes the raw row of the level key (type 1 = integer, 3 = text) as another program or a
+  // hand edit might have left it.
+  void store_raw(const std::string& sql_value, int type) {
+    {
+      auto prefs = Preferences::open(data.path());
+      prefs->set_int("jsud", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE prefs SET type = " + std::to_string(type) +
+                            ", value = " + sql_value + " WHERE key = 'jsud'";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(StoredLevel, AValueThatIsNoLevelNumberIsToldAndPlaysLevelOne) {
+  struct Case {
+    const char* what;
+    std::string value;
+    int type;
+    const char* shown;
+  };
+  const Case cases[] = {{"text", "'seven'", 3, "text \"seven\""},
+                        {"past 32 bits", "4294967296", 1, "integer 4294967296"},
+                        {"a float", "2.5", 2, "float 2.5"},
+                        {"negative", "-5", 1, "integer -5"},
+                        {"zero", "0", 1, "integer 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_raw(c.value, c.type);
+    start(0);
+    const auto warnings = texts(startup_log, "warning");
+    bool told = false;
+    for (const std::string& w : warnings)
+      told = told || (w.find("Stored level \"jsud\" holds " + std::string(c.shown)) != std::string::npos &&
+                      w.find("level 1") != std::string::npos);
+    EXPECT_TRUE(told) << testing::PrintToString(warnings);
+    EXPECT_EQ(Preferences::main().get_int("jsud", 0), 1);
+    EXPECT_EQ(game().columnList.size(), 4u) << "level 1 is on the board";
+    app.reset();
+  }
+}
+
+TEST_F(StoredLevel, ANegativeLevelWrittenDuringPlayIsLevelOneAtTheNextBuild) {
+  start(3);
+  Preferences::main().set_int("jsud", -5);
+  game().Runlevel();
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 1);
+  EXPECT_EQ(game().columnList.size(), 4u);
+  EXPECT_EQ(log_texts("warning").size(), 1u);
+}
+
+TEST_F(StoredLevel, PastTheLastLevelAndMissingAssetsAreTold) {
+  start(10);
+  bool told = false;
+  for (const std::string& line : texts(startup_log, "info"))
+    told = told || line.find("level 10 is past the last level (9) in " + board_levels()) != std::string::npos;
+  EXPECT_TRUE(told);
+  app.reset();
+
+  start(1, (data / "no-such-assets").string());
+  const auto errors = texts(startup_log, "error");
+  ASSERT_GE(errors.size(), 2u) << testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("--assets " + (data / "no-such-assets").string() + ": no such folder"),
+            std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("no folder " + (data / "no-such-assets" / "Level").string()),
+            std::string::npos) << errors[1];
+}
+
+TEST_F(StoredLevel, WithoutAnAssetsOptionEveryPlaceLookedInIsNamed) {
+  AppOptions options;
+  options.headless = true;
+  options.data_dir = data.path().string();
+  options.source_assets_dir = (data / "source-assets").string();
+  options.scene = "GamePlay";
+  Log::capture().take();
+  app = std::make_unique<App>(options, make_game_setup());
+  const auto errors = log_texts("error");
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("No assets folder found"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(options.source_assets_dir), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("--assets DIR"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -33,6 +35,7 @@ struct Preferences::Connection {
   sqlite3* db = nullptr;
   std::unique_ptr<Statements> statements;
   Outcome outcome = Outcome::Unavailable;
+  bool read_only = false;
   std::string error;
 };
 
@@ -59,14 +62,12 @@ std::string column_text(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-// A file that is damaged or foreign, as opposed to a folder or disk we cannot use right now.
+// A file that SQLite itself finds damaged or not a database. Anything else (no permission,
+// no file handles, a full or read-only disk) says nothing about the file, which is kept.
 bool is_bad_file(int code) {
   switch (code & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_ERROR:  // schema of some other program
-    case SQLITE_FORMAT:
       return true;
     default:
       return false;
@@ -107,17 +108,27 @@ std::unique_ptr<Preferences> memory_fallback(const fs::path& dir, const std::str
 
 }  // namespace
 
-Preferences::Connection Preferences::connect(const std::string& location, bool file_existed) {
+Preferences::Connection Preferences::connect(const std::string& location, bool file_existed,
+                                             bool read_only) {
   Connection c;
-  int rc = sqlite3_open_v2(location.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
-  auto fail = [&](int code) {
-    c.error = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
-    c.outcome = file_existed && is_bad_file(code) ? Outcome::Unusable : Outcome::Unavailable;
+  const int flags = read_only ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(location.c_str(), &c.db, flags, nullptr);
+  auto close = [&](Outcome outcome) {
+    c.outcome = outcome;
     c.statements.reset();
     sqlite3_close_v2(c.db);
     c.db = nullptr;
     return std::move(c);
+  };
+  auto fail = [&](int code) {
+    c.error = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
+    return close(file_existed && is_bad_file(code) ? Outcome::Unusable : Outcome::Unavailable);
+  };
+  // A sound SQLite file that is not our store: moved aside as it is, never changed in place.
+  auto foreign = [&](std::string why) {
+    c.error = "not a preference store of the game: " + why;
+    return close(Outcome::Unusable);
   };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(c.db, 1);
@@ -137,26 +148,48 @@ Preferences::Connection Preferences::connect(const std::string& location, bool f
       if (ch == '\n') ch = ' ';
     if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
     c.error = "integrity check: " + verdict;
-    c.outcome = Outcome::Unusable;
-    sqlite3_close_v2(c.db);
-    c.db = nullptr;
-    return c;
+    return close(Outcome::Unusable);
   }
 
-  // The schema is checked before anything else is written, so a foreign file is moved aside
-  // exactly as it was.
-  rc = sqlite3_exec(c.db,
-                    "CREATE TABLE IF NOT EXISTS prefs ("
-                    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-                    nullptr, nullptr, nullptr);
+  // The schema is checked before anything is written, so a foreign file is moved aside exactly
+  // as it was: a file with tables but none called prefs is some other program's.
+  sqlite3_stmt* schema = nullptr;
+  rc = sqlite3_prepare_v2(c.db,
+                          "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs'), 0) "
+                          "FROM sqlite_schema",
+                          -1, &schema, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(schema);
+  const int objects = rc == SQLITE_ROW ? sqlite3_column_int(schema, 0) : 0;
+  const bool has_prefs = rc == SQLITE_ROW && sqlite3_column_int(schema, 1) > 0;
+  sqlite3_finalize(schema);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (!has_prefs && objects > 0) return foreign("it holds tables but no prefs table");
+  if (!has_prefs) {
+    if (read_only) {
+      c.error = "the file holds no store and cannot be written";
+      return close(Outcome::Unavailable);
+    }
+    rc = sqlite3_exec(c.db,
+                      "CREATE TABLE prefs ("
+                      " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
   c.statements = std::make_unique<Statements>();
   for (auto [sql, stmt] : {std::pair{kGetSql, &c.statements->get},
                            std::pair{kPutSql, &c.statements->put},
                            std::pair{kRemoveSql, &c.statements->remove},
                            std::pair{kListSql, &c.statements->list}}) {
     rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    // A prefs table with other columns: some other program's table of our name.
+    if ((rc & 0xff) == SQLITE_ERROR) return foreign(sqlite3_errmsg(c.db));
     if (rc != SQLITE_OK) return fail(rc);
+  }
+  if (read_only || sqlite3_db_readonly(c.db, "main") == 1) {
+    c.read_only = true;
+    c.outcome = Outcome::Ok;
+    return c;
   }
 
   // WAL with synchronous=NORMAL: each commit is in the log file before the call returns, so it
@@ -168,6 +201,27 @@ Preferences::Connection Preferences::connect(const std::string& location, bool f
   return c;
 }
 
+Preferences::Connection Preferences::connect_read_only(const fs::path& file) {
+  std::string uri = "file:";
+  // The path goes into a URI: every byte that is not plainly safe is escaped.
+  for (unsigned char ch : file.string()) {
+    if (std::isalnum(ch) || ch == '/' || ch == '.' || ch == '-' || ch == '_') {
+      uri += static_cast<char>(ch);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", ch);
+      uri += hex;
+    }
+  }
+  Connection c = connect(uri, true, true);
+  std::error_code ec;
+  // A WAL store in a folder we cannot write, closed cleanly (no -wal file left), cannot get
+  // its shared-memory file; nothing can change it under us then, so it is read as immutable.
+  if (c.outcome == Outcome::Unavailable && !fs::exists(file.string() + "-wal", ec))
+    c = connect(uri + "?immutable=1", true, true);
+  return c;
+}
+
 std::unique_ptr<Preferences> Preferences::open(const fs::path& data_dir) {
   std::error_code ec;
   if (data_dir.empty()) return memory_fallback(data_dir, "no data folder");
@@ -176,22 +230,59 @@ std::unique_ptr<Preferences> Preferences::open(const fs::path& data_dir) {
     return memory_fallback(data_dir, ec ? ec.message() : "not a folder");
   }
   const fs::path file = data_dir / kFileName;
-  const bool existed = fs::exists(file, ec) || fs::is_symlink(file, ec);
+  const fs::file_status link = fs::symlink_status(file, ec);
+  const fs::file_status target = fs::status(file, ec);
+  if (fs::is_symlink(link) && !fs::exists(target)) {
+    // Followed, SQLite would create a file wherever the link points.
+    return memory_fallback(data_dir, "the store " + file.string() +
+                                         " is a link to a missing file; it is not followed");
+  }
+  const bool existed = fs::exists(link);
+  std::string aside_reason;
+  if (existed && !fs::is_regular_file(target)) {
+    // A folder, FIFO or device under the store's name holds no progress, and a FIFO would
+    // block the open.
+    aside_reason = "not a regular file";
+  }
 
-  Connection c = connect(file.string(), existed);
-  if (c.outcome == Outcome::Unusable) {
+  Connection c;
+  if (aside_reason.empty()) {
+    c = connect(file.string(), existed, false);
+    if (c.outcome == Outcome::Unusable) aside_reason = c.error;
+  }
+  if (!aside_reason.empty()) {
     std::string move_error;
     fs::path aside = move_aside(file, move_error);
     if (aside.empty()) {
       return memory_fallback(data_dir, "store " + file.string() + " could not be used (" +
-                                           c.error + ") nor moved aside: " + move_error);
+                                           aside_reason + ") nor moved aside: " + move_error);
     }
     log_error("Preference store {} could not be used ({}); moved it to {} and started empty",
-              file.string(), c.error, aside.string());
-    c = connect(file.string(), false);
+              file.string(), aside_reason, aside.string());
+    c = connect(file.string(), false, false);
+  } else if (c.outcome == Outcome::Unavailable && existed) {
+    // A sound store we may not write (a read-only folder or file): progress is read, not lost.
+    const std::string write_error = c.error;
+    Connection ro = connect_read_only(file);
+    if (ro.outcome == Outcome::Ok) {
+      c = std::move(ro);
+      c.error = write_error;
+    } else {
+      c.error = write_error;
+    }
   }
-  if (c.outcome != Outcome::Ok) return memory_fallback(data_dir, c.error);
-  return std::unique_ptr<Preferences>(new Preferences(c.db, std::move(c.statements), file));
+  if (c.outcome != Outcome::Ok) {
+    if (existed && fs::exists(file, ec))
+      return memory_fallback(data_dir, "store " + file.string() + " cannot be opened: " + c.error +
+                                           "; the file is kept as it is");
+    return memory_fallback(data_dir, c.error);
+  }
+  if (c.read_only)
+    log_error("Preference store {} can only be read ({}); progress is read but will not be saved",
+              file.string(), c.error.empty() ? "the file is not writable" : c.error);
+  auto store = std::unique_ptr<Preferences>(new Preferences(c.db, std::move(c.statements), file));
+  store->read_only_ = c.read_only;
+  return store;
 }
 
 namespace {
@@ -206,7 +297,7 @@ std::unique_ptr<Preferences> memory_fallback(const fs::path& dir, const std::str
 }  // namespace
 
 std::unique_ptr<Preferences> Preferences::open_in_memory() {
-  Connection c = connect(":memory:", false);
+  Connection c = connect(":memory:", false, false);
   if (c.outcome != Outcome::Ok) {
     // Only out of memory gets here; nothing sensible is left to fall back on.
     log_error("Preference store: in-memory database failed ({})", c.error);
@@ -280,6 +371,30 @@ std::string Preferences::get_text(std::string_view key, std::string_view def) co
   if (sqlite3_stmt* row = find(key, Type::Text); row && sqlite3_column_type(row, 1) == SQLITE_TEXT)
     out = column_text(row, 1);
   sqlite3_reset(statements_->get);
+  return out;
+}
+
+std::string Preferences::describe(std::string_view key) const {
+  sqlite3_stmt* stmt = statements_->get;
+  sqlite3_reset(stmt);
+  bind_text(stmt, 1, key);
+  std::string out = "nothing";
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    const char* kinds[] = {"a value of unknown kind", "integer", "float", "text"};
+    const int type = sqlite3_column_int(stmt, 0);
+    out = kinds[type >= 1 && type <= 3 ? type : 0];
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: out += " " + std::to_string(sqlite3_column_int64(stmt, 1)); break;
+      case SQLITE_FLOAT: out += " " + std::to_string(sqlite3_column_double(stmt, 1)); break;
+      case SQLITE_NULL: out += " NULL"; break;
+      default: {
+        std::string text = column_text(stmt, 1);
+        if (text.size() > 40) text = text.substr(0, 40) + "...";
+        out += " \"" + text + "\"";
+      }
+    }
+  }
+  sqlite3_reset(stmt);
   return out;
 }
 
@@ -369,8 +484,10 @@ std::map<std::string, PrefValue> Preferences::all() const {
 void Preferences::report_failure(const char* what) const {
   if (failing_) return;
   failing_ = true;
-  log_error("Preference store {} failed on {}: {}", what,
-            is_persistent() ? file_.string() : std::string("memory"), sqlite3_errmsg(db_));
+  const bool write = std::string_view(what) == "write";
+  log_error("Preference store {} failed on {}: {}{}", what,
+            is_persistent() ? file_.string() : std::string("memory"), sqlite3_errmsg(db_),
+            write ? "; progress made now will not be saved" : "");
 }
 
 }  // namespace gt

@@ -25,9 +25,12 @@ class Preferences {
   static constexpr std::string_view kFileName = "prefs.sqlite";
 
   /// Opens (or creates) the store in `data_dir`, creating the folder when missing.
-  /// A file that cannot be opened or fails its integrity check is renamed aside with a time
-  /// stamp and the store starts empty; the log names the new path. When the folder cannot hold
-  /// the store, logs one error and returns an in-memory store instead. Never returns null.
+  /// A file that SQLite finds not a database or damaged, that fails its integrity check, that
+  /// is some other program's database, or that is not a regular file is renamed aside with a
+  /// time stamp and the store starts empty; the log names the new path. A sound store that
+  /// cannot be written is opened read-only, and the log says progress will not be saved. Any
+  /// other failure (no permission, no file handles, a link to a missing file) keeps the file
+  /// untouched, logs one error and returns an in-memory store. Never returns null.
   static std::unique_ptr<Preferences> open(const std::filesystem::path& data_dir);
   /// A store that lives as long as the object (tests, fallback).
   static std::unique_ptr<Preferences> open_in_memory();
@@ -65,6 +68,14 @@ class Preferences {
 
   /// Whether values outlive the process (false for the in-memory store and the fallback).
   bool is_persistent() const { return !file_.empty(); }
+  /// Whether the store was opened read-only (every write fails and is reported).
+  bool is_read_only() const { return read_only_; }
+  /// What is stored under `key` as it would be shown in a log line (`text "abc"`,
+  /// `integer 4294967296`), or "nothing" when the key is missing.
+  std::string describe(std::string_view key) const;
+  /// Lets the next failed write log again (a failing disk is told once per level, not once
+  /// per run and not once per frame).
+  void report_failures_again() { failing_ = false; }
   /// The store's file; empty when in memory.
   const std::filesystem::path& file() const { return file_; }
 
@@ -77,7 +88,8 @@ class Preferences {
 
   Preferences(sqlite3* db, std::unique_ptr<Statements> statements, std::filesystem::path file);
   /// Opens, checks and prepares one database; `Unusable` means the file itself is bad.
-  static Connection connect(const std::string& location, bool file_existed);
+  static Connection connect(const std::string& location, bool file_existed, bool read_only);
+  static Connection connect_read_only(const std::filesystem::path& file);
 
   /// The cached upsert with key and type bound; the caller binds the value (?3).
   sqlite3_stmt* begin_put(std::string_view key, Type type);
@@ -91,6 +103,7 @@ class Preferences {
   std::unique_ptr<Statements> statements_;
   // Set after a failed write so that a broken disk gives one line, not one per frame.
   mutable bool failing_ = false;
+  bool read_only_ = false;
 };
 
 }  // namespace gt

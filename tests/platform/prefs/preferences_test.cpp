@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -181,12 +184,174 @@ INSTANTIATE_TEST_SUITE_P(
                            SQLITE_OK);
                  sqlite3_close(db);
                }},
+        Damage{"ForeignTablesWithoutOurs",
+               [](const fs::path& file) {
+                 // Some other program's database: left exactly as it was, not given our table.
+                 fs::remove(file);
+                 sqlite3* db = nullptr;
+                 ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                 ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores(name, points);"
+                                            "INSERT INTO scores VALUES('ann', 12)",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+                 sqlite3_close(db);
+               }},
+        Damage{"FifoInItsPlace",
+               [](const fs::path& file) {
+                 fs::remove(file);
+                 ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);  // opening it would block
+               }},
         Damage{"DirectoryInItsPlace",
                [](const fs::path& file) {
                  fs::remove(file);
                  fs::create_directory(file);
                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `body` in a child process, as an ordinary user when the tests run as root (root reads and
+// writes through any permission), and returns what it reported.
+std::string in_child(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    const std::string report = body();
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " [child failed]";
+  return report;
+}
+
+// The error lines of the log as one text.
+std::string error_text() {
+  std::string out;
+  for (auto& e : Log::capture().take())
+    if (e.level == "error") out += e.text + "\n";
+  return out;
+}
+
+TEST_F(PreferencesTest, ASoundStoreThatCannotBeWrittenIsReadAndSaysSoAtEachReminder) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "after a kill (journal left)" : "after a clean close");
+    test::ScratchDir data;
+    const fs::path file = data / "prefs.sqlite";
+    if (killed) {
+      pid_t writer = fork();
+      if (writer == 0) {
+        auto prefs = Preferences::open(data.path());
+        prefs->set_int("jsud", 12);
+        kill(getpid(), SIGKILL);
+      }
+      waitpid(writer, nullptr, 0);
+      ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+    } else {
+      Preferences::open(data.path())->set_int("jsud", 12);
+    }
+    const std::string before = read_all(file);
+    fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    for (const std::string side : {"-wal", "-shm"})
+      if (fs::exists(file.string() + side))
+        fs::permissions(file.string() + side, fs::perms::all);  // readable by the other user
+    const std::string report = in_child([&] {
+      Log::capture().clear();
+      auto prefs = Preferences::open(data.path());
+      std::string r = "level=" + std::to_string(prefs->get_int("jsud")) +
+                      " read_only=" + std::to_string(prefs->is_read_only()) + "\n" + error_text();
+      prefs->set_int("jsud", 13);
+      prefs->set_int("jsud", 14);
+      r += "after two writes:\n" + error_text();
+      prefs->report_failures_again();
+      prefs->set_int("jsud", 15);
+      r += "after the reminder:\n" + error_text();
+      return r;
+    });
+    fs::permissions(data.path(), fs::perms::all);
+    EXPECT_NE(report.find("level=12 read_only=1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("can only be read"), std::string::npos) << report;
+    EXPECT_NE(report.find("will not be saved"), std::string::npos) << report;
+    const std::size_t two = report.find("after two writes:\n");
+    const std::size_t again = report.find("after the reminder:\n");
+    ASSERT_NE(again, std::string::npos) << report;
+    const std::string two_writes = report.substr(two, again - two);
+    EXPECT_EQ(std::count(two_writes.begin(), two_writes.end(), '\n'), 2) << "one line for both";
+    EXPECT_NE(report.find("progress made now will not be saved", again), std::string::npos) << report;
+    EXPECT_EQ(read_all(file), before) << "never changed, never moved";
+    EXPECT_TRUE(moved_aside().empty());
+  }
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeOpenedIsKeptUntouchedAndTheRunUsesMemory) {
+  const fs::path file = dir / "prefs.sqlite";
+  Preferences::open(dir.path())->set_int("jsud", 40);
+  const std::string before = read_all(file);
+  struct Case {
+    const char* what;
+    fs::perms perms;              // of the store while the child opens it
+    std::function<void()> limit;  // runs in the child before the open
+  };
+  const fs::perms ours = fs::perms::owner_read | fs::perms::owner_write;
+  for (const Case& c : {Case{"another user's file", fs::perms::none, [] {}},
+                        Case{"no file handles left", fs::perms::all, [] {
+                               // Two descriptors past the ones already open: the store's file
+                               // and its journal open, its shared memory cannot.
+                               const int lowest = dup(0);
+                               close(lowest);
+                               rlimit none{static_cast<rlim_t>(lowest + 2), static_cast<rlim_t>(lowest + 2)};
+                               setrlimit(RLIMIT_NOFILE, &none);
+                             }}}) {
+    SCOPED_TRACE(c.what);
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers test memory through a pipe of their own, which a process without spare
+    // descriptors cannot make; this case runs in the optimised build.
+    if (c.perms != fs::perms::none) continue;
+#endif
+    fs::permissions(file, c.perms);
+    const std::string report = in_child([&] {
+      Log::capture().clear();
+      c.limit();
+      auto prefs = Preferences::open(dir.path());
+      prefs->set_int("jsud", 1);
+      return "persistent=" + std::to_string(prefs->is_persistent()) + "\n" + error_text();
+    });
+    fs::permissions(file, ours);
+    if (c.perms == fs::perms::none) {
+      EXPECT_NE(report.find("persistent=0\n"), std::string::npos) << report;
+      EXPECT_NE(report.find("kept as it is"), std::string::npos) << report;
+      EXPECT_NE(report.find("only until the game closes"), std::string::npos) << report;
+    } else {
+      // With the file open but no handle for its journal, the store is read and not written.
+      EXPECT_NE(report.find("will not be saved"), std::string::npos) << report;
+    }
+    EXPECT_EQ(read_all(file), before);
+    EXPECT_TRUE(moved_aside().empty());
+  }
+  EXPECT_EQ(Preferences::open(dir.path())->get_int("jsud"), 40) << "the progress is still there";
+}
+
+TEST_F(PreferencesTest, ALinkToAMissingFileIsRefusedNotFollowed) {
+  const fs::path target = dir / "elsewhere" / "prefs.sqlite";
+  fs::create_directories(target.parent_path());
+  fs::create_symlink(target, dir / "prefs.sqlite");
+  auto prefs = Preferences::open(dir.path());
+  EXPECT_FALSE(prefs->is_persistent());
+  EXPECT_FALSE(fs::exists(target)) << "nothing created where the link points";
+  EXPECT_TRUE(fs::is_symlink(dir / "prefs.sqlite"));
+  std::vector<LogEntry> logged = errors();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].text.find("link to a missing file"), std::string::npos) << logged[0].text;
+}
 
 TEST_F(PreferencesTest, UnwritableFolderFallsBackToMemoryWithOneError) {
   std::ofstream(dir / "blocker") << "a file where a folder should be";
