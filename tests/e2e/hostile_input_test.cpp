@@ -86,5 +86,55 @@ TEST_F(HostileInput, InputThatIsNotAScriptEndsTheRunWithAnError) {
   EXPECT_NE(piped.err.find("longer than 65536 bytes"), std::string::npos) << piped.err;
 }
 
+TEST_F(HostileInput, BadCommandLinesAreRefusedWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"--data-dir", ""}, "--data-dir: expected a folder, got an empty path"},
+      {{"--level", "0x10"}, "--level: expected a decimal number"},
+      {{"--level", " 5"}, "--level: expected a decimal number"},
+      {{"--level", "+5"}, "--level: expected a decimal number"},
+      {{"--level", "0"}, "--level: expected a decimal number from 1 to 1000000"},
+      {{"--seed", "0x10"}, "--seed: expected a decimal number"},
+      {{"--seed", "-1"}, "--seed: expected a decimal number"},
+      {{"--seed", "4294967296"}, "--seed: expected a decimal number from 0 to 4294967295"},
+      {{"--screen", "0x10x100"}, "--screen: expected WxH"},
+      {{"--screen", " 5x5"}, "--screen: expected WxH"},
+      {{"--screen", "5x+5"}, "--screen: expected WxH"},
+      {{"--frames", "1e3"}, "--frames: expected a decimal number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " \"" + c.args[1] + "\"");
+    std::vector<std::string> args = {"--headless", "--assets", GT_ASSETS_DIR};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const GameRun run = run_game(args, scratch.path());
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+  // Plain decimal still works.
+  const GameRun good = run_script("state\n");
+  EXPECT_EQ(good.exit_code, 0) << good.err;
+}
+
+TEST_F(HostileInput, BytesThatAreNotUtf8NeverBreakTheState) {
+  // A bad line (echoed in the log) and a stored text, then the same store after a restart.
+  const std::string script = "tap \xff\xfe 1\nprefs text udjdk caf\xe9\xc3\nstate\nquit\n";
+  for (int run_number = 1; run_number <= 2; ++run_number) {
+    SCOPED_TRACE(run_number);
+    const GameRun run = run_script(run_number == 1 ? script : "state\n");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> got = states(run);
+    ASSERT_EQ(got.size(), 1u) << run.out;
+    EXPECT_EQ(got[0]["prefs"]["udjdk"], "caf\xef\xbf\xbd\xef\xbf\xbd") << "each bad byte is U+FFFD";
+    if (run_number == 1) {
+      EXPECT_TRUE(logged(got[0], "driver line 1: \"tap \xef\xbf\xbd\xef\xbf\xbd 1\""));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gt::test

@@ -279,7 +279,7 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   });
   driver.add_command("state", "state", [&driver](std::span<const std::string> a) -> std::string {
     if (!a.empty()) return "state takes no arguments";
-    driver.out() << driver.state().dump() << '\n' << std::flush;
+    driver.out() << driver.state_text() << '\n' << std::flush;
     return {};
   });
   driver.add_command("quit", "quit", [&driver](std::span<const std::string>) -> std::string {

@@ -126,3 +126,11 @@ Json HeadlessDriver::state() const {
 }
 
 }  // namespace gt
+
+namespace gt {
+
+std::string HeadlessDriver::state_text() const {
+  return state().dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace gt

@@ -44,8 +44,11 @@ class HeadlessDriver {
   /// Runs one line (number for error messages). False after `quit`.
   /// A bad line logs one error naming the line and is otherwise skipped.
   bool run_line(std::string_view line, int line_number);
-  /// The state object as `state` prints it.
+  /// The state object.
   Json state() const;
+  /// The state as `state` prints it: one line of JSON, with bytes that are not UTF-8 (from a
+  /// driver line, a stored text, a log line) replaced by U+FFFD, so it always prints.
+  std::string state_text() const;
   /// Set by the `quit` command or the app.
   void request_quit() { quit_ = true; }
   bool quit_requested() const { return quit_; }
