@@ -328,10 +328,14 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   });
 }
 
-int App::run_headless() {
-  HeadlessDriver driver(std::cout);
+void App::attach_driver(HeadlessDriver& driver) {
   register_platform_driver(driver);
   if (setup_.register_driver) setup_.register_driver(driver);
+}
+
+int App::run_headless() {
+  HeadlessDriver driver(std::cout);
+  attach_driver(driver);
   if (!start()) return 1;
   // The scene's first frame runs before the first command, so the board is built.
   step(kFixedStep);

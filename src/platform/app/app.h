@@ -50,6 +50,8 @@ class App {
   void tap(float x, float y);
   /// Reads driver commands (script or standard input) until the end or `quit`.
   int run_headless();
+  /// Registers the app's and the game's commands and state fields on `driver`.
+  void attach_driver(HeadlessDriver& driver);
   /// Runs the game in a window at real frame time (at most kMaxWindowStep a frame) until the
   /// window closes; with `--screenshot FILE` it runs `--frames N` frames at the fixed step,
   /// writes the last one and ends. The exit code: 0, or 1 when the window or the screenshot
