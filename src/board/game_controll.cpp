@@ -16,6 +16,7 @@
 #include "look/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/app/app.h"
 #include "platform/core/random.h"
 #include "platform/log/log.h"
 #include "platform/tween/tween_manager.h"
@@ -62,6 +63,11 @@ Column* GameControll::column(int32_t id) const {
   return nullptr;
 }
 
+bool GameControll::level_tools_build_faulty() {
+  // Only where a developer asked for the level test tools (--dev): in play such data is refused.
+  return App::main() && App::main()->options().dev;
+}
+
 void GameControll::CreateLevel() {
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(true);
   _playing = true;
@@ -85,7 +91,7 @@ void GameControll::CreateLevel() {
              (LevelLibrary::main().root() / "Level").string());
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     // The new-theme popup joins here once the economy screens exist.
-  } else if ((Level = LevelLibrary::main().find(number, Maxball))) {
+  } else if ((Level = LevelLibrary::main().find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;

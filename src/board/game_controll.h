@@ -80,6 +80,8 @@ class GameControll : public SingleInstance<GameControll> {
   void on_start() override;
 
  private:
+  /// Whether a level that breaks the content rules is built all the same (for the tools).
+  static bool level_tools_build_faulty();
   void park(Node& node);
   /// The extra-tube callback.
   void grant_column();

@@ -87,14 +87,20 @@ LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) 
         continue;
       }
       entry.level = parse_level_asset(*json, file_name(n), &entry.error);
-      // The checker's rules: a level it would refuse is not built, and counts for nothing
-      // (it does not size the pools).
+      // The checker's rules: a level it would refuse is not built in play. One the board
+      // cannot even hold counts for nothing (it does not size the pools); the rest are kept
+      // for the level test tools, which exist to look at such data on the board.
       if (entry.level) {
         std::vector<std::string> faults = level_content_faults(*entry.level, file_name(n));
         if (!faults.empty()) {
           entry.error = faults.front();
           if (faults.size() > 1) entry.error += " (and " + std::to_string(faults.size() - 1) + " more faults; see levels check)";
-          entry.level.reset();
+          entry.sound = false;
+          const bool over = std::any_of(entry.level->column.begin(), entry.level->column.end(),
+                                        [](const ColumnAsset& c) {
+                                          return c.balls.size() > static_cast<std::size_t>(kDefaultMaxball);
+                                        });
+          if (over) entry.level.reset();
         }
       }
     }
@@ -114,7 +120,7 @@ LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) 
   }
 }
 
-const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball) const {
+const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball, bool faulty_too) const {
   if (number < 1 || number > count()) {
     log_error("level {} not built: {} is missing in {}", number, file_name(number), (root_ / "Level").string());
     return nullptr;
@@ -123,6 +129,13 @@ const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball) const {
   if (!entry.level) {
     log_error("level {} not built: {}", number, entry.error);
     return nullptr;
+  }
+  if (!entry.sound) {
+    if (!faulty_too) {
+      log_error("level {} not built: {}", number, entry.error);
+      return nullptr;
+    }
+    log_warning("level {} built for the level test tools although {}", number, entry.error);
   }
   // The load checked the default capacity; a board set up with another one checks again.
   if (maxball != kDefaultMaxball) {

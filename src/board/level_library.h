@@ -37,7 +37,10 @@ class LevelLibrary {
   /// The level, or null with one error in the log naming the file and the problem: a missing
   /// or malformed file, or a level that breaks the content rules of `levels check`
   /// (level_content_faults, for a capacity of `maxball`).
-  const LevelAsset* find(int32_t number, int32_t maxball) const;
+  /// With `faulty_too` (the level test tools are on), a level that breaks only the content
+  /// rules is built all the same, with a warning: the tools are there to inspect such data.
+  /// A level over the capacity is never built.
+  const LevelAsset* find(int32_t number, int32_t maxball, bool faulty_too = false) const;
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -47,7 +50,8 @@ class LevelLibrary {
 
   struct Entry {
     std::optional<LevelAsset> level;
-    std::string error;  // why it did not parse
+    std::string error;  // why it did not parse, or its first content fault
+    bool sound = true;  // false: breaks the content rules
   };
   std::filesystem::path root_;
   std::vector<Entry> levels_;

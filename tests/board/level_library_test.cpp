@@ -121,6 +121,13 @@ TEST_F(LevelLibraryTest, LevelsTheCheckerRefusesAreNotBuiltAndSizeNothing) {
     ASSERT_EQ(build.size(), 1u);
     EXPECT_NE(build[0].find("Level2.json: "), std::string::npos) << build[0];
     EXPECT_NE(build[0].find(c.fault), std::string::npos) << build[0];
+
+    // The level test tools (--dev) get what the board can hold, with a warning; never more.
+    const bool holdable = std::string(c.what) != "a tube past the capacity";
+    EXPECT_EQ(library.find(2, kDefaultMaxball, true) != nullptr, holdable);
+    bool warned = false;
+    for (auto& e : Log::capture().take()) warned = warned || e.level == (holdable ? "warning" : "error");
+    EXPECT_TRUE(warned);
   }
 }
 

@@ -19,7 +19,11 @@ namespace {
 // balls and colour 5 of three, in tube 1.
 class TestTools : public GameFixture {
  protected:
-  void start_tools(int level) { start(level, std::string(GT_SOURCE_DIR) + "/tests/board/aid_levels"); }
+  // --dev: the faulty levels 7 and 8 are built for the tools to inspect (refused in play).
+  void start_tools(int level) {
+    dev = true;
+    start(level, std::string(GT_SOURCE_DIR) + "/tests/board/aid_levels");
+  }
   Node& node(const char* name) { return *app->scenes().active()->find(name); }
   void press(const char* name) {
     ASSERT_EQ(UiRouter::main().click(name), UiCommand::kDone) << name;

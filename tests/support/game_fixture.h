@@ -39,6 +39,7 @@ class GameFixture : public ::testing::Test {
     if (level > 0) options.level = level;
     options.seed = 7;
     options.scene = "GamePlay";
+    options.dev = dev;
     GameSetup setup = make_game_setup();
     if (customise) customise(setup);
     app = std::make_unique<App>(options, setup);
@@ -98,6 +99,8 @@ class GameFixture : public ::testing::Test {
 
   /// Changes the game's setup before start() (e.g. to let the game play itself).
   std::function<void(GameSetup&)> customise;
+  /// Start with --dev (the level test tools build faulty levels too).
+  bool dev = false;
   /// What the scene's start and first frame logged.
   std::vector<LogEntry> startup_log;
   ScratchDir data;
