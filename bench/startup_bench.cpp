@@ -126,6 +126,40 @@ void BM_ClearAndSwap1080(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Both of the above in one window, interleaved in rounds so that a busy machine weighs on both
+// alike; reports the ratio. With LP_NUM_THREADS=0 Mesa draws on this thread, and the CPU
+// columns then count all of the drawing work.
+void BM_GameFrameOverClearAndSwap1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window) return state.SkipWithError("no GLES 3 window");
+  using Clock = std::chrono::steady_clock;
+  double game = 0.0, clear = 0.0;
+  long frames = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) {
+      g.window->frame(App::kFixedStep);
+      g.window->present();
+      glFinish();
+    }
+    auto t1 = Clock::now();
+    for (int i = 0; i < 10; ++i) {
+      glClearColor(0.1f, 0.1f, 0.2f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      g.window->present();
+      glFinish();
+    }
+    auto t2 = Clock::now();
+    game += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    clear += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    frames += 10;
+  }
+  state.counters["game_ms"] = game / static_cast<double>(frames);
+  state.counters["clear_swap_ms"] = clear / static_cast<double>(frames);
+  state.counters["ratio"] = game / clear;
+}
+BENCHMARK(BM_GameFrameOverClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 // Resident memory of the game in a 540 x 960 window on the largest board, against an empty SDL
 // window with a GLES context, each measured in a fresh process (this program run again with
 // --rss-child) after a second of frames, so neither inherits the other's libraries or heap.

@@ -182,12 +182,12 @@ Backdrop& add_camera(Scene& scene) {
   return cam.add<Backdrop>();
 }
 
-void add_water(Scene& scene, const Look& look) {
-  // A sheet of tinted water behind the whole board, coloured anew at every build; wide enough
-  // for any screen shape, so it never shows an edge.
+void add_water(Scene& scene, const Look& look, Backdrop& backdrop) {
+  // Tinted water behind the whole board, coloured anew at every build. It lies over the
+  // backdrop and behind everything else, so the backdrop lays its colour on directly: the same
+  // picture as a sheet in front of it, without a full-screen pass of its own.
   Node& water = scene.create_node("Water");
-  water.transform().set_local_position({0.f, 0.7f, -1.6f});
-  water.add<MeshRenderer>(make_quad(40.f, 40.f), look.water);
+  backdrop.set_tint(look.water);
   Watercolor& tint = water.add<Watercolor>();
   tint.watermaterial = look.water;
   // The theme in use brings its own tints; these are the default theme's.
@@ -273,7 +273,7 @@ void build_gameplay_scene(Scene& scene) {
   scene.create_node("Datacontroll").add<Datacontroll>();
   add_audio(scene);
   Backdrop& backdrop = add_camera(scene);
-  add_water(scene, look);
+  add_water(scene, look, backdrop);
   // After the pool, the backdrop and the water: it dresses them all in the theme in use.
   Stylecontroller& style = scene.create_node("Stylecontroller").add<Stylecontroller>();
   style.BallColor = look.standard().balls();

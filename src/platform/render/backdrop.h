@@ -2,12 +2,15 @@
 // The soft vertical gradient drawn behind the scene. The renderer uses the oldest Backdrop that
 // is active in the scenes it draws; without one it draws its own default gradient.
 
+#include <memory>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
 
 namespace gt {
+
+class Material;
 
 /// Listed by its scene.
 class Backdrop : public Listed<Backdrop> {
@@ -26,6 +29,12 @@ class Backdrop : public Listed<Backdrop> {
   float glow() const { return glow_; }
   void set_glow(float glow) { glow_ = glow; }
 
+  /// A material whose colour is laid over the whole gradient (alpha = how much): a sheet of
+  /// tinted water behind everything, drawn as part of the backdrop so that it costs no
+  /// full-screen pass of its own. Its colour is read every frame; null = no tint.
+  const std::shared_ptr<const Material>& tint() const { return tint_; }
+  void set_tint(std::shared_ptr<const Material> material) { tint_ = std::move(material); }
+
   /// The gradient used when a scene has no Backdrop: dusk blue to deep indigo.
   static constexpr glm::vec3 kDefaultTop{0.42f, 0.58f, 0.86f};
   static constexpr glm::vec3 kDefaultBottom{0.10f, 0.12f, 0.30f};
@@ -34,6 +43,7 @@ class Backdrop : public Listed<Backdrop> {
   glm::vec3 top_ = kDefaultTop;
   glm::vec3 bottom_ = kDefaultBottom;
   float glow_ = 0.25f;
+  std::shared_ptr<const Material> tint_;
 };
 
 }  // namespace gt

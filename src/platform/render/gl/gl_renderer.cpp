@@ -83,6 +83,7 @@ bool GlRenderer::init(std::string* error) {
   backdrop_bottom_ = backdrop_.uniform("u_bottom");
   backdrop_glow_ = backdrop_.uniform("u_glow");
   backdrop_aspect_ = backdrop_.uniform("u_aspect");
+  backdrop_tint_loc_ = backdrop_.uniform("u_tint");
   particle_view_proj_ = particles_.uniform("u_view_proj");
   particle_right_ = particles_.uniform("u_right");
   particle_up_ = particles_.uniform("u_up");
@@ -139,6 +140,7 @@ std::uint64_t GlRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
   backdrop_colors_[0] = backdrop ? backdrop->top() : Backdrop::kDefaultTop;
   backdrop_colors_[1] = backdrop ? backdrop->bottom() : Backdrop::kDefaultBottom;
   backdrop_glow_value_ = backdrop ? backdrop->glow() : 0.25f;
+  backdrop_tint_ = backdrop && backdrop->tint() ? backdrop->tint()->color() : glm::vec4(0.f);
   if (camera) {
     collect(scenes, *camera);
   } else {
@@ -156,6 +158,7 @@ std::uint64_t GlRenderer::signature() const {
   sig.add(clear_);
   sig.add(backdrop_colors_);
   sig.add(backdrop_glow_value_);
+  sig.add(backdrop_tint_);
   sig.add(lighting_);
   if (camera_) {
     sig.add(camera_->projection_matrix());
@@ -224,6 +227,7 @@ void GlRenderer::draw_backdrop() {
   set_vec3(backdrop_bottom_, backdrop_colors_[1]);
   glUniform1f(backdrop_glow_, backdrop_glow_value_);
   glUniform1f(backdrop_aspect_, static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y));
+  glUniform4fv(backdrop_tint_loc_, 1, glm::value_ptr(backdrop_tint_));
   const GlMesh& quad = meshes_.prepare(backdrop_mesh_);
   // The quad sits on the far plane: it fills only what the opaque pass left empty.
   glDisable(GL_CULL_FACE);

@@ -121,7 +121,8 @@ class GlRenderer {
   // the frame is recorded; tiled GPUs would pay for a mid-frame flush instead.
   bool flush_after_opaque_ = false;
   GlShader backdrop_;
-  GLint backdrop_top_ = -1, backdrop_bottom_ = -1, backdrop_glow_ = -1, backdrop_aspect_ = -1;
+  GLint backdrop_top_ = -1, backdrop_bottom_ = -1, backdrop_glow_ = -1, backdrop_aspect_ = -1,
+        backdrop_tint_loc_ = -1;
   GlShader particles_;
   GLint particle_view_proj_ = -1, particle_right_ = -1, particle_up_ = -1,
         particle_confetti_ = -1;
@@ -140,6 +141,7 @@ class GlRenderer {
   glm::vec4 clear_{0.f, 0.f, 0.f, 1.f};
   glm::vec3 backdrop_colors_[2]{};
   float backdrop_glow_value_ = 0.25f;
+  glm::vec4 backdrop_tint_{0.f};
 
   // Reused every frame so the draw loop does not allocate once warm.
   std::vector<DrawItem> opaque_;

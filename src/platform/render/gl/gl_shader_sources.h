@@ -204,11 +204,14 @@ uniform vec3 u_top;
 uniform vec3 u_bottom;
 uniform float u_glow;
 uniform float u_aspect;
+uniform vec4 u_tint;
 out vec3 v_color;
 void main() {
   float t = smoothstep(0.0, 1.0, a_uv.y);
   vec2 d = vec2((a_uv.x - 0.5) * u_aspect, a_uv.y - 0.72);
   v_color = mix(u_bottom, u_top, t) + vec3(u_glow) * exp(-dot(d, d) * 6.0);
+  // A tint laid over everything behind the scene, as a sheet blended over it would be.
+  v_color = mix(v_color, u_tint.rgb, u_tint.a);
   gl_Position = vec4(a_position.xy, 1.0, 1.0);
 }
 )";

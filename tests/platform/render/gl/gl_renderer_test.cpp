@@ -221,6 +221,34 @@ TEST_F(GlRendererTest, TransparentSurfacesBlendBackToFront) {
   EXPECT_EQ(renderer_->stats().draw_calls, 2) << "both quads in one call, beside the backdrop";
 }
 
+TEST_F(GlRendererTest, ATintedBackdropLooksLikeASheetOfWaterBlendedOverIt) {
+  Backdrop& backdrop = scene_.create_node("Backdrop").add<Backdrop>(glm::vec3(0.2f, 0.3f, 0.6f),
+                                                                      glm::vec3(0.05f, 0.05f, 0.2f));
+  auto water = Material::create({.kind = MaterialKind::Unlit, .color = {0.1f, 0.9f, 0.6f, 0.35f}});
+  const glm::vec3 ball_at{0.f, 0.f, 0.f};
+  add("ball", make_sphere(0.5f), Material::create({.color = {0.9f, 0.1f, 0.1f, 1.f}}), ball_at);
+  MeshRenderer& sheet = add("sheet", make_quad(60.f, 60.f), water, {0.f, 0.f, -5.f});
+  draw();
+  const glm::vec3 spots[] = {{-2.f, 2.f, 0.f}, {2.f, -2.5f, 0.f}, {0.f, 1.5f, 0.f}};
+  glm::u8vec4 with_sheet[3];
+  for (int i = 0; i < 3; ++i) with_sheet[i] = pixel_at(spots[i]);
+  const glm::u8vec4 ball_with_sheet = pixel_at(ball_at);
+
+  sheet.node().hide();
+  backdrop.set_tint(water);
+  draw();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_LT(glm::distance(glm::vec3(pixel_at(spots[i])), glm::vec3(with_sheet[i])), 6.f) << i;
+  EXPECT_LT(glm::distance(glm::vec3(pixel_at(ball_at)), glm::vec3(ball_with_sheet)), 3.f)
+      << "what stands in front of the water is not tinted";
+  EXPECT_EQ(renderer_->stats().draw_calls, 2) << "the ball and the backdrop: the tint takes no pass";
+
+  backdrop.set_tint(nullptr);
+  draw();
+  EXPECT_GT(glm::distance(glm::vec3(pixel_at(spots[0])), glm::vec3(with_sheet[0])), 15.f)
+      << "without the tint the backdrop shows its own colours";
+}
+
 TEST_F(GlRendererTest, ParticlesAreDrawnAndScreenshotsMatchTheFramebuffer) {
   add("dark", make_quad(3.f, 3.f),
       Material::create({.kind = MaterialKind::Unlit, .color = {0.f, 0.f, 0.f, 1.f}}),
