@@ -207,6 +207,35 @@ TEST_F(GlRendererTest, BuffersOfDestroyedMeshesAreReleased) {
   EXPECT_EQ(renderer_->mesh_cache().size(), with - 1);
 }
 
+TEST_F(GlRendererTest, AWorkingCopyIsDrawnInPlaceOfTheSharedMeshAndOnItsOwn) {
+  auto sphere = make_sphere(0.4f);
+  auto blue = Material::create({.color = {0.1f, 0.2f, 0.9f, 1.f}});
+  MeshRenderer* balls[3];
+  for (int i = 0; i < 3; ++i) balls[i] = &add("ball", sphere, blue, {-1.5f + 1.5f * static_cast<float>(i), 0.f, 0.f});
+  draw();
+  EXPECT_EQ(renderer_->stats().draw_calls, 2) << "three balls of one mesh in one call, and the backdrop";
+
+  // The middle ball's own copy, moved up: drawn instead of the shared mesh, in a call of its own.
+  auto copy = std::make_shared<Mesh>(*sphere);
+  std::vector<glm::vec3> pos;
+  copy->copy_positions(pos);
+  for (auto& p : pos) p.y += 1.2f;
+  copy->set_positions(pos);
+  balls[1]->set_working_mesh(copy);
+  draw();
+  EXPECT_EQ(renderer_->stats().draw_calls, 3);
+  EXPECT_EQ(renderer_->stats().meshes_drawn, 3);
+  EXPECT_GT(pixel_at({0.f, 1.2f, 0.f}).b, 150) << "the copy is drawn";
+  const glm::vec3 between_balls = glm::vec3(pixel_at({0.75f, 0.f, 0.f}));
+  EXPECT_LT(glm::distance(glm::vec3(pixel_at({0.f, 0.f, 0.f})), between_balls), 30.f)
+      << "the shared mesh is not: the backdrop shows where it stood";
+  EXPECT_EQ(balls[1]->world_bounds().max.y, 1.6f);
+
+  balls[1]->set_working_mesh(nullptr);
+  draw();
+  EXPECT_EQ(renderer_->stats().draw_calls, 2) << "back in the shared call";
+}
+
 TEST_F(GlRendererTest, TransparentSurfacesBlendBackToFront) {
   // Two half-transparent unlit quads: the nearer one must end up on top whatever the order
   // of the nodes.
