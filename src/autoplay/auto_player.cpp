@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect.h"
 #include "scenes/gameplay_scene.h"
 
@@ -64,6 +65,18 @@ void AutoPlayer::on_frame() {
       was_playing_ = false;
       ++wins_;
       wait_ = win_pause;
+      return;
+    }
+    // The victory panel covers the board: once it has played, claim the gold and go on.
+    if (Node* panel = scene().find("Victorypanel"); panel && panel->active_in_hierarchy()) {
+      Node* next = panel->find_descendant("NextLevelBTN");
+      Node* claim = panel->find_descendant("ClaimpThemeOrGold");
+      auto ready = [](Node* n) {
+        Button* b = n ? n->get<Button>() : nullptr;
+        return b && b->interactable() && n->active_in_hierarchy();
+      };
+      if (ready(next)) tap_node(ready(claim) ? *claim : *next);
+      wait_ = 0.5f;
       return;
     }
     if (Node* reset = scene().find("ResetBTN"); reset && reset->active_in_hierarchy()) tap_node(*reset);

@@ -1,7 +1,7 @@
 #pragma once
 // The game plays itself: it asks the level solver for a solution of the board as it stands and
-// plays it by real taps on the tubes; after a win it taps the restart control, which builds the
-// next stored level. For demos, soak runs and screenshots.
+// plays it by real taps on the tubes; after a win it claims the gold and taps the next-level
+// control. For demos, soak runs and screenshots.
 
 #include <cstddef>
 #include <vector>

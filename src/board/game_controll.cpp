@@ -13,6 +13,8 @@
 #include "board/return_ball_controll.h"
 #include "board/skill_panel.h"
 #include "board/test_level.h"
+#include "economy/popupthemmepanel.h"
+#include "economy/victorypanel.h"
 #include "look/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
@@ -90,13 +92,14 @@ void GameControll::CreateLevel() {
     log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
              (LevelLibrary::main().root() / "Level").string());
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    // The new-theme popup joins here once the economy screens exist.
+    if (Popupthemmepanel::instance) Popupthemmepanel::instance->ShowLevelsDone();
   } else if ((Level = LevelLibrary::main().find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
+    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else {
     // The library has logged why; the board stays empty and the game keeps running.
     if (row2) row2->node().hide();
@@ -152,8 +155,7 @@ void GameControll::CheckWin() {
   if (!board.all_done()) return;
   _playing = false;
   if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
-  // The victory panel opens here once it exists; until then the restart control builds the
-  // next stored level.
+  if (Victorypanel::instance) Victorypanel::instance->Active(true);
 }
 
 void GameControll::ResetLevel() {
@@ -191,6 +193,7 @@ void GameControll::Runlevel() {
 }
 
 void GameControll::ResetALlLevel() {
+  if (Popupthemmepanel::instance) Popupthemmepanel::instance->ClosePanel();
   if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
   ResetLevel();
 }

@@ -19,6 +19,10 @@ class Layout3d : public Behaviour {
   void Horizontallayout();
   void VerticalLayout();
 
+ protected:
+  // Room for a full row before play, so a row's first sort during play does not allocate.
+  void on_create() override { Childrend.reserve(16); }
+
  private:
   float coordinate(int index, int count) const;
 };

@@ -75,16 +75,25 @@ Column* shown_tube(int id) {
   return nullptr;
 }
 
-// Panels of the game screen, by node name: shown or not (a scene without one leaves it out).
-constexpr const char* kPanels[] = {"Moretubetab", "Removeballtable", "TestLevel"};
+// Panels of the game screen by name, with the node whose being shown means the panel is open
+// (a scene without it leaves the panel out).
+struct PanelEntry {
+  const char* name;
+  const char* shown_node;
+};
+constexpr PanelEntry kPanels[] = {
+    {"BlackPanel", "BlackPanel"},      {"Victorypanel", "Victorypanel"},
+    {"Popupthemmepanel", "ThemeImage"}, {"Moretubetab", "Moretubetab"},
+    {"Removeballtable", "Removeballtable"}, {"TestLevel", "TestLevel"},
+};
 
 void panels_state(Json& v) {
   v = Json::object();
   App* app = App::main();
   Scene* scene = app ? app->scenes().active() : nullptr;
   if (!scene) return;
-  for (const char* name : kPanels)
-    if (Node* n = scene->find(name)) v[name] = n->active_in_hierarchy();
+  for (const PanelEntry& p : kPanels)
+    if (Node* n = scene->find(p.shown_node)) v[p.name] = n->active_in_hierarchy();
 }
 
 }  // namespace

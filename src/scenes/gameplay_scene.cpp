@@ -17,6 +17,7 @@
 #include "board/return_ball_controll.h"
 #include "look/camera_scaler.h"
 #include "look/infomation_panel.h"
+#include "look/jump_object.h"
 #include "look/rubber_effect.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"
@@ -42,6 +43,7 @@
 #include "scenes/aids_screen.h"
 #include "scenes/dev_tools_screen.h"
 #include "scenes/ui_builder.h"
+#include "scenes/victory_screen.h"
 #include "services/ad_manager.h"
 #include "services/fb_crash.h"
 #include "shell/audio.h"
@@ -126,6 +128,7 @@ Node& make_coin_image(Scene& scene, Node* parent) {
   auto& rect = coin.add<Rect>();
   rect.set_size_delta({90.f, 90.f});
   coin.add<Image>().set_sprite("coin");
+  coin.add<JumpObject>();
   return coin;
 }
 
@@ -299,6 +302,7 @@ void build_gameplay_scene(Scene& scene) {
   scene.create_node("PlayerController").add<PlayerController>();
 
   Node& canvas = add_screen(scene, game, undo);
+  add_victory_screen(scene, game);
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);
   add_ad_manager(scene);

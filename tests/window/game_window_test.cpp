@@ -11,6 +11,7 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
+#include "economy/victorypanel.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "platform/ads/house_ad_service.h"
@@ -346,6 +347,41 @@ TEST_F(GameWindowTest, FullScreenAdvertTakesThePointerAwayFromTheBoard) {
   frames(2);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(ads->on_screen().has_value());
+}
+
+TEST_F(GameWindowTest, TheGoldCounterAndTheVictoryPanelAreDrawn) {
+  auto centre_of = [](const char* name) {
+    Graphic* g = UiRouter::main().find_shown<Graphic>(name);
+    return g ? Rect::screen_rect_of(g->node()).center() : glm::vec2(-1.f);
+  };
+  // The counter: a gold coin and gold digits on the game screen.
+  glm::u8vec4 coin = pixel(centre_of("CoinIcon"));
+  EXPECT_GT(coin.r, 200);
+  EXPECT_GT(coin.g, 150);
+  EXPECT_LT(coin.b, 140);
+  ScreenRect digits = Rect::screen_rect_of(UiRouter::main().find_shown<Label>("CoinText")->node());
+  int gold = 0;
+  for (int y = static_cast<int>(digits.min.y); y < static_cast<int>(digits.max.y); ++y)
+    for (int x = static_cast<int>(digits.min.x); x < static_cast<int>(digits.max.x); ++x) {
+      glm::u8vec4 p = pixel({static_cast<float>(x), static_cast<float>(y)});
+      if (p.r > 200 && p.g > 150 && p.b < 120) ++gold;
+    }
+  EXPECT_GT(gold, 30) << "the balance is written in gold";
+
+  const glm::vec2 corner{30.f, static_cast<float>(kWindow.y) * 0.75f};
+  const glm::vec2 middle{static_cast<float>(kWindow.x) * 0.5f, static_cast<float>(kWindow.y) * 0.5f};
+  const glm::u8vec4 corner_before = pixel(corner), middle_before = pixel(middle);
+  Victorypanel::instance->Active(true);
+  frames(60 * 4 + 15);
+  const glm::u8vec4 corner_after = pixel(corner);
+  EXPECT_LT(corner_after.r + corner_after.g + corner_after.b,
+            (corner_before.r + corner_before.g + corner_before.b) / 2) << "the overlay dims the board";
+  EXPECT_GT(distance(pixel(middle), glm::vec3(middle_before) / 255.f), 60.f) << "the card stands there";
+  glm::u8vec4 claim = pixel(centre_of("ClaimpThemeOrGold") + glm::vec2(0.f, 30.f));
+  EXPECT_GT(claim.g, claim.r + 60) << "the green claim button";
+  glm::u8vec4 next = pixel(centre_of("NextLevelBTN") + glm::vec2(0.f, 25.f));
+  EXPECT_GT(next.b, next.r + 80) << "the blue next-level button";
+  EXPECT_GT(pixel(centre_of("CoinIcon")).r, 200) << "the counter stays above the overlay";
 }
 
 TEST(GameBinary, ScreenshotRunsFramesAndWritesTheLastOne) {

@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/ui/canvas.h"
 #include "platform/render/primitives.h"
 
 namespace gt {
@@ -280,6 +281,7 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
   });
   for (Scene* scene : scenes) scene->each<ParticleEffect>([&](const ParticleEffect& fx) {
     if (fx.alive_count() == 0 || !fx.is_active()) return;
+    if (fx.node().find_in_parents<Canvas>()) return;  // the interface draws its own
     auto& out = fx.def().style == ParticleStyle::Confetti ? confetti_ : sparks_;
     for (const Particle& p : fx.particles())
       out.push_back({glm::vec4(p.position, p.size), p.color, glm::vec2(p.angle, p.age / p.lifetime)});

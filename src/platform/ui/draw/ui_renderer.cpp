@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/log/log.h"
+#include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -239,6 +240,7 @@ void UiRenderer::visit(Node& node, const ScreenRect& clip) {
     if (!b->enabled()) continue;
     if (auto* image = dynamic_cast<Image*>(b.get())) draw_image(*image, clip);
     else if (auto* label = dynamic_cast<Label*>(b.get())) draw_label(*label, clip);
+    else if (auto* fx = dynamic_cast<ParticleEffect*>(b.get())) draw_particles(*fx, clip);
   }
   ScreenRect inner = clip;
   if (auto* sv = node.get<ScrollView>(); sv && sv->enabled()) inner = intersect(clip, sv->viewport_rect());
@@ -338,6 +340,36 @@ void UiRenderer::draw_label(Label& label, const ScreenRect& clip) {
   at.y = row == 0 ? r.min.y : row == 1 ? (r.min.y + r.max.y - size.y) * 0.5f : r.max.y - size.y;
   at = glm::round(at);  // whole pixels keep the glyphs sharp
   quad(t->texture, {at, at + size}, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}, clip);
+}
+
+void UiRenderer::draw_particles(const ParticleEffect& effect, const ScreenRect& clip) {
+  if (effect.alive_count() == 0) return;
+  // An effect under a canvas lives in its canvas's reference pixels (the canvas root sits at
+  // the world origin); it is drawn here, in tree order, instead of in the 3D pass.
+  Node* root = nullptr;
+  for (Node* n = &effect.node(); n; n = n->parent())
+    if (n->get<Canvas>()) root = n;
+  if (!root) return;
+  const Rect::Frame frame = Rect::frame_of(*root);
+  const float screen_h = Canvas::screen_size().y;
+  const SpriteInfo* dot = atlas_->find("circle");
+  const bool confetti = effect.def().style == ParticleStyle::Confetti;
+  for (const Particle& p : effect.particles()) {
+    const glm::vec3 local = root->transform().inverse_transform_point(p.position);
+    const glm::vec2 at = frame.origin + frame.scale * glm::vec2(local);
+    const glm::vec2 centre{at.x, screen_h - at.y};
+    // Paper strips flutter: their width follows the turn; sparks stay round.
+    glm::vec2 half = glm::vec2(p.size * frame.scale.x * 0.5f);
+    if (confetti) half *= glm::vec2(0.3f + 0.7f * std::abs(std::cos(p.angle)), 0.6f);
+    glm::vec4 color = p.color;
+    const float t = p.age / p.lifetime;
+    color.a *= t > 0.7f ? (1.f - t) / 0.3f : 1.f;
+    const ScreenRect r{centre - half, centre + half};
+    if (confetti || !dot)
+      quad(atlas_texture_, r, atlas_->white_uv(), atlas_->white_uv(), color, clip);
+    else
+      quad(atlas_texture_, r, dot->uv_min, dot->uv_max, color, clip);
+  }
 }
 
 void UiRenderer::sweep_texts() {

@@ -24,6 +24,7 @@ namespace gt {
 
 class Image;
 class Label;
+class ParticleEffect;
 class Node;
 
 /// What the last frame drew.
@@ -91,6 +92,7 @@ class UiRenderer {
   void visit(Node& node, const ScreenRect& clip);
   void draw_image(Image& image, const ScreenRect& clip);
   void draw_label(Label& label, const ScreenRect& clip);
+  void draw_particles(const ParticleEffect& effect, const ScreenRect& clip);
   void quad(GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color,
             const ScreenRect& clip);
   const TextEntry* text_image(const Label& label, int pixel_size);

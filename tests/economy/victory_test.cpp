@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "economy/coin_manager.h"
+#include "economy/popupthemmepanel.h"
+#include "economy/ui_effect.h"
+#include "economy/victorypanel.h"
+#include "look/black_panel.h"
+#include "look/infomation_panel.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/render/particle_effect.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui_router.h"
+#include "support/game_fixture.h"
+
+namespace gt::test {
+namespace {
+
+TEST(Reward, TheLevelsChanceOfTheSmallRewardDecides) {
+  for (int r = 0; r < 100; ++r) {
+    EXPECT_EQ(Victorypanel::reward_for(r, 0), 350) << r;
+    EXPECT_EQ(Victorypanel::reward_for(r, 100), 150) << r;
+    EXPECT_EQ(Victorypanel::reward_for(r, 250), 150) << r;
+    EXPECT_EQ(Victorypanel::reward_for(r, 50), r < 50 ? 150 : 350) << r;
+  }
+}
+
+class Victory : public GameFixture {
+ protected:
+  Victorypanel& panel() { return *Victorypanel::instance; }
+  Node& find(const char* name) { return *app->scenes().active()->find(name); }
+  Button& button(const char* name) { return *find(name).get<Button>(); }
+  float overlay_alpha() { return find("BlackPanel").get<Image>()->color().a; }
+  float card_scale() { return find("Card").transform().local_scale().x; }
+  float gold() { return Preferences::main().get_float(CoinManager::kCoinKey, 0.f); }
+  bool has(const std::vector<std::string>& cues, const char* name) {
+    return std::find(cues.begin(), cues.end(), name) != cues.end();
+  }
+  /// A level folder whose levels 1 and 2 pay the small reward never and always.
+  std::string reward_levels() {
+    std::filesystem::create_directories(data / "assets/Level");
+    const char* board = R"("column": [{"ID": 1, "balls": [{"ID": 1}, {"ID": 1}, {"ID": 1}, {"ID": 2}]},
+      {"ID": 2, "balls": [{"ID": 2}, {"ID": 2}, {"ID": 2}, {"ID": 1}]}, {"ID": 3, "balls": []}])";
+    for (int level : {1, 2}) {
+      std::ofstream(data / ("assets/Level/Level" + std::to_string(level) + ".json"))
+          << R"({"Gold": 0, "percent150G": )" << (level == 1 ? 0 : 100) << R"(, "percentGiftTheme": 0, )"
+          << board << "}";
+    }
+    return (data / "assets").string();
+  }
+  /// Plays the test level 1 to its win.
+  void win_level_one() {
+    move(1, 3);
+    move(2, 4);
+    move(4, 1);
+    move(3, 2);
+  }
+};
+
+TEST_F(Victory, AWinPlaysTheShowingSequenceInItsOrder) {
+  start(1);
+  EXPECT_FALSE(find("Victorypanel").active_self()) << "closed before any win";
+  EXPECT_FALSE(find("BlackPanel").active_self());
+  win_level_one();
+  ASSERT_FALSE(game()._playing);
+  // The win came during the last move's landing; step to one frame after it.
+  Node& overlay = find("BlackPanel");
+  EXPECT_TRUE(overlay.active_self());
+  EXPECT_TRUE(find("Victorypanel").active_self());
+  EXPECT_FALSE(button("NextLevelBTN").interactable());
+  EXPECT_TRUE(button("ClaimpThemeOrGold").interactable());
+  EXPECT_EQ(find("WonLevelText").get<Label>()->text(), "Level 1");
+  EXPECT_EQ(overlay_alpha(), 0.f) << "the overlay waits a second before it darkens";
+  // Nothing of the game screen under the panel takes a tap.
+  for (const char* name : {"ResetBTN", "ReturnBTN", "AddcolumnBTN", "OpenRemoveBallTable"}) {
+    SCOPED_TRACE(name);
+    const glm::vec2 at = Rect::screen_rect_of(find(name)).center();
+    EXPECT_NE(UiRouter::main().selectable_at(at), find(name).get<Selectable>());
+  }
+  const glm::vec2 restart = Rect::screen_rect_of(find("ResetBTN")).center();
+  const std::vector<int> before = balls(1);
+  app->tap(restart.x, restart.y);
+  frames(2);
+  EXPECT_EQ(balls(1), before) << "a tap on the covered restart rebuilds nothing";
+  EXPECT_FALSE(game()._playing);
+}
+
+class VictoryTimeline : public Victory {
+ protected:
+  void SetUp() override {
+    start(1);
+    audio().take_cues();
+    panel().Active(true);
+  }
+};
+
+TEST_F(VictoryTimeline, OverlayThenCardAndCuesThenTheWayOn) {
+  EXPECT_TRUE(find("BlackPanel").active_self());
+  EXPECT_FALSE(button("NextLevelBTN").interactable());
+  wait(0.95f);
+  EXPECT_EQ(overlay_alpha(), 0.f);
+  EXPECT_EQ(card_scale(), 0.f);
+  wait(0.3f);
+  EXPECT_GT(overlay_alpha(), 0.f) << "\"black\" from 1 s";
+  EXPECT_EQ(card_scale(), 0.f);
+  auto cues = audio().take_cues();
+  EXPECT_FALSE(has(cues, "Win")) << "the win cue comes 1.8 s after the start";
+  wait(0.7f);
+  EXPECT_TRUE(has(audio().take_cues(), "Win"));
+  EXPECT_EQ(card_scale(), 0.f);
+  wait(0.2f);
+  EXPECT_GT(card_scale(), 0.f) << "\"victory\" from 2 s";
+  EXPECT_GT(find("Confetti").get<ParticleEffect>()->alive_count(), 0u);
+  EXPECT_TRUE(has(audio().take_cues(), "Phao"));
+  wait(1.6f);  // 3.85 s
+  EXPECT_FALSE(button("NextLevelBTN").interactable());
+  wait(0.3f);  // 4.15 s
+  EXPECT_TRUE(button("NextLevelBTN").interactable()) << "the way on opens as the sequence ends";
+  EXPECT_FLOAT_EQ(card_scale(), 1.f);
+}
+
+TEST_F(VictoryTimeline, ACloseDuringTheSequenceDoesNotStopIt) {
+  wait(1.5f);
+  panel().Active(false);
+  frames(1);
+  EXPECT_EQ(card_scale(), 0.f);
+  wait(0.6f);  // past 2 s: the rest of the sequence still runs
+  EXPECT_GT(card_scale(), 0.f);
+  EXPECT_TRUE(has(audio().take_cues(), "Phao"));
+}
+
+TEST_F(VictoryTimeline, TheCloseStepRewindsAndTheOverlayHidesOnceClear) {
+  wait(4.2f);
+  panel().Active(false);
+  EXPECT_EQ(find("Confetti").get<ParticleEffect>()->alive_count(), 0u);
+  wait(1.f);
+  EXPECT_EQ(card_scale(), 0.f);
+  EXPECT_FALSE(find("Victorypanel").active_self());
+  EXPECT_EQ(overlay_alpha(), 0.f);
+  EXPECT_FALSE(find("BlackPanel").active_self()) << "a clear overlay must not keep taking presses";
+}
+
+TEST_F(Victory, SwitchesOffSilenceTheirCuesButTheConfettiStillBursts) {
+  start(1);
+  Preferences::main().set_int("Sound", 1);
+  Preferences::main().set_int("Music", 1);
+  audio().take_cues();
+  panel().Active(true);
+  wait(2.2f);
+  auto cues = audio().take_cues();
+  EXPECT_FALSE(has(cues, "Win"));
+  EXPECT_FALSE(has(cues, "Phao"));
+  EXPECT_GT(find("Confetti").get<ParticleEffect>()->alive_count(), 0u);
+}
+
+TEST_F(Victory, AClaimPaysByTheWonLevelsChanceOnceAndAfterThreeSeconds) {
+  struct Case {
+    int level;
+    float reward;
+  };
+  const std::string levels = reward_levels();
+  for (Case c : {Case{1, 350.f}, Case{2, 150.f}}) {
+    SCOPED_TRACE(c.level);
+    start(c.level, levels);
+    const float base = gold();
+    for (int win = 1; win <= 3; ++win) {
+      panel().Active(true);
+      wait(4.2f);
+      EXPECT_TRUE(button("ClaimpThemeOrGold").click());
+      EXPECT_FALSE(button("ClaimpThemeOrGold").click()) << "one claim per win";
+      EXPECT_EQ(find("ClaimText").get<Label>()->text(), "Claimed!") << "and the button says so";
+      frames(1);
+      EXPECT_TRUE(find("ThemeImage").active_in_hierarchy());
+      EXPECT_EQ(find("PopupText").get<Label>()->text(), "+ " + std::to_string(static_cast<int>(c.reward)));
+      wait(2.9f);
+      EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win - 1)) << "not before 3 s";
+      wait(0.2f);
+      EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win));
+      wait(1.f);
+      EXPECT_EQ(CoinManager::instance->CoinText->text(),
+                std::to_string(static_cast<int>(base + c.reward * static_cast<float>(win))));
+    }
+    app.reset();
+  }
+}
+
+TEST_F(Victory, CoinsFlyFromThePanelToTheCounterAndLand) {
+  start(1);
+  panel().Active(true);
+  wait(4.2f);
+  button("ClaimpThemeOrGold").click();
+  wait(3.05f);
+  Scene& scene = *app->scenes().active();
+  Node& layer = *scene.find("coinParent");
+  auto flying = [&layer] {
+    int n = 0;
+    for (std::size_t i = 0; i < layer.child_count(); ++i) n += layer.child(i).active_self() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(flying(), UIEffect::kCoins);
+  wait(4.f);
+  EXPECT_EQ(flying(), 0) << "every coin hides as it lands";
+  const glm::vec3 counter = scene.find("CoinIcon")->transform().position();
+  for (std::size_t i = 0; i < layer.child_count(); ++i)
+    EXPECT_LT(glm::distance(layer.child(i).transform().position(), counter), 1.f);
+}
+
+TEST_F(Victory, TheCoinFlyLeavesTheGamesRandomNumbersAlone) {
+  start(1);
+  Random::seed(5);
+  int expected[4];
+  for (int& v : expected) v = Random::range(0, 1 << 30);
+  Random::seed(5);
+  UIEffect::instance->FlyCoins();
+  wait(2.f);
+  for (int v : expected) EXPECT_EQ(Random::range(0, 1 << 30), v);
+}
+
+TEST_F(Victory, TheNextLevelControlBuildsTheNextLevelAndClosesThePanel) {
+  start(1);
+  win_level_one();
+  wait(4.2f);
+  EXPECT_TRUE(button("NextLevelBTN").click());
+  wait(1.f);
+  EXPECT_TRUE(game()._playing);
+  EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 2");
+  EXPECT_FALSE(find("Victorypanel").active_self());
+  EXPECT_FALSE(find("BlackPanel").active_self());
+}
+
+TEST_F(Victory, ThePopupRewindsAndHidesItselfOnItsOwnTimer) {
+  start(1);
+  Popupthemmepanel& popup = *Popupthemmepanel::instance;
+  Node& body = find("ThemeImage");
+  popup.OpenPopUp();
+  EXPECT_TRUE(body.active_self());
+  wait(1.f);
+  popup.OpenPopUp();  // the first opening's routine still hides it on its own timer
+  wait(1.2f);
+  EXPECT_TRUE(body.active_self());
+  wait(0.15f);  // 2.35 s after the first opening
+  EXPECT_FALSE(body.active_self());
+  popup.OpenPopUp();
+  popup.ClosePanel();
+  EXPECT_FALSE(body.active_self()) << "closing hides at once";
+}
+
+TEST_F(Victory, PastTheLastLevelThePopupSaysSoAndAControlStartsAgain) {
+  start(10);  // the test set has 9 levels
+  EXPECT_TRUE(game().columnList.empty());
+  EXPECT_TRUE(find("ThemeImage").active_self());
+  EXPECT_EQ(find("PopupText").get<Label>()->text(), "All levels done!");
+  wait(3.f);
+  EXPECT_FALSE(find("ThemeImage").active_self());
+  ASSERT_TRUE(find("LevelsDone").active_in_hierarchy()) << "the way back stays";
+  EXPECT_TRUE(button("ResetALlLevel").click());
+  frames(2);
+  EXPECT_FALSE(find("LevelsDone").active_self());
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 1);
+  EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 1");
+  EXPECT_FALSE(game().columnList.empty());
+}
+
+}  // namespace
+}  // namespace gt::test
