@@ -36,6 +36,31 @@ void BM_PutThemeInUse(benchmark::State& state) {
 }
 BENCHMARK(BM_PutThemeInUse)->Unit(benchmark::kMicrosecond);
 
+// The switch and the frame that first draws the new look (the balls' own rubber copies follow
+// the new meshes there).
+void BM_PutThemeInUseAndDrawAFrame(benchmark::State& state) {
+  bench::HeadlessGame g(bench::largest_level());
+  std::vector<std::string> ids;
+  for (const Theme& t : themes()) ids.emplace_back(t.id);
+  Stylecontroller& style = *Stylecontroller::instance;
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& id : ids) {
+      style.set_themeuse(id);
+      g.frames(1);
+    }
+  std::size_t next = 0, switches = 0;
+  const std::size_t before = bench::allocations();
+  for (auto _ : state) {
+    style.set_themeuse(ids[next]);
+    g.frames(1);
+    next = (next + 1) % ids.size();
+    ++switches;
+  }
+  state.counters["allocations_per_switch"] =
+      static_cast<double>(bench::allocations() - before) / static_cast<double>(switches);
+}
+BENCHMARK(BM_PutThemeInUseAndDrawAFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace gt
 

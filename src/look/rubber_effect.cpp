@@ -75,8 +75,14 @@ void RubberEffect::ResetMesh() {
   }
   if (mesh != OriginalMesh || !WorkingMesh || WorkingMesh->vertex_count() != mesh->vertex_count()) {
     OriginalMesh = mesh;
-    WorkingMesh = std::make_shared<Mesh>(*mesh);
-    WorkingMesh->set_dynamic(true);
+    WorkingMesh.reset();
+    for (const auto& [original, copy] : copies_)
+      if (original == mesh && copy->vertex_count() == mesh->vertex_count()) WorkingMesh = copy;
+    if (!WorkingMesh) {
+      WorkingMesh = std::make_shared<Mesh>(*mesh);
+      WorkingMesh->set_dynamic(true);
+      copies_.emplace_back(mesh, WorkingMesh);
+    }
   }
   // The copy starts as authored; reusing it keeps a reset free of allocation.
   OriginalMesh->copy_positions(V3_WorkingMesh);
@@ -91,6 +97,22 @@ void RubberEffect::ResetMesh() {
     r.indexId = static_cast<int32_t>(i);
   }
   WakeUp();
+}
+
+void RubberEffect::prepare_meshes(std::span<const std::shared_ptr<Mesh>> meshes) {
+  std::size_t most = 0;
+  for (const std::shared_ptr<Mesh>& mesh : meshes) {
+    if (!mesh) continue;
+    most = std::max(most, mesh->vertex_count());
+    bool have = false;
+    for (const auto& entry : copies_) have = have || entry.first == mesh;
+    if (have) continue;
+    auto copy = std::make_shared<Mesh>(*mesh);
+    copy->set_dynamic(true);
+    copies_.emplace_back(mesh, std::move(copy));
+  }
+  vr.reserve(most);
+  V3_WorkingMesh.reserve(most);
 }
 
 void RubberEffect::WakeUp() {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -74,6 +76,9 @@ class RubberEffect : public Behaviour {
   /// Rebuilds the springs from the renderer's mesh and the object's pose (at rest there) and
   /// wakes the effect. Reuses the working copy while the mesh is the same one.
   void ResetMesh();
+  /// Makes this object's working copies of `meshes` now: meshes its renderer may be given later
+  /// (every theme's ball), so a change of mesh during play reuses a copy instead of making one.
+  void prepare_meshes(std::span<const std::shared_ptr<Mesh>> meshes);
   /// Wakes the effect and every spring.
   void WakeUp();
   /// The per-frame step (run by the frame loop; public for tests and benchmarks).
@@ -89,6 +94,8 @@ class RubberEffect : public Behaviour {
   void show_working_mesh(bool on);
 
   std::uint64_t last_frame_ = 0;
+  // Working copies made so far, by the shared mesh they copy.
+  std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> copies_;
 };
 
 }  // namespace gt

@@ -4,6 +4,7 @@
 #include "board/object_pooler.h"
 #include "economy/item_shop_controll.h"
 #include "look/infomation_panel.h"
+#include "look/rubber_effect.h"
 #include "look/theme_look.h"
 #include "look/watercolor.h"
 #include "platform/core/node.h"
@@ -33,6 +34,12 @@ void Stylecontroller::CheckItem() {
 }
 
 void Stylecontroller::on_start() {
+  // The balls' rubber copies of every theme's ball are made now, not when a theme is chosen.
+  std::vector<std::shared_ptr<Mesh>> ball_meshes;
+  for (const ThemeLook& look : looks) ball_meshes.push_back(look.ball_mesh());
+  if (ObjectPooler* pool = ObjectPooler::Instance)
+    for (Node* copy : pool->pooled("ball"))
+      if (auto* rubber = copy->get<RubberEffect>()) rubber->prepare_meshes(ball_meshes);
   if (const ThemeLook* look = resolve(themeuse())) restyle(*look);
 }
 

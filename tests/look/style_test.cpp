@@ -5,6 +5,7 @@
 
 #include "board/object_pooler.h"
 #include "look/infomation_panel.h"
+#include "look/rubber_effect.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"
 #include "look/watercolor.h"
@@ -106,6 +107,35 @@ TEST_F(Style, PuttingAThemeInUseRestylesTheBoardAtOnceWithoutMovingABall) {
     auto& w = *Watercolor::instance;
     EXPECT_EQ(w.watermaterial->color(), w.colors[water_pick % w.colors.size()]) << "the level keeps its pick";
   }
+}
+
+TEST_F(Style, BallsWobbleInTheNewShapeAndKeepOneRubberCopyPerTheme) {
+  start(3);
+  auto copies = [this] {
+    std::vector<const Mesh*> out;
+    for (Column* c : game().columnList)
+      for (Ball* b : c->balls)
+        if (auto* rubber = b->node().get<RubberEffect>()) {
+          rubber->WakeUp();
+          out.push_back(rubber->WorkingMesh.get());
+        }
+    return out;
+  };
+  Stylecontroller::instance->set_themeuse("themegems");
+  frames(1);
+  const auto gems = copies();
+  ASSERT_FALSE(gems.empty());
+  for (Column* c : game().columnList)
+    for (Ball* b : c->balls)
+      if (auto* rubber = b->node().get<RubberEffect>()) {
+        EXPECT_EQ(rubber->OriginalMesh, look_of("themegems").ball_mesh());
+      }
+  Stylecontroller::instance->set_themeuse(std::string(kDefaultThemeId));
+  frames(1);
+  EXPECT_NE(copies(), gems);
+  Stylecontroller::instance->set_themeuse("themegems");
+  frames(1);
+  EXPECT_EQ(copies(), gems) << "a theme chosen again reuses the balls' copies of its mesh";
 }
 
 TEST_F(Style, TheStoredThemeDressesTheBoardAtEveryStart) {
