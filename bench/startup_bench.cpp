@@ -23,6 +23,7 @@
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
+#include "economy/shopcontroll.h"
 #include "scenes/game_setup.h"
 
 namespace gt {
@@ -159,6 +160,25 @@ void BM_GameFrameOverClearAndSwap1080(benchmark::State& state) {
   state.counters["ratio"] = game / clear;
 }
 BENCHMARK(BM_GameFrameOverClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The shop open on its page of ten themes over the same board. Aim: within 1.5 times the game
+// frame above.
+void BM_ShopPageFrame1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window || !Shopcontroll::instance) return state.SkipWithError("no GLES 3 window or no shop");
+  Shopcontroll::instance->Active(true);
+  for (int i = 0; i < 60; ++i) {
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+  }
+  for (auto _ : state) {
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+    glFinish();
+  }
+  state.counters["items"] = static_cast<double>(Shopcontroll::instance->Theme.size());
+}
+BENCHMARK(BM_ShopPageFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Resident memory of the game in a 540 x 960 window on the largest board, against an empty SDL
 // window with a GLES context, each measured in a fresh process (this program run again with

@@ -218,8 +218,23 @@ void paint_theme_picture(const Theme& theme, bool chosen, raster::Image& cell) {
     }
 }
 
+void paint_roulette_frame(raster::Image& cell) {
+  const float px = 2.f / static_cast<float>(cell.size.x);
+  for (int y = 0; y < cell.size.y; ++y)
+    for (int x = 0; x < cell.size.x; ++x) {
+      const vec2 p{(static_cast<float>(x) + 0.5f) * px - 1.f, 1.f - (static_cast<float>(y) + 0.5f) * px};
+      const float ring = box(p, vec2(0.86f), 0.22f);
+      // A soft outer glow, then the ring itself, lighter along its top.
+      vec4 c = over(vec4(0.f), vec3(1.f, 0.75f, 0.2f), 0.55f * std::exp(-std::max(ring, 0.f) * 18.f) * (ring > 0.f ? 1.f : 0.f));
+      const float band = std::abs(ring + 0.04f) - 0.045f;
+      c = over(c, glm::mix(vec3(1.f, 0.66f, 0.1f), vec3(1.f, 0.95f, 0.6f), p.y * 0.5f + 0.5f), aa(band, px));
+      cell.blend(x, y, c, 1.f);
+    }
+}
+
 std::vector<SpritePainting> theme_pictures() {
   std::vector<SpritePainting> out;
+  out.push_back({kRouletteFrameSprite, paint_roulette_frame});
   for (const Theme& t : themes())
     for (bool chosen : {false, true})
       out.push_back({theme_picture_id(t.id, chosen),

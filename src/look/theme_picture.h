@@ -17,7 +17,11 @@ std::string theme_picture_id(std::string_view theme_id, bool chosen);
 /// Paints `theme`'s picture into a square cell (straight alpha).
 void paint_theme_picture(const Theme& theme, bool chosen, raster::Image& cell);
 
-/// Both pictures of every theme, for the interface's atlas.
+/// The shop roulette's frame: a glowing gold ring, clear inside.
+inline constexpr const char* kRouletteFrameSprite = "roulette_frame";
+void paint_roulette_frame(raster::Image& cell);
+
+/// Both pictures of every theme and the roulette's frame, for the interface's atlas.
 std::vector<SpritePainting> theme_pictures();
 
 }  // namespace gt

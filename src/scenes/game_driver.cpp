@@ -5,6 +5,9 @@
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
 #include "board/return_ball_controll.h"
+#include "economy/item_shop_controll.h"
+#include "economy/shopcontroll.h"
+#include "look/stylecontroller.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_driver.h"
 #include "platform/core/scene.h"
@@ -85,6 +88,7 @@ constexpr PanelEntry kPanels[] = {
     {"BlackPanel", "BlackPanel"},      {"Victorypanel", "Victorypanel"},
     {"Popupthemmepanel", "ThemeImage"}, {"Moretubetab", "Moretubetab"},
     {"Removeballtable", "Removeballtable"}, {"TestLevel", "TestLevel"},
+    {"Shopcontroll", "Shopcontroll"},
 };
 
 void panels_state(Json& v) {
@@ -96,6 +100,17 @@ void panels_state(Json& v) {
     if (Node* n = scene->find(p.shown_node)) v[p.name] = n->active_in_hierarchy();
 }
 
+// The shop's themes in shop order: owned, and in use (the theme the board wears).
+void themes_state(Json& v) {
+  v = Json::array();
+  Shopcontroll* shop = Shopcontroll::instance;
+  if (!shop) return;
+  const std::string in_use = Stylecontroller::instance ? Stylecontroller::instance->themeuse() : std::string();
+  for (Node* n : shop->Theme)
+    if (auto* item = n->get<ItemShopControll>())
+      v.push_back({{"id", item->IDshop}, {"owned", item->equiped()}, {"inuse", item->IDshop == in_use}});
+}
+
 }  // namespace
 
 void register_game_driver(HeadlessDriver& driver) {
@@ -105,6 +120,7 @@ void register_game_driver(HeadlessDriver& driver) {
     v = GameControll::instance ? Json(GameControll::instance->_playing) : Json(nullptr);
   });
   driver.add_field("board", board_state);
+  driver.add_field("themes", themes_state);
   driver.add_field("undo", undo_state);
   driver.add_field("panels", panels_state);
 

@@ -42,6 +42,7 @@
 #include "platform/ui/rect.h"
 #include "scenes/aids_screen.h"
 #include "scenes/dev_tools_screen.h"
+#include "scenes/shop_screen.h"
 #include "scenes/ui_builder.h"
 #include "scenes/victory_screen.h"
 #include "services/ad_manager.h"
@@ -305,6 +306,7 @@ void build_gameplay_scene(Scene& scene) {
   add_victory_screen(scene, game);
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);
+  add_shop_screen(scene, canvas);
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();
   // Last, so that its first frame finds every control it reaches.
