@@ -1,5 +1,6 @@
 #include "board/skill_panel.h"
 
+#include "look/black_panel.h"
 #include "platform/tween/tweens.h"
 
 namespace gt {
@@ -12,20 +13,20 @@ void SkillPanel::on_start() {
 void SkillPanel::OpenMoretubeTable(bool active) {
   if (active) {
     Tweens::restart_by_id(kMoretubeTween);
-    Tweens::restart_by_id(kBlackTween);
+    BlackPanel::Open();
   } else {
     Tweens::play_backwards_by_id(kMoretubeTween);
-    Tweens::play_backwards_by_id(kBlackTween);
+    BlackPanel::Close();
   }
 }
 
 void SkillPanel::OpenRemoveBallTable(bool active) {
   if (active) {
-    Tweens::restart_by_id(kBlackTween);
+    BlackPanel::Open();
     Tweens::restart_by_id(kRemoveballTween);
   } else {
     Tweens::play_backwards_by_id(kRemoveballTween);
-    Tweens::play_backwards_by_id(kBlackTween);
+    BlackPanel::Close();
   }
 }
 

@@ -10,7 +10,6 @@ class SkillPanel : public SingleInstance<SkillPanel> {
  public:
   static constexpr const char* kMoretubeTween = "moretube";
   static constexpr const char* kRemoveballTween = "removeball";
-  static constexpr const char* kBlackTween = "black";
 
   Node* Moretubetab = nullptr;
   Node* Removeballtable = nullptr;
