@@ -139,7 +139,7 @@ class Board {
     std::span<const Check> tube_checks() const { return {checks.data(), static_cast<std::size_t>(check_count)}; }
   };
 
-  explicit Board(int32_t capacity = kDefaultMaxball);
+  explicit Board(int32_t capacity = kTubeCapacity);
 
   /// Empties the board (tubes, lifted and returning ball, history) and sets the capacity
   /// (1..kMaxStack).
@@ -201,7 +201,7 @@ class Board {
 
   std::array<Tube, kMaxTubes> tubes_{};
   int32_t tube_count_ = 0;
-  int32_t capacity_ = kDefaultMaxball;
+  int32_t capacity_ = kTubeCapacity;
   std::array<int32_t, kMaxBalls> colours_{};  // by ball id
   int32_t ball_count_ = 0;
   std::optional<Lifted> lifted_;

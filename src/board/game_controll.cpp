@@ -84,6 +84,7 @@ void GameControll::CreateLevel() {
   board.clear(Maxball);
   ball_views_.fill(nullptr);
 
+  if (!levels) levels = LevelLibrary::shared();
   const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
   built_level_ = number;
   const std::string label = "Level " + std::to_string(number);
@@ -93,7 +94,7 @@ void GameControll::CreateLevel() {
              (LevelLibrary::main().root() / "Level").string());
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (Popupthemmepanel::instance) Popupthemmepanel::instance->ShowLevelsDone();
-  } else if ((Level = LevelLibrary::main().find(number, Maxball, level_tools_build_faulty()))) {
+  } else if ((Level = levels->find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,10 +21,14 @@ namespace gt {
 class Ball;
 class Button;
 class Column;
+class LevelLibrary;
 
 class GameControll : public SingleInstance<GameControll> {
  public:
-  /// The asset of the level on the board (null while the board is empty).
+  /// The levels that builds read; kept here so that `Level` stays valid whatever the asset
+  /// folder does meanwhile. Set by the scene (the app's library when left unset).
+  std::shared_ptr<const LevelLibrary> levels;
+  /// The asset of the level on the board (null while the board is empty); part of `levels`.
   const LevelAsset* Level = nullptr;
   Transform* row1 = nullptr;
   Transform* row2 = nullptr;
@@ -31,7 +36,7 @@ class GameControll : public SingleInstance<GameControll> {
   Board board;
   Ball* Ballchoise = nullptr;      // the view of board.lifted()
   Column* Columnchoise = nullptr;  // the tube of the last lift
-  int32_t Maxball = 4;
+  int32_t Maxball = kTubeCapacity;
   std::vector<Column*> columnList;
   bool _removeballed = false;
   bool _addcolumned = false;

@@ -12,9 +12,11 @@
 
 namespace gt {
 
-/// Default tube capacity (`Maxball`).
-inline constexpr int32_t kDefaultMaxball = 4;
+/// Balls a tube holds (`Maxball` unless set otherwise): the one figure that the level reader,
+/// the game, the checker and the solver count against.
+inline constexpr int32_t kTubeCapacity = 4;
 /// Number of ball colours in the palette; colour ids index it directly (1..kBallPaletteSize).
+/// The range of colours everywhere: the level reader, the checker and the solver.
 inline constexpr int32_t kBallPaletteSize = 12;
 /// Most tubes a level may hold; the tube pool is sized for this plus the extra tube.
 inline constexpr int32_t kMaxLevelTubes = 14;

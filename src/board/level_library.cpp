@@ -32,11 +32,11 @@ void report_gaps(const std::set<int32_t>& present, int32_t last, const std::file
 }
 }  // namespace
 
-const LevelLibrary& LevelLibrary::main() {
-  static std::unique_ptr<LevelLibrary> library;
+std::shared_ptr<const LevelLibrary> LevelLibrary::shared() {
+  static std::shared_ptr<const LevelLibrary> library;
   const std::filesystem::path& root = AssetLoader::main().root();
-  if (!library || library->root() != root) library = std::make_unique<LevelLibrary>(root);
-  return *library;
+  if (!library || library->root() != root) library = std::make_shared<const LevelLibrary>(root);
+  return library;
 }
 
 std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir) {
@@ -98,7 +98,7 @@ LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) 
           entry.sound = false;
           const bool over = std::any_of(entry.level->column.begin(), entry.level->column.end(),
                                         [](const ColumnAsset& c) {
-                                          return c.balls.size() > static_cast<std::size_t>(kDefaultMaxball);
+                                          return c.balls.size() > static_cast<std::size_t>(kTubeCapacity);
                                         });
           if (over) entry.level.reset();
         }
@@ -138,7 +138,7 @@ const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball, bool fault
     log_warning("level {} built for the level test tools although {}", number, entry.error);
   }
   // The load checked the default capacity; a board set up with another one checks again.
-  if (maxball != kDefaultMaxball) {
+  if (maxball != kTubeCapacity) {
     std::vector<std::string> faults = level_content_faults(*entry.level, file_name(number), maxball);
     if (!faults.empty()) {
       log_error("level {} not built: {}", number, faults.front());

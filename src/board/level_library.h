@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,8 +17,10 @@ namespace gt {
 class LevelLibrary {
  public:
   /// The levels of the asset loader's folder, read on first use (and again when the folder
-  /// changes). Main thread.
-  static const LevelLibrary& main();
+  /// changes). A holder of the shared library keeps its levels alive across a change of
+  /// folder. Main thread.
+  static std::shared_ptr<const LevelLibrary> shared();
+  static const LevelLibrary& main() { return *shared(); }
 
   /// Level numbers past this are not read (a stray name must not size the library).
   static constexpr int32_t kMaxLevels = 100000;

@@ -17,6 +17,6 @@ namespace gt {
 /// (the level would count as won while it is built), a reward chance outside 0..100.
 /// Empty when the level is sound. Pure; any thread.
 std::vector<std::string> level_content_faults(const LevelAsset& level, const std::string& name,
-                                              int32_t capacity = kDefaultMaxball);
+                                              int32_t capacity = kTubeCapacity);
 
 }  // namespace gt

@@ -300,6 +300,7 @@ void build_gameplay_scene(Scene& scene) {
   game.row1 = &row1.transform();
   game.row2 = &row2.transform();
   game.MaxLevel = levels.count();
+  game.levels = LevelLibrary::shared();
   scene.create_node("PlayerController").add<PlayerController>();
 
   Node& canvas = add_screen(scene, game, undo);

@@ -3,7 +3,9 @@
 
 #include "board/datacontroll.h"
 #include "board/layout3d.h"
+#include "board/level_library.h"
 #include "look/infomation_panel.h"
+#include "platform/assets/asset_loader.h"
 #include "platform/ui/label.h"
 #include "support/game_fixture.h"
 
@@ -222,6 +224,19 @@ TEST_F(StoredLevel, WithoutAnAssetsOptionEveryPlaceLookedInIsNamed) {
   EXPECT_NE(errors[0].find("No assets folder found"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find(options.source_assets_dir), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("--assets DIR"), std::string::npos) << errors[0];
+}
+
+class LevelLibraryHandOver : public GameFixture {};
+
+TEST_F(LevelLibraryHandOver, ALevelOnTheBoardOutlivesAChangeOfAssetsFolder) {
+  start(1);
+  ASSERT_NE(game().Level, nullptr);
+  const std::size_t tubes = game().Level->column.size();
+  AssetLoader::main().set_root(GT_ASSETS_DIR);
+  ASSERT_NE(&LevelLibrary::main(), game().levels.get()) << "the folder's library was read anew";
+  EXPECT_EQ(game().Level->column.size(), tubes) << "the board's level is still there to read";
+  game().Runlevel();
+  EXPECT_EQ(game().columnList.size(), tubes) << "builds keep reading the library they were given";
 }
 
 }  // namespace

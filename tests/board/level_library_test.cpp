@@ -74,9 +74,9 @@ TEST_F(LevelLibraryTest, ABadFileTakesOnlyItsOwnLevelAndNamesItself) {
   EXPECT_TRUE(any_has(load, "Level7.json is a link to a missing file"));
   EXPECT_TRUE(any_has(load, "Level9.json to Level10.json missing"));
 
-  for (int n : {1, 4, 8, 11}) EXPECT_NE(library.find(n, kDefaultMaxball), nullptr) << n;
+  for (int n : {1, 4, 8, 11}) EXPECT_NE(library.find(n, kTubeCapacity), nullptr) << n;
   for (int n : {2, 3, 5, 6, 7, 9, 10}) {
-    EXPECT_EQ(library.find(n, kDefaultMaxball), nullptr) << n;
+    EXPECT_EQ(library.find(n, kTubeCapacity), nullptr) << n;
     const std::vector<std::string> build = errors();
     ASSERT_EQ(build.size(), 1u) << n;
     EXPECT_NE(build[0].find("Level" + std::to_string(n) + ".json"), std::string::npos) << build[0];
@@ -116,7 +116,7 @@ TEST_F(LevelLibraryTest, LevelsTheCheckerRefusesAreNotBuiltAndSizeNothing) {
     EXPECT_EQ(library.count(), 2);
     EXPECT_EQ(library.max_balls(), 8) << "the refused level sizes no pool";
     EXPECT_EQ(library.max_tubes(), 4);
-    EXPECT_EQ(library.find(2, kDefaultMaxball), nullptr);
+    EXPECT_EQ(library.find(2, kTubeCapacity), nullptr);
     const std::vector<std::string> build = errors();
     ASSERT_EQ(build.size(), 1u);
     EXPECT_NE(build[0].find("Level2.json: "), std::string::npos) << build[0];
@@ -124,7 +124,7 @@ TEST_F(LevelLibraryTest, LevelsTheCheckerRefusesAreNotBuiltAndSizeNothing) {
 
     // The level test tools (--dev) get what the board can hold, with a warning; never more.
     const bool holdable = std::string(c.what) != "a tube past the capacity";
-    EXPECT_EQ(library.find(2, kDefaultMaxball, true) != nullptr, holdable);
+    EXPECT_EQ(library.find(2, kTubeCapacity, true) != nullptr, holdable);
     bool warned = false;
     for (auto& e : Log::capture().take()) warned = warned || e.level == (holdable ? "warning" : "error");
     EXPECT_TRUE(warned);

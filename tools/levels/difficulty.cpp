@@ -43,7 +43,7 @@ bool pack_start(const LevelAsset& level, PackedBoard& start) {
     if (balls.size() > static_cast<size_t>(kTubeCapacity)) return false;
     PackedTube t = 0;
     for (size_t b = 0; b < balls.size(); ++b) {
-      if (balls[b].ID < 1 || balls[b].ID > kMaxBoardColour) return false;
+      if (balls[b].ID < 1 || balls[b].ID > kBallPaletteSize) return false;
       t = static_cast<PackedTube>(t | (balls[b].ID << (4 * b)));
     }
     start.tubes[i] = t;

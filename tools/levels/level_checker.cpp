@@ -20,7 +20,7 @@ std::vector<std::string> check_level(const LevelAsset& level, const std::string&
   // touches, a fault of the set's design.
   for (size_t t = 1; t < level.column.size(); ++t) {
     const auto& balls = level.column[t].balls;
-    if (balls.size() == static_cast<size_t>(kDefaultMaxball) &&
+    if (balls.size() == static_cast<size_t>(kTubeCapacity) &&
         std::all_of(balls.begin(), balls.end(),
                     [&](const BallAsset& b) { return b.ID == balls[0].ID; })) {
       fault("tube " + std::to_string(level.column[t].ID) + " is complete at the start");

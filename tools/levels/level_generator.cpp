@@ -36,7 +36,7 @@ LevelAsset asset_of(const Deal& deal) {
 
 bool any_complete(const Deal& deal) {
   return std::any_of(deal.begin(), deal.end(), [](const std::vector<int32_t>& t) {
-    return t.size() == static_cast<size_t>(kDefaultMaxball) &&
+    return t.size() == static_cast<size_t>(kTubeCapacity) &&
            std::all_of(t.begin(), t.end(), [&](int32_t c) { return c == t[0]; });
   });
 }
@@ -47,7 +47,7 @@ bool any_complete(const Deal& deal) {
 Deal make_deal(int colours, int empties, int swaps, DealRandom& random) {
   std::vector<int32_t> balls;
   for (int c = 1; c <= colours; ++c) {
-    for (int k = 0; k < kDefaultMaxball; ++k) balls.push_back(c);
+    for (int k = 0; k < kTubeCapacity; ++k) balls.push_back(c);
   }
   const uint32_t total = static_cast<uint32_t>(balls.size());
   Deal deal;
@@ -55,8 +55,8 @@ Deal make_deal(int colours, int empties, int swaps, DealRandom& random) {
     if (s >= swaps) {
       deal.clear();
       for (int t = 0; t < colours; ++t) {
-        deal.emplace_back(balls.begin() + t * kDefaultMaxball,
-                          balls.begin() + (t + 1) * kDefaultMaxball);
+        deal.emplace_back(balls.begin() + t * kTubeCapacity,
+                          balls.begin() + (t + 1) * kTubeCapacity);
       }
       if (!any_complete(deal)) break;
     }

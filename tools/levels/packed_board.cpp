@@ -69,8 +69,8 @@ bool PackedBoard::won(int n) const {
 
 int moves_lower_bound(const PackedBoard& board, int n) {
   int bound = 0;
-  uint8_t run_sum[kMaxBoardColour + 1] = {};
-  uint8_t run_max[kMaxBoardColour + 1] = {};
+  uint8_t run_sum[kBallPaletteSize + 1] = {};
+  uint8_t run_max[kBallPaletteSize + 1] = {};
   for (int i = 0; i < n; ++i) {
     const TubeInfo& info = tube_info(board.tubes[i]);
     if (info.count == 0) continue;
@@ -78,7 +78,7 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     run_sum[info.bottom] = static_cast<uint8_t>(run_sum[info.bottom] + info.run);
     run_max[info.bottom] = std::max(run_max[info.bottom], info.run);
   }
-  for (int c = 1; c <= kMaxBoardColour; ++c) bound += run_sum[c] - run_max[c];
+  for (int c = 1; c <= kBallPaletteSize; ++c) bound += run_sum[c] - run_max[c];
   return bound;
 }
 

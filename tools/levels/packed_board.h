@@ -1,17 +1,20 @@
 #pragma once
 // A board of up to 16 tubes of capacity 4 packed into 32 bytes, for the level search.
-// A tube is 16 bits: four 4-bit colour slots, bottom first, 0 for a free slot, so colour
-// ids 1..15 fit. Positions that differ only in the order of tubes are one position once sorted.
+// A tube is 16 bits: four 4-bit colour slots, bottom first, 0 for a free slot, so every colour
+// id of the palette fits. Positions that differ only in the order of tubes are one position once sorted.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "board/level_asset.h"
+
 namespace gt {
 
-inline constexpr int kTubeCapacity = 4;
 inline constexpr int kMaxBoardTubes = 16;
-inline constexpr int kMaxBoardColour = 15;
+// The packing holds four places of four bits.
+static_assert(kTubeCapacity == 4, "a packed tube holds four balls");
+static_assert(kBallPaletteSize <= 15, "a packed ball is four bits");
 
 using PackedTube = uint16_t;
 

@@ -200,10 +200,10 @@ SolveResult solve(std::span<const TubeState> tubes, const SolveOptions& options)
     }
     PackedTube packed = 0;
     for (size_t b = 0; b < t.balls.size(); ++b) {
-      if (t.balls[b] < 1 || t.balls[b] > kMaxBoardColour) {
+      if (t.balls[b] < 1 || t.balls[b] > kBallPaletteSize) {
         result.error = "tube " + std::to_string(t.id) + " holds colour " +
                        std::to_string(t.balls[b]) + "; the solver takes colours 1.." +
-                       std::to_string(kMaxBoardColour);
+                       std::to_string(kBallPaletteSize);
         return result;
       }
       packed = static_cast<PackedTube>(packed | (t.balls[b] << (4 * b)));

@@ -46,7 +46,7 @@ struct SolveResult {
   uint64_t positions = 0;
   double seconds = 0.0;
   /// Set when the input cannot be searched (too many tubes, a tube over capacity, a colour
-  /// id outside 1..15); nothing else is then meaningful.
+  /// id outside 1..kBallPaletteSize); nothing else is then meaningful.
   std::string error;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The app's log. Engine and game code log through these helpers; spdlog stays inside log.cpp
-// (code that calls spdlog directly still lands in the same log, as it is the default logger).
+// The app's one log API: engine, game and tools log through these helpers, and spdlog stays
+// inside log.cpp (a direct spdlog call would still land in the same log: it is the default logger).
 // Every function here is safe to call from any thread.
 
 #include <fmt/format.h>

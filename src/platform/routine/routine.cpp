@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include <spdlog/spdlog.h>
 
 #include "platform/core/time.h"
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -57,9 +57,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    spdlog::error("routine ended by an exception: {}", e.what());
+    log_error("routine ended by an exception: {}", e.what());
   } catch (...) {
-    spdlog::error("routine ended by an unknown exception");
+    log_error("routine ended by an unknown exception");
   }
 }
 

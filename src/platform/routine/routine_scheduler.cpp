@@ -16,35 +16,28 @@ RoutineScheduler& RoutineScheduler::main() {
 }
 
 void RoutineScheduler::reserve(std::size_t count) {
+  table_.reserve(count);
   slots_.reserve(count);
-  free_.reserve(count);
 }
 
 RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  std::uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
+  const HandleId<Routine> id = table_.acquire();
+  const std::uint32_t index = id.index;
+  if (slots_.size() < table_.size()) slots_.resize(table_.size());
   Slot& slot = slots_[index];
   slot.handle = h;
   slot.has_owner = owner != nullptr;
   slot.owner = owner ? owner->id() : Behaviour::Id{};
-  ++slot.generation;
   ++live_;
-  RoutineHandle handle{index, slot.generation};
+  RoutineHandle handle{index, id.generation};
   resume(index);
   return handle;
 }
 
 bool RoutineScheduler::is_running(RoutineHandle handle) const {
-  return handle.index < slots_.size() && slots_[handle.index].handle &&
-         slots_[handle.index].generation == handle.generation;
+  return table_.live({handle.index, handle.generation}) && slots_[handle.index].handle;
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
@@ -69,7 +62,7 @@ void RoutineScheduler::finish(std::uint32_t index) {
   Routine::Handle h = slot.handle;
   slot.handle = {};
   slot.has_owner = false;
-  free_.push_back(index);
+  table_.release(table_.id_at(index));
   --live_;
   h.destroy();
 }

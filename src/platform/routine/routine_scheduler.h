@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
 #include "platform/routine/routine.h"
 
 namespace gt {
@@ -41,15 +42,14 @@ class RoutineScheduler {
     Routine::Handle handle;
     Behaviour::Id owner;
     bool has_owner = false;
-    std::uint32_t generation = 0;
   };
   void resume(std::uint32_t index);
   void finish(std::uint32_t index);
   bool owner_gone(const Slot& slot) const;
   void run_kind(bool end_of_frame);
 
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> free_;
+  HandleTable<Routine> table_;
+  std::vector<Slot> slots_;  // by table index
   std::size_t live_ = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "platform/tween/tween_handle.h"
 
-#include <spdlog/spdlog.h>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/node.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_slot.h"
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -75,7 +75,7 @@ TweenHandle TweenHandle::from(float value) const {
   TweenSlot* s = live();
   if (!s) return *this;
   if (!takes_float(s->kind)) {
-    spdlog::warn("tween from(float) on a tween of another value type; ignored");
+    log_warning("tween from(float) on a tween of another value type; ignored");
     return *this;
   }
   s->from.x = value;
@@ -87,7 +87,7 @@ TweenHandle TweenHandle::from(const glm::vec3& value) const {
   TweenSlot* s = live();
   if (!s) return *this;
   if (!takes_vec3(s->kind)) {
-    spdlog::warn("tween from(vec3) on a tween of another value type; ignored");
+    log_warning("tween from(vec3) on a tween of another value type; ignored");
     return *this;
   }
   s->from = glm::vec4(value, 0.f);
@@ -99,7 +99,7 @@ TweenHandle TweenHandle::from(const glm::vec4& value) const {
   TweenSlot* s = live();
   if (!s) return *this;
   if (s->kind != TweenKind::kVec4) {
-    spdlog::warn("tween from(vec4) on a tween of another value type; ignored");
+    log_warning("tween from(vec4) on a tween of another value type; ignored");
     return *this;
   }
   s->from = value;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include <spdlog/spdlog.h>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/tween/rich_text.h"
 #include "platform/tween/tween_slot.h"
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -66,23 +66,20 @@ TweenSlot& TweenManager::slot(std::uint32_t index) const {
 
 TweenSlot* TweenManager::live_slot(std::uint32_t index, std::uint32_t generation) const {
   if (generation == 0 || (index >> kBlockShift) >= blocks_.size()) return nullptr;
+  if (table_.id_at(index).generation != generation) return nullptr;
   TweenSlot& s = slot(index);
-  if (s.generation != generation) return nullptr;
   return (s.state == TweenState::kPlaying || s.state == TweenState::kResting) ? &s : nullptr;
 }
 
 TweenHandle TweenManager::handle_of(std::uint32_t index) const {
-  return TweenHandle(const_cast<TweenManager*>(this), index, slot(index).generation);
+  return TweenHandle(const_cast<TweenManager*>(this), index, table_.id_at(index).generation);
 }
 
 void TweenManager::grow() {
-  const auto base = static_cast<std::uint32_t>(blocks_.size() * kBlockSize);
   blocks_.push_back(std::make_unique<Block>());
-  const std::size_t capacity = blocks_.size() * kBlockSize;
-  free_.reserve(capacity);
-  active_.reserve(capacity);
-  // Lowest index on top, so a fresh pool hands out slots in memory order.
-  for (std::uint32_t i = kBlockSize; i-- > 0;) free_.push_back(base + i);
+  active_.reserve(blocks_.size() * kBlockSize);
+  // The table hands out the new slots lowest first, so a fresh pool goes in memory order.
+  table_.grow(kBlockSize);
 }
 
 void TweenManager::reserve(std::size_t count) {
@@ -90,12 +87,9 @@ void TweenManager::reserve(std::size_t count) {
 }
 
 std::uint32_t TweenManager::create(TweenKind kind, float duration) {
-  if (free_.empty()) grow();
-  const std::uint32_t index = free_.back();
-  free_.pop_back();
+  if (!table_.has_free()) grow();
+  const std::uint32_t index = table_.acquire().index;
   TweenSlot& s = slot(index);
-  ++s.generation;
-  if (s.generation == 0) ++s.generation;
   s.state = TweenState::kPlaying;
   s.kind = kind;
   s.ease = kDefaultEase;
@@ -229,7 +223,7 @@ bool TweenManager::bind(TweenSlot& s, const Node& node) {
       return true;
     }
   }
-  spdlog::warn("tween already bound to two nodes; binding to '{}' ignored", node.name());
+  log_warning("tween already bound to two nodes; binding to '{}' ignored", node.name());
   return false;
 }
 
@@ -267,7 +261,7 @@ void TweenManager::release(std::uint32_t index) {
   s.on_complete.reset();
   s.on_rewind.reset();
   s.state = TweenState::kFree;
-  free_.push_back(index);
+  table_.release(table_.id_at(index));
 }
 
 double TweenManager::seconds_until_change(float time_scale) const {
@@ -284,7 +278,7 @@ double TweenManager::seconds_until_change(float time_scale) const {
 
 void TweenManager::update() {
   if (updating_) {
-    spdlog::error("TweenManager::update called from inside a tween callback; ignored");
+    log_error("TweenManager::update called from inside a tween callback; ignored");
     return;
   }
   updating_ = true;
@@ -540,7 +534,7 @@ TweenHandle TweenManager::register_authored(std::string_view id, const Node& own
                                             TweenHandle tween) {
   TweenSlot* s = tween.manager_ == this ? live_slot(tween.index_, tween.generation_) : nullptr;
   if (!s) {
-    spdlog::warn("authored tween '{}' registered from a handle that is not live; ignored", id);
+    log_warning("authored tween '{}' registered from a handle that is not live; ignored", id);
     return tween;
   }
   bind(*s, owner);

@@ -13,6 +13,7 @@
 
 #include "platform/tween/tween_handle.h"
 #include "platform/tween/tween_types.h"
+#include "platform/core/handle.h"
 
 namespace gt {
 
@@ -124,7 +125,7 @@ class TweenManager {
   void for_each_authored(std::string_view id, Fn&& fn);
 
   std::vector<std::unique_ptr<Block>> blocks_;
-  std::vector<std::uint32_t> free_;
+  HandleTable<TweenSlot> table_;  // slot index = block * kBlockSize + place
   std::vector<std::uint32_t> active_;
   std::vector<Authored> authored_;
   std::size_t live_ = 0;

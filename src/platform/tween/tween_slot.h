@@ -51,7 +51,6 @@ struct TextAccess {
 
 struct TweenSlot {
   // Read every frame first.
-  std::uint32_t generation = 0;
   TweenState state = TweenState::kFree;
   TweenKind kind = TweenKind::kFloat;
   Ease ease = kDefaultEase;

@@ -181,5 +181,11 @@ TEST(Solver, RefusesBoardsItCannotHold) {
   EXPECT_FALSE(solve(numbered(std::vector<std::vector<int32_t>>(17))).error.empty());
 }
 
+TEST(Solver, TakesTheColoursOfThePaletteAndNoMore) {
+  EXPECT_TRUE(solve(numbered({{kBallPaletteSize, kBallPaletteSize, kBallPaletteSize, kBallPaletteSize}, {}})).error.empty());
+  EXPECT_FALSE(solve(numbered({{kBallPaletteSize + 1}, {}})).error.empty())
+      << "the level reader refuses such a colour, so the solver does too";
+}
+
 }  // namespace
 }  // namespace gt

@@ -12,7 +12,7 @@
 namespace gt::testing_support {
 
 /// A board holding `tubes` as a level build places them.
-inline Board board_of(const std::vector<TubeState>& tubes, int capacity = kDefaultMaxball) {
+inline Board board_of(const std::vector<TubeState>& tubes, int capacity = kTubeCapacity) {
   Board board(capacity);
   for (const TubeState& t : tubes) board.place_tube(t.id, t.balls);
   return board;

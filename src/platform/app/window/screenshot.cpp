@@ -5,16 +5,16 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
-#include <spdlog/spdlog.h>
 
 #include "platform/render/gl/gl_readback.h"
+#include "platform/log/log.h"
 
 namespace gt {
 
 bool save_png(const std::string& path, const raster::Image& image) {
   if (image.size.x <= 0 || image.size.y <= 0 || !stbi_write_png(path.c_str(), image.size.x, image.size.y, 4,
                                                                  image.rgba.data(), image.size.x * 4)) {
-    spdlog::error("png: cannot write {} ({}x{})", path, image.size.x, image.size.y);
+    log_error("png: cannot write {} ({}x{})", path, image.size.x, image.size.y);
     return false;
   }
   return true;
@@ -22,7 +22,7 @@ bool save_png(const std::string& path, const raster::Image& image) {
 
 bool save_screenshot(const std::string& path, glm::ivec2 size) {
   if (size.x <= 0 || size.y <= 0) {
-    spdlog::error("screenshot: nothing to save for a {}x{} framebuffer", size.x, size.y);
+    log_error("screenshot: nothing to save for a {}x{} framebuffer", size.x, size.y);
     return false;
   }
   std::vector<std::uint8_t> rgba;
@@ -35,10 +35,10 @@ bool save_screenshot(const std::string& path, glm::ivec2 size) {
     rgb[j + 2] = rgba[i + 2];
   }
   if (!stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
-    spdlog::error("screenshot: cannot write {}", path);
+    log_error("screenshot: cannot write {}", path);
     return false;
   }
-  spdlog::info("screenshot: {} ({}x{})", path, size.x, size.y);
+  log_info("screenshot: {} ({}x{})", path, size.x, size.y);
   return true;
 }
 

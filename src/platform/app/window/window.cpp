@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
-#include <spdlog/spdlog.h>
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -17,7 +17,7 @@ bool on_some_display(glm::ivec2 p) {
 
 std::unique_ptr<Window> fail(const std::string& what, std::string* error) {
   std::string why = what + ": " + SDL_GetError();
-  spdlog::error("window: {}", why);
+  log_error("window: {}", why);
   if (error) *error = why;
   return nullptr;
 }
@@ -48,7 +48,7 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string* error) {
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("cannot create an OpenGL ES 3.0 context", error);
   SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
-  spdlog::info("window: {} on {} ({}x{})", w->gl_version(), SDL_GetCurrentVideoDriver(),
+  log_info("window: {} on {} ({}x{})", w->gl_version(), SDL_GetCurrentVideoDriver(),
                w->drawable_size().x, w->drawable_size().y);
   return w;
 }
@@ -71,7 +71,7 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 void Window::set_fullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    spdlog::warn("window: cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    log_warning("window: cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
 }
 
 glm::ivec2 Window::size() const {

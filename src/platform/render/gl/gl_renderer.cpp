@@ -8,7 +8,6 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <spdlog/spdlog.h>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
@@ -21,6 +20,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/render/primitives.h"
+#include "platform/log/log.h"
 
 namespace gt {
 namespace {
@@ -63,7 +63,7 @@ bool GlRenderer::init(std::string* error) {
   ok = ok && backdrop_.build(glsl::kBackdropVertex, glsl::kBackdropFragment, why);
   ok = ok && particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why);
   if (!ok) {
-    spdlog::error("renderer: shader program failed: {}", why);
+    log_error("renderer: shader program failed: {}", why);
     if (error) *error = why;
     return false;
   }
