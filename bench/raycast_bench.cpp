@@ -50,7 +50,7 @@ void BM_RaycastBoard(benchmark::State& state) {
   long before = static_cast<long>(gt::bench::allocations());
   for (auto _ : state) {
     x = x > 1080.f ? 0.f : x + 7.f;
-    auto hit = Physics::raycast(scene, cam.screen_point_to_ray({x, 960.f}), 100.f);
+    auto hit = Physics::raycast(scene, cam.screen_point_to_ray({x, 960.f}, Screen::size()), 100.f);
     benchmark::DoNotOptimize(hit);
   }
   state.counters["allocs_per_cast"] = benchmark::Counter(
@@ -59,7 +59,7 @@ void BM_RaycastBoard(benchmark::State& state) {
 BENCHMARK(BM_RaycastBoard);
 
 void BM_UiPressAndRelease(benchmark::State& state) {
-  Camera::set_screen_size({1080, 1920});
+  Screen::set_size({1080, 1920});
   Scene scene("bench");
   Node& canvas = scene.create_node("Canvas");
   canvas.add<Canvas>();

@@ -117,7 +117,7 @@ Gl& gl() {
       out.renderer = std::make_unique<GlRenderer>();
       if (!out.renderer->init()) out.renderer.reset();
     }
-    Camera::set_screen_size(out.window ? out.window->drawable_size() : kScreen);
+    Screen::set_size(out.window ? out.window->drawable_size() : kScreen);
     return out;
   }();
   return g;

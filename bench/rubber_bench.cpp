@@ -159,7 +159,7 @@ void BM_BoardDrawCalls(benchmark::State& state) {
     return;
   }
   Game g;
-  Camera::set_screen_size(window->drawable_size());
+  Screen::set_size(window->drawable_size());
   const bool awake = state.range(0) != 0;
   std::uint64_t frame = 0;
   if (!awake) g.settle();

@@ -59,7 +59,7 @@ struct HeadlessGame {
   }
   // A tap at a tube, as the driver makes it: press in one frame, release in the next.
   void tap(int id) {
-    glm::vec3 p = Camera::main()->world_to_screen_point(tube(id)->center());
+    glm::vec3 p = Camera::main()->world_to_screen_point(tube(id)->center(), Screen::size());
     Input::main().inject_press(p.x, p.y);
     Input::main().inject_release(p.x, p.y);
     app->step(App::kFixedStep);

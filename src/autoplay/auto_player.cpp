@@ -39,7 +39,7 @@ void AutoPlayer::tap_node(Node& target) {
   if (!camera) return;
   glm::vec2 p;
   if (Column* tube = target.get<Column>()) {
-    glm::vec3 s = camera->world_to_screen_point(tube->center());
+    glm::vec3 s = camera->world_to_screen_point(tube->center(), Screen::size());
     p = {s.x, s.y};
   } else {
     ScreenRect r = Rect::screen_rect_of(target);

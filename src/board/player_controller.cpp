@@ -14,7 +14,7 @@ void PlayerController::on_frame() {
   if (!pointer.pressed_this_frame) return;
   Camera* camera = Camera::main();
   if (!camera) return;
-  const Ray ray = camera->screen_point_to_ray(pointer.position);
+  const Ray ray = camera->screen_point_to_ray(pointer.position, Screen::size());
   SceneManager* scenes = SceneManager::main();
   auto hit = scenes ? Physics::raycast(scenes->loaded(), ray, kRayLength) : Physics::raycast(scene(), ray, kRayLength);
   if (!hit) return;

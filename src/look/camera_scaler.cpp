@@ -62,7 +62,7 @@ void CameraScaler::on_frame() {
   Bounds box;
   const bool has_box = board_bounds && board_bounds(box);
   const bool board_moved = has_box != has_box_ || (has_box && !same_box(box, fitted_box_));
-  if (!Camera::screen_changed(fitted_) && !board_moved) return;
+  if (!Screen::changed(fitted_) && !board_moved) return;
   fitted_box_ = box;
   has_box_ = has_box;
   Camera* camera = node().get<Camera>();

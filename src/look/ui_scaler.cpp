@@ -16,7 +16,7 @@ void UIscaler::on_start() {
 }
 
 void UIscaler::on_frame() {
-  if (!Camera::screen_changed(fitted_)) return;
+  if (!Screen::changed(fitted_)) return;
   if (CanvasScaler* scaler = node().get<CanvasScaler>()) scaler->set_match(match_for(fitted_));
 }
 

@@ -40,7 +40,7 @@ Json screen_bounds(const Column& tube) {
   for (int i = 0; i < 8; ++i) {
     glm::vec3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
                      (i & 4) ? box.max.z : box.min.z};
-    glm::vec2 p(camera->world_to_screen_point(corner));
+    glm::vec2 p(camera->world_to_screen_point(corner, Screen::size()));
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
@@ -132,7 +132,7 @@ void register_game_driver(HeadlessDriver& driver) {
     Camera* camera = Camera::main();
     App* app = App::main();
     if (!camera || !app) return "no camera";
-    glm::vec3 screen = camera->world_to_screen_point(tube->center());
+    glm::vec3 screen = camera->world_to_screen_point(tube->center(), Screen::size());
     app->tap(screen.x, screen.y);
     return {};
   });

@@ -116,7 +116,7 @@ class MovesInFlight : public GameFixture {
  protected:
   void SetUp() override { start(1); }  // [1,1,1,2] [2,2,2,1] [] []
   void tap_ball(Ball& ball) {
-    glm::vec3 p = Camera::main()->world_to_screen_point(ball.transform().position());
+    glm::vec3 p = Camera::main()->world_to_screen_point(ball.transform().position(), Screen::size());
     app->tap(p.x, p.y);
   }
 };

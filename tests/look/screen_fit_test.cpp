@@ -34,11 +34,11 @@ TEST_F(ScreenRefit, TheGameSceneRefitsWhenTheScreenChanges) {
   CanvasScaler* scaler = app->scenes().active()->find("Canvas")->get<CanvasScaler>();
   EXPECT_NEAR(camera->field_of_view(), 45.f, 0.01f);
   EXPECT_EQ(scaler->match(), 1.f);
-  Camera::set_screen_size({1080, 2340});
+  Screen::set_size({1080, 2340});
   frames(1);
   EXPECT_NEAR(camera->field_of_view(), 54.84f, 0.01f);
   EXPECT_EQ(scaler->match(), 0.f);
-  Camera::set_screen_size({1080, 1920});
+  Screen::set_size({1080, 1920});
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class GameFixture : public ::testing::Test {
   void tap_tube(int id) {
     Column* c = tube(id);
     ASSERT_NE(c, nullptr) << "no tube " << id;
-    glm::vec3 p = Camera::main()->world_to_screen_point(c->center());
+    glm::vec3 p = Camera::main()->world_to_screen_point(c->center(), Screen::size());
     app->tap(p.x, p.y);
   }
   /// A tap and the 0.5 s that its animations and landing take.

@@ -88,7 +88,7 @@ class GameWindowTest : public ::testing::Test {
     return read_pixel(glm::ivec2(screen), window_->drawable_size().y);
   }
   glm::u8vec4 pixel_of(const Transform& t) const {
-    return pixel(glm::vec2(Camera::main()->world_to_screen_point(t.position())));
+    return pixel(glm::vec2(Camera::main()->world_to_screen_point(t.position(), Screen::size())));
   }
   static glm::vec3 colour_of(const Ball& b) { return glm::vec3(b.node().get<MeshRenderer>()->material()->color()); }
   void push_mouse(Uint32 type, glm::vec2 at) {
@@ -111,7 +111,7 @@ class GameWindowTest : public ::testing::Test {
 
 TEST_F(GameWindowTest, EveryBallShowsItsMaterialColourOverTheBackdrop) {
   ASSERT_EQ(window_->drawable_size(), kWindow);
-  ASSERT_EQ(Camera::screen_size(), kWindow);
+  ASSERT_EQ(Screen::size(), kWindow);
   ASSERT_EQ(game().columnList.size(), 5u);
   int checked = 0;
   for (Column* c : game().columnList)
@@ -163,7 +163,7 @@ TEST_F(GameWindowTest, AMouseTapAtATubeLiftsItsTopBall) {
   Column* tube = game().columnList[0];
   Ball* top = tube->balls.back();
   const float start_y = top->transform().position().y;
-  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center()));
+  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
   push_mouse(SDL_MOUSEBUTTONDOWN, at);
   frames(1);
   push_mouse(SDL_MOUSEBUTTONUP, at);
@@ -187,7 +187,7 @@ TEST_F(GameWindowTest, AStillBoardDrawsNothingUntilATapWhoseFrameIsDrawnAtOnce) 
 
   Column* tube = game().columnList[0];
   Ball* top = tube->balls.back();
-  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center()));
+  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
   push_mouse(SDL_MOUSEBUTTONDOWN, at);
   push_mouse(SDL_MOUSEBUTTONUP, at);
   // The press wakes the loop at once; the lift shows from the next display frame on.
@@ -209,10 +209,10 @@ TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook)
   std::vector<int> ids;
   for (Column* c : game().columnList) {
     for (Ball* b : c->balls) {
-      ball_points.emplace_back(Camera::main()->world_to_screen_point(b->transform().position()));
+      ball_points.emplace_back(Camera::main()->world_to_screen_point(b->transform().position(), Screen::size()));
       ids.push_back(b->ID);
     }
-    tube_points.emplace_back(Camera::main()->world_to_screen_point(c->transform().position() + glm::vec3(0.f, 0.06f, 0.f)));
+    tube_points.emplace_back(Camera::main()->world_to_screen_point(c->transform().position() + glm::vec3(0.f, 0.06f, 0.f), Screen::size()));
   }
   ASSERT_FALSE(ids.empty());
   auto sample = [&](const std::vector<glm::vec2>& at) {
@@ -250,7 +250,7 @@ TEST_F(GameWindowTest, ResizingRefitsTheCameraAndTheCanvas) {
   for (int i = 0; i < 100 && window_->drawable_size() != glm::ivec2(600, 800); ++i) SDL_Delay(10);
   frames(2);
   ASSERT_EQ(window_->drawable_size(), glm::ivec2(600, 800));
-  EXPECT_EQ(Camera::screen_size(), glm::ivec2(600, 800));
+  EXPECT_EQ(Screen::size(), glm::ivec2(600, 800));
   Selectable* reset = UiRouter::main().find_shown<Selectable>("ResetBTN");
   ASSERT_NE(reset, nullptr);
   ScreenRect r = Rect::screen_rect_of(reset->node());
@@ -265,7 +265,7 @@ TEST_F(GameWindowTest, ResizingRefitsTheCameraAndTheCanvas) {
 
 // The lowest edge of the top bar and the top edge of the banner, in screen pixels.
 glm::vec2 interface_band() {
-  glm::vec2 band{0.f, static_cast<float>(Camera::screen_size().y)};
+  glm::vec2 band{0.f, static_cast<float>(Screen::size().y)};
   UiRouter::main().for_each_shown<Graphic>([&band](Graphic& g) {
     const std::string& name = g.node().name();
     if (name == "ReturnBTN" || name == "ResetBTN" || name == "LevelText")
@@ -298,14 +298,14 @@ TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
     SDL_SetWindowSize(window_->window().sdl(), shape.size.x, shape.size.y);
     for (int i = 0; i < 100 && window_->drawable_size() != shape.size; ++i) SDL_Delay(10);
     frames(2);
-    ASSERT_EQ(Camera::screen_size(), shape.size);
+    ASSERT_EQ(Screen::size(), shape.size);
     const glm::vec2 band = interface_band();
     ASSERT_GT(band.x, 0.f) << "the top bar is shown";
     ASSERT_LT(band.y, static_cast<float>(shape.size.y)) << "the banner is shown";
     for (Column* tube : game().columnList) {
       const Transform& t = tube->transform();
-      glm::vec3 bottom = Camera::main()->world_to_screen_point(t.position());
-      glm::vec3 top = Camera::main()->world_to_screen_point(tube->Spaw->position());
+      glm::vec3 bottom = Camera::main()->world_to_screen_point(t.position(), Screen::size());
+      glm::vec3 top = Camera::main()->world_to_screen_point(tube->Spaw->position(), Screen::size());
       for (glm::vec3 p : {bottom, top}) {
         EXPECT_GT(p.x, 0.f) << "tube " << tube->ID;
         EXPECT_LT(p.x, static_cast<float>(shape.size.x)) << "tube " << tube->ID;
@@ -331,7 +331,7 @@ TEST_F(GameWindowTest, FullScreenAdvertTakesThePointerAwayFromTheBoard) {
   ASSERT_TRUE(ads->show_interstitial([&closed] { closed = true; }));
   frames(1);
   Column* tube = game().columnList[0];
-  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center()));
+  glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
   push_mouse(SDL_MOUSEBUTTONDOWN, at);
   frames(1);
   push_mouse(SDL_MOUSEBUTTONUP, at);

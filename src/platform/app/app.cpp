@@ -99,7 +99,7 @@ App::App(const AppOptions& options, const GameSetup& setup)
   Time::reset();
   Log::init({});
   Random::seed(options.seed.value_or(static_cast<unsigned>(SDL_GetTicks64() ^ 0x5bd1e995u)));
-  Camera::set_screen_size(options.headless ? options.screen : options.window);
+  Screen::set_size(options.headless ? options.screen : options.window);
 
   std::filesystem::path data = options.data_dir.empty() ? default_data_dir() : std::filesystem::path(options.data_dir);
   Preferences::set_main(data.empty() ? Preferences::open_in_memory() : Preferences::open(data));

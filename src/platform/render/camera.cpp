@@ -36,14 +36,15 @@ glm::mat4 Camera::view_matrix() const {
   return glm::lookAt(eye, eye + forward, up);
 }
 
-glm::mat4 Camera::projection_matrix() const {
-  return glm::perspective(glm::radians(fov_deg_), aspect(), near_, far_);
+glm::mat4 Camera::projection_matrix(glm::ivec2 viewport) const {
+  return glm::perspective(glm::radians(fov_deg_), aspect(viewport), near_, far_);
 }
 
-Ray Camera::screen_point_to_ray(glm::vec2 p) const {
-  glm::vec2 ndc{2.f * p.x / static_cast<float>(screen_.x) - 1.f,
-                1.f - 2.f * p.y / static_cast<float>(screen_.y)};
-  glm::mat4 inv = glm::inverse(projection_matrix() * view_matrix());
+Ray Camera::screen_point_to_ray(glm::vec2 p, glm::ivec2 viewport) const {
+  viewport = glm::max(viewport, glm::ivec2(1));
+  glm::vec2 ndc{2.f * p.x / static_cast<float>(viewport.x) - 1.f,
+                1.f - 2.f * p.y / static_cast<float>(viewport.y)};
+  glm::mat4 inv = glm::inverse(projection_matrix(viewport) * view_matrix());
   glm::vec4 near_h = inv * glm::vec4(ndc, -1.f, 1.f);
   glm::vec4 far_h = inv * glm::vec4(ndc, 1.f, 1.f);
   glm::vec3 a = glm::vec3(near_h) / near_h.w;
@@ -54,12 +55,13 @@ Ray Camera::screen_point_to_ray(glm::vec2 p) const {
   return ray;
 }
 
-glm::vec3 Camera::world_to_screen_point(const glm::vec3& world) const {
+glm::vec3 Camera::world_to_screen_point(const glm::vec3& world, glm::ivec2 viewport) const {
+  viewport = glm::max(viewport, glm::ivec2(1));
   glm::vec4 view = view_matrix() * glm::vec4(world, 1.f);
-  glm::vec4 clip = projection_matrix() * view;
+  glm::vec4 clip = projection_matrix(viewport) * view;
   glm::vec3 ndc = glm::vec3(clip) / clip.w;
-  return {(ndc.x + 1.f) * 0.5f * static_cast<float>(screen_.x),
-          (1.f - ndc.y) * 0.5f * static_cast<float>(screen_.y), -view.z};
+  return {(ndc.x + 1.f) * 0.5f * static_cast<float>(viewport.x),
+          (1.f - ndc.y) * 0.5f * static_cast<float>(viewport.y), -view.z};
 }
 
 }  // namespace gt

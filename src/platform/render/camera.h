@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/screen.h"
 #include "platform/physics/ray.h"
 
 namespace gt {
@@ -25,24 +26,19 @@ class Camera : public Behaviour {
   const glm::vec4& clear_color() const { return clear_; }
   void set_clear_color(const glm::vec4& c) { clear_ = c; }
 
-  /// The screen this camera renders to, in pixels (the app sets it on every size change).
-  static glm::ivec2 screen_size() { return screen_; }
-  static void set_screen_size(glm::ivec2 size) { screen_ = glm::max(size, glm::ivec2(1)); }
-  /// True, once, after the screen size differs from `seen`, which it then updates. Lets a
-  /// component refit whenever the screen changes.
-  static bool screen_changed(glm::ivec2& seen) {
-    if (seen == screen_) return false;
-    seen = screen_;
-    return true;
+  // Every projection takes the viewport it is for, in pixels (the renderer's, or the app's
+  // `Screen::size()`); the camera keeps no screen of its own.
+  static float aspect(glm::ivec2 viewport) {
+    viewport = glm::max(viewport, glm::ivec2(1));
+    return static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
   }
-  float aspect() const { return static_cast<float>(screen_.x) / static_cast<float>(screen_.y); }
 
   glm::mat4 view_matrix() const;
-  glm::mat4 projection_matrix() const;
-  /// A ray from the camera through a screen pixel (x right, y down).
-  Ray screen_point_to_ray(glm::vec2 screen_point) const;
-  /// A world point to screen pixels; z is the distance along the view direction.
-  glm::vec3 world_to_screen_point(const glm::vec3& world) const;
+  glm::mat4 projection_matrix(glm::ivec2 viewport) const;
+  /// A ray from the camera through a pixel of `viewport` (x right, y down).
+  Ray screen_point_to_ray(glm::vec2 screen_point, glm::ivec2 viewport) const;
+  /// A world point to pixels of `viewport`; z is the distance along the view direction.
+  glm::vec3 world_to_screen_point(const glm::vec3& world, glm::ivec2 viewport) const;
 
  protected:
   void on_create() override;
@@ -53,7 +49,6 @@ class Camera : public Behaviour {
   float near_ = 0.1f;
   float far_ = 100.f;
   glm::vec4 clear_{0.f, 0.f, 0.f, 1.f};
-  static inline glm::ivec2 screen_{1080, 1920};
 };
 
 }  // namespace gt

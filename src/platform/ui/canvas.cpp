@@ -11,6 +11,6 @@ float Canvas::scale_factor() const {
   return s ? s->scale_factor(screen_size()) : 1.f;
 }
 
-glm::vec2 Canvas::screen_size() { return glm::vec2(Camera::screen_size()); }
+glm::vec2 Canvas::screen_size() { return glm::vec2(Screen::size()); }
 
 }  // namespace gt

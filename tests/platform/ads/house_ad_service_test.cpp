@@ -21,7 +21,7 @@ class HouseAdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::reset();
-    Camera::set_screen_size({1080, 1920});
+    Screen::set_size({1080, 1920});
     scenes_.add_to_build("Empty", [](Scene&) {});
     ASSERT_TRUE(scenes_.load(0));
     ads_.initialise();

@@ -160,8 +160,8 @@ TEST(Raycast, FollowsRotatedAndScaledParents) {
 
 class ScreenRay : public ::testing::Test {
  protected:
-  void SetUp() override { Camera::set_screen_size({1080, 1920}); }
-  void TearDown() override { Camera::set_screen_size({1080, 1920}); }
+  void SetUp() override { Screen::set_size({1080, 1920}); }
+  void TearDown() override { Screen::set_size({1080, 1920}); }
 };
 
 TEST_F(ScreenRay, CentreAndCornersHitTheMatchingWorldPoints) {
@@ -193,20 +193,20 @@ TEST_F(ScreenRay, CentreAndCornersHitTheMatchingWorldPoints) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Ray ray = cam.screen_point_to_ray(c.pixel);
+    Ray ray = cam.screen_point_to_ray(c.pixel, Screen::size());
     EXPECT_NEAR(glm::length(ray.direction), 1.f, kTol);
     auto hit = Physics::raycast(scene, ray, 100.f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->node->name(), c.name);
     EXPECT_NEAR(glm::length(hit->point - c.world), 0.05f, 1e-3f);
-    glm::vec3 back = cam.world_to_screen_point(c.world);
+    glm::vec3 back = cam.world_to_screen_point(c.world, Screen::size());
     EXPECT_NEAR(back.x, c.pixel.x, 0.05f);
     EXPECT_NEAR(back.y, c.pixel.y, 0.05f);
   }
 }
 
 TEST_F(ScreenRay, TurnedCameraOnAWideScreen) {
-  Camera::set_screen_size({1920, 1080});
+  Screen::set_size({1920, 1080});
   Scene scene("s");
   // Looking straight down from y = 8: screen up is world -z.
   Node& cam_node = scene.create_node("camera");
@@ -218,17 +218,38 @@ TEST_F(ScreenRay, TurnedCameraOnAWideScreen) {
   Node& floor = scene.create_node("floor");
   floor.add<BoxCollider>().set_size({100.f, 0.f, 100.f});
 
-  auto centre = Physics::raycast(scene, cam.screen_point_to_ray({960.f, 540.f}));
+  auto centre = Physics::raycast(scene, cam.screen_point_to_ray({960.f, 540.f}, Screen::size()));
   ASSERT_TRUE(centre);
   EXPECT_NEAR(glm::length(centre->point), 0.f, kTol);
   float half_h = 8.f * std::tan(glm::radians(30.f));
   float half_w = half_h * 1920.f / 1080.f;
-  auto corner = Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}));
+  auto corner = Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}, Screen::size()));
   ASSERT_TRUE(corner);
   EXPECT_NEAR(corner->point.x, -half_w, 1e-3f);
   EXPECT_NEAR(corner->point.z, -half_h, 1e-3f);
-  EXPECT_FALSE(Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}), 5.f))
+  EXPECT_FALSE(Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}, Screen::size()), 5.f))
       << "the floor is beyond 5 units";
+}
+
+TEST_F(ScreenRay, TheViewportIsHandedInAndTheScreenIsNotRead) {
+  Scene scene("s");
+  Node& cam_node = scene.create_node("camera");
+  cam_node.transform().set_local_position({0.f, 8.f, 0.f});
+  cam_node.transform().set_local_rotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
+  Camera& cam = cam_node.add<Camera>();
+  cam.set_field_of_view(60.f);
+  scene.create_node("floor").add<BoxCollider>().set_size({100.f, 0.f, 100.f});
+  const float half_h = 8.f * std::tan(glm::radians(30.f));
+  for (glm::ivec2 viewport : {glm::ivec2(1920, 1080), glm::ivec2(800, 800)}) {
+    SCOPED_TRACE(viewport.x);
+    auto corner = Physics::raycast(scene, cam.screen_point_to_ray({0.f, 0.f}, viewport));
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->point.x, -half_h * static_cast<float>(viewport.x) / static_cast<float>(viewport.y), 1e-3f);
+    const glm::vec3 back = cam.world_to_screen_point(corner->point, viewport);
+    EXPECT_NEAR(back.x, 0.f, 0.05f);
+    EXPECT_NEAR(back.y, 0.f, 0.05f);
+  }
+  EXPECT_EQ(Screen::size(), glm::ivec2(1080, 1920)) << "the app's screen is another matter";
 }
 
 }  // namespace

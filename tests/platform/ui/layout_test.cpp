@@ -43,7 +43,7 @@ TEST(CanvasScaler, LogAverageOfWidthAndHeightRatios) {
 
 class Layout : public ::testing::Test {
  protected:
-  void TearDown() override { Camera::set_screen_size({1080, 1920}); }
+  void TearDown() override { Screen::set_size({1080, 1920}); }
 
   void build() {
     Node& root = scene.create_node("Canvas");
@@ -70,7 +70,7 @@ class Layout : public ::testing::Test {
   }
 
   void use_screen(int w, int h, float match) {
-    Camera::set_screen_size({w, h});
+    Screen::set_size({w, h});
     scaler->set_match(match);
   }
 

@@ -27,7 +27,7 @@ namespace {
 class Router : public ::testing::Test {
  protected:
   void SetUp() override {
-    Camera::set_screen_size({1080, 1920});
+    Screen::set_size({1080, 1920});
     canvas = &scene.create_node("Canvas");
     canvas->add<Canvas>();
     canvas->add<CanvasScaler>().set_match(1.f);
@@ -160,7 +160,7 @@ TEST_F(Router, PressIsNotConsumedTheBoardRayCastSeesItToo) {
   EXPECT_EQ(journal, (Journal{"Over.press"}));
   const Pointer& p = input.pointer();
   ASSERT_TRUE(p.pressed_this_frame);
-  auto hit = Physics::raycast(scene, cam.screen_point_to_ray(p.position), 100.f);
+  auto hit = Physics::raycast(scene, cam.screen_point_to_ray(p.position, Screen::size()), 100.f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->node, &tube);
 }

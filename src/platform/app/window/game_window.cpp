@@ -73,7 +73,7 @@ glm::ivec2 GameWindow::drawable_size() const { return window_->drawable_size(); 
 
 void GameWindow::refit() {
   glm::ivec2 size = window_->drawable_size();
-  if (size != Camera::screen_size()) Camera::set_screen_size(size);
+  if (size != Screen::size()) Screen::set_size(size);
 }
 
 bool GameWindow::pump_events(double wait_seconds) {

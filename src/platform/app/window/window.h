@@ -37,7 +37,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// The framebuffer size in pixels (what the renderer and Camera::screen_size use).
+  /// The framebuffer size in pixels (what the renderer and Screen::size use).
   glm::ivec2 drawable_size() const;
   /// Shows the frame just drawn.
   void swap();

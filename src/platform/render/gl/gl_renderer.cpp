@@ -162,7 +162,7 @@ std::uint64_t GlRenderer::signature() const {
   sig.add(backdrop_tint_);
   sig.add(lighting_);
   if (camera_) {
-    sig.add(camera_->projection_matrix());
+    sig.add(camera_->projection_matrix(viewport_));
     sig.add(camera_->view_matrix());
   }
   for (const auto* items : {&opaque_, &transparent_}) {
@@ -304,7 +304,7 @@ void GlRenderer::collect(std::span<Scene* const> scenes, const Camera& camera) {
 }
 
 void GlRenderer::set_frame_uniforms(const Camera& camera) {
-  const glm::mat4 view_proj = camera.projection_matrix() * camera.view_matrix();
+  const glm::mat4 view_proj = camera.projection_matrix(viewport_) * camera.view_matrix();
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 light = glm::normalize(lighting_.direction);
   for (int i = 0; i < kProgramCount; ++i) {

@@ -70,7 +70,7 @@ class GlRendererTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << "no display can be opened here";
     ASSERT_TRUE(init_ok_) << init_error_;
     ASSERT_EQ(window_->drawable_size(), kScreen);
-    Camera::set_screen_size(kScreen);
+    Screen::set_size(kScreen);
     Time::reset();
     Node& cam = scene_.create_node("Main Camera");
     cam.transform().set_position({0.f, 0.f, 10.f});
@@ -91,7 +91,7 @@ class GlRendererTest : public ::testing::Test {
     renderer_->render(list, kScreen);
   }
   glm::u8vec4 pixel_at(glm::vec3 world) const {
-    glm::vec3 s = camera_->world_to_screen_point(world);
+    glm::vec3 s = camera_->world_to_screen_point(world, Screen::size());
     return read_pixel({static_cast<int>(s.x), static_cast<int>(s.y)}, kScreen.y);
   }
 
@@ -301,7 +301,7 @@ TEST_F(GlRendererTest, ParticlesAreDrawnAndScreenshotsMatchTheFramebuffer) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(w, kScreen.x);
   EXPECT_EQ(h, kScreen.y);
-  glm::vec3 s = camera_->world_to_screen_point({0.f, 0.f, 0.f});
+  glm::vec3 s = camera_->world_to_screen_point({0.f, 0.f, 0.f}, Screen::size());
   const unsigned char* px = img + (static_cast<int>(s.y) * w + static_cast<int>(s.x)) * 3;
   EXPECT_EQ(glm::ivec3(px[0], px[1], px[2]), glm::ivec3(lit.r, lit.g, lit.b)) << "row order";
   stbi_image_free(img);
