@@ -48,8 +48,7 @@ class RoutineScheduler {
   bool owner_gone(const Slot& slot) const;
   void run_kind(bool end_of_frame);
 
-  HandleTable<Routine> table_;
-  std::vector<Slot> slots_;  // by table index
+  HandleTable<Routine, Slot> table_;
   std::size_t live_ = 0;
 };
 
