@@ -21,12 +21,8 @@ struct HandleId {
 /// names its occupant until the slot is released; a reused slot gets the next generation,
 /// which skips 0 when the count wraps, so neither a stale id nor a default one ever names a
 /// live slot. Freed slots are reused last-freed first; `grow` adds free slots that are
-/// handed out lowest index first. Each slot carries the user's `Payload` beside its
-/// generation, so a look-up touches one place. `Generation` is narrow only in tests of the
-/// wrap. Main thread.
-struct NoPayload {};
-
-template <class Tag, class Payload = NoPayload, class Generation = std::uint32_t>
+/// handed out lowest index first. `Generation` is narrow only in tests of the wrap. Main thread.
+template <class Tag, class Generation = std::uint32_t>
 class HandleTable {
  public:
   using Id = HandleId<Tag, Generation>;
@@ -40,7 +36,6 @@ class HandleTable {
   void grow(std::uint32_t count) {
     const std::uint32_t base = size();
     slots_.resize(static_cast<std::size_t>(base) + count);
-    free_.reserve(slots_.size());
     for (std::uint32_t i = count; i-- > 0;) free_.push_back(base + i);
   }
   bool has_free() const { return !free_.empty(); }
@@ -63,20 +58,9 @@ class HandleTable {
     return true;
   }
   bool live(Id id) const {
-    // A slot never holds generation 0, so a default id fails the comparison.
-    return id.index < size() && slots_[id.index].generation == id.generation && slots_[id.index].live;
+    return id.generation != 0 && id.index < size() && slots_[id.index].live &&
+           slots_[id.index].generation == id.generation;
   }
-  /// The payload of the slot `id` names if the slot still has that generation, live or freed
-  /// since (for payloads that mark a free slot themselves, like a null pointer), or null.
-  const Payload* match(Id id) const {
-    return id.index < size() && slots_[id.index].generation == id.generation ? &slots_[id.index].payload : nullptr;
-  }
-  /// The payload of a live id, or null.
-  Payload* get(Id id) { return live(id) ? &slots_[id.index].payload : nullptr; }
-  const Payload* get(Id id) const { return live(id) ? &slots_[id.index].payload : nullptr; }
-  /// The payload of a slot by index, live or not.
-  Payload& at(std::uint32_t index) { return slots_[index].payload; }
-  const Payload& at(std::uint32_t index) const { return slots_[index].payload; }
   /// The id of the slot's current occupant (or its last one, when free).
   Id id_at(std::uint32_t index) const { return {index, slots_[index].generation}; }
   std::uint32_t size() const { return static_cast<std::uint32_t>(slots_.size()); }
@@ -85,7 +69,6 @@ class HandleTable {
   struct Slot {
     Generation generation = 0;
     bool live = false;
-    Payload payload{};
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
@@ -100,20 +83,18 @@ class SlotTable {
 
   Id acquire(T* target) {
     const Id id = table_.acquire();
-    table_.at(id.index) = target;
+    if (targets_.size() < table_.size()) targets_.resize(table_.size(), nullptr);
+    targets_[id.index] = target;
     return id;
   }
   void release(Id id) {
-    if (table_.release(id)) table_.at(id.index) = nullptr;
+    if (table_.release(id)) targets_[id.index] = nullptr;
   }
-  /// One look-up: a released slot keeps a null target until it is reused.
-  T* resolve(Id id) const {
-    T* const* target = table_.match(id);
-    return target ? *target : nullptr;
-  }
+  T* resolve(Id id) const { return table_.live(id) ? targets_[id.index] : nullptr; }
 
  private:
-  HandleTable<T, T*> table_;
+  HandleTable<T> table_;
+  std::vector<T*> targets_;
 };
 
 }  // namespace gt

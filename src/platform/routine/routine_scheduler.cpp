@@ -17,6 +17,7 @@ RoutineScheduler& RoutineScheduler::main() {
 
 void RoutineScheduler::reserve(std::size_t count) {
   table_.reserve(count);
+  slots_.reserve(count);
 }
 
 RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
@@ -24,7 +25,8 @@ RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
   if (!h) return {};
   const HandleId<Routine> id = table_.acquire();
   const std::uint32_t index = id.index;
-  Slot& slot = table_.at(index);
+  if (slots_.size() < table_.size()) slots_.resize(table_.size());
+  Slot& slot = slots_[index];
   slot.handle = h;
   slot.has_owner = owner != nullptr;
   slot.owner = owner ? owner->id() : Behaviour::Id{};
@@ -35,8 +37,7 @@ RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
 }
 
 bool RoutineScheduler::is_running(RoutineHandle handle) const {
-  const Slot* slot = table_.get({handle.index, handle.generation});
-  return slot && slot->handle;
+  return table_.live({handle.index, handle.generation}) && slots_[handle.index].handle;
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
@@ -48,7 +49,7 @@ bool RoutineScheduler::owner_gone(const Slot& slot) const {
 }
 
 void RoutineScheduler::resume(std::uint32_t index) {
-  Routine::Handle h = table_.at(index).handle;
+  Routine::Handle h = slots_[index].handle;
   h.promise().wait = WaitKind::kNone;
   h.resume();
   // The step may have started routines, so the slot vector may have moved.
@@ -56,7 +57,7 @@ void RoutineScheduler::resume(std::uint32_t index) {
 }
 
 void RoutineScheduler::finish(std::uint32_t index) {
-  Slot& slot = table_.at(index);
+  Slot& slot = slots_[index];
   if (!slot.handle) return;
   Routine::Handle h = slot.handle;
   slot.handle = {};
@@ -71,9 +72,9 @@ void RoutineScheduler::run_kind(bool end_of_frame) {
   const float dt = Time::delta_time();
   const float udt = Time::unscaled_delta_time();
   // Routines started during this pass join the vector but are not due in it.
-  const std::uint32_t count = table_.size();
+  const std::size_t count = slots_.size();
   for (std::uint32_t i = 0; i < count; ++i) {
-    Slot& slot = table_.at(i);
+    Slot& slot = slots_[i];
     if (!slot.handle) continue;
     if (owner_gone(slot)) {
       finish(i);
@@ -103,8 +104,7 @@ void RoutineScheduler::run_kind(bool end_of_frame) {
 
 double RoutineScheduler::seconds_until_due(float time_scale) const {
   double soonest = std::numeric_limits<double>::infinity();
-  for (std::uint32_t i = 0; i < table_.size(); ++i) {
-    const Slot& slot = table_.at(i);
+  for (const Slot& slot : slots_) {
     if (!slot.handle) continue;
     const auto& p = slot.handle.promise();
     switch (p.wait) {
@@ -130,7 +130,7 @@ void RoutineScheduler::run_due() { run_kind(false); }
 void RoutineScheduler::run_end_of_frame() { run_kind(true); }
 
 void RoutineScheduler::clear() {
-  for (std::uint32_t i = 0; i < table_.size(); ++i) finish(i);
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) finish(i);
 }
 
 }  // namespace gt

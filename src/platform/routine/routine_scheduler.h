@@ -48,7 +48,8 @@ class RoutineScheduler {
   bool owner_gone(const Slot& slot) const;
   void run_kind(bool end_of_frame);
 
-  HandleTable<Routine, Slot> table_;
+  HandleTable<Routine> table_;
+  std::vector<Slot> slots_;  // by table index
   std::size_t live_ = 0;
 };
 

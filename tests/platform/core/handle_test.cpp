@@ -37,7 +37,7 @@ TEST(HandleTable, GrownSlotsComeOutLowestFirst) {
 }
 
 TEST(HandleTable, TheGenerationSkipsZeroWhenItWraps) {
-  HandleTable<Thing, NoPayload, std::uint8_t> table;
+  HandleTable<Thing, std::uint8_t> table;
   std::set<int> seen;
   for (int i = 0; i < 600; ++i) {
     const auto id = table.acquire();
