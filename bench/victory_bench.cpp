@@ -71,7 +71,7 @@ struct Game {
   void tap(int id) {
     for (Column* c : game().columnList) {
       if (c->ID != id) continue;
-      glm::vec3 p = Camera::main()->world_to_screen_point(c->center());
+      glm::vec3 p = Camera::main()->world_to_screen_point(c->center(), Screen::size());
       Input::main().inject_press(p.x, p.y);
       Input::main().inject_release(p.x, p.y);
       frames(2);
