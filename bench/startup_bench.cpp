@@ -1,5 +1,6 @@
-// Start-up of the window build to the first drawn frame of the GamePlay scene (the scene
-// loaded at once, skipping the loading and intro scenes): the app and its store, the window
+// Start-up of the window build to the first drawn frame, of the loading scene (a player's
+// launch) and of the GamePlay scene (loaded at once, skipping the loading and intro scenes):
+// the app and its store, the window
 // and both renderers (sprites drawn, font opened), the scene built with every level of the
 // real asset set read, and its first frame rendered and finished. Each iteration is a fresh
 // start: the level set is copied to a fresh folder each time, so its files are read as on a
@@ -29,7 +30,8 @@
 namespace gt {
 namespace {
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
+// `scene` empty starts as a launch does, at the loading scene.
+void startup_to_first_frame(benchmark::State& state, const char* scene) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-startup-bench";
@@ -47,7 +49,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     options.window = {540, 960};
     options.assets_dir = fresh.string();
     options.data_dir = data.string();
-    options.scene = "GamePlay";
+    options.scene = scene;
     options.level = 1802;  // the largest board
     auto app = std::make_unique<App>(options, make_game_setup());
     auto window = GameWindow::open(options);
@@ -68,15 +70,20 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   std::filesystem::remove_all(data);
   std::filesystem::remove_all(assets);
 }
+void BM_StartupToFirstFrame(benchmark::State& state) { startup_to_first_frame(state, "GamePlay"); }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A launch: the loading scene's first frame (its title, logo and bar), before any level is read.
+void BM_StartupToLoadingFrame(benchmark::State& state) { startup_to_first_frame(state, ""); }
+BENCHMARK(BM_StartupToLoadingFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A frame of the real game on the largest board at 1080 x 1920, against a frame that only
-// clears and swaps, in the same run and the same window.
+// clears and swaps, and a frame of the intro (the mother waving, 5 s in), in the same run.
 struct GameAt1080 {
   std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-frame-bench";
   std::unique_ptr<App> app;
   std::unique_ptr<GameWindow> window;
-  GameAt1080() {
+  explicit GameAt1080(const char* scene = "GamePlay", int warm_frames = 30) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::remove_all(data);
@@ -84,14 +91,14 @@ struct GameAt1080 {
     options.window = {1080, 1920};
     options.assets_dir = GT_ASSETS_DIR;
     options.data_dir = data.string();
-    options.scene = "GamePlay";
+    options.scene = scene;
     options.level = 1802;
     app = std::make_unique<App>(options, make_game_setup());
     window = GameWindow::open(options);
     if (!window) return;
     window->attach(*app);
     app->start();
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < warm_frames; ++i) {
       window->frame(App::kFixedStep);
       window->present();
     }
@@ -114,6 +121,19 @@ void BM_GameFrame1080(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_IntroFrame1080(benchmark::State& state) {
+  GameAt1080 g("Intro", 300);
+  if (!g.window) return state.SkipWithError("no GLES 3 window");
+  for (auto _ : state) {
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+    glFinish();
+  }
+  if (g.app->scenes().active()->name() != "Intro") state.SkipWithError("the intro ended during the run");
+}
+// Real time decides the count: the intro lasts 14.75 s of game time.
+BENCHMARK(BM_IntroFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_ClearAndSwap1080(benchmark::State& state) {
   GameAt1080 g;

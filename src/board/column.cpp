@@ -3,6 +3,7 @@
 #include "board/ball.h"
 #include "board/game_controll.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/vibrator.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
 #include "platform/tween/tween_manager.h"
@@ -124,6 +125,8 @@ void Column::drop(const Board::Change& change) {
 void Column::refuse(const Board::Change& change) {
   GameControll& game = *GameControll::instance;
   if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
+  // The vibration switch, read as the sound switch is: 0 (or no key) is on.
+  if (Preferences::main().get_int("Vibrate", 0) == 0) Vibrator::main().vibrate();
   Column* source = game.column(change.to);
   Ball* ball = game.ball_view(change.ball);
   if (source) {

@@ -15,6 +15,7 @@
 #include "board/test_level.h"
 #include "economy/popupthemmepanel.h"
 #include "economy/victorypanel.h"
+#include "board/tut_controll.h"
 #include "look/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
+#include "shell/rate_panel.h"
 
 namespace gt {
 namespace {
@@ -99,6 +101,7 @@ void GameControll::CreateLevel() {
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
+    if (TutControll::instance) TutControll::instance->CheckTut();
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else {
@@ -107,6 +110,7 @@ void GameControll::CreateLevel() {
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
   }
   if (Watercolor::instance) Watercolor::instance->ChangeColor();
+  if (number > 0 && number % 10 == 0 && RatePanel::instance) RatePanel::instance->CheckRate();
 }
 
 void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,

@@ -1,6 +1,7 @@
 #include "board/player_controller.h"
 
 #include "board/ball.h"
+#include "board/box1_lv1.h"
 #include "board/column.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
@@ -24,6 +25,8 @@ void PlayerController::on_frame() {
     ball->Choise();
   else if (Column* tube = target.get<Column>())
     tube->Choise();
+  else if (Box1LV1* tutorial_target = target.get<Box1LV1>())
+    tutorial_target->Choise();
 }
 
 }  // namespace gt

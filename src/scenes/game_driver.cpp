@@ -88,7 +88,8 @@ constexpr PanelEntry kPanels[] = {
     {"BlackPanel", "BlackPanel"},      {"Victorypanel", "Victorypanel"},
     {"Popupthemmepanel", "ThemeImage"}, {"Moretubetab", "Moretubetab"},
     {"Removeballtable", "Removeballtable"}, {"TestLevel", "TestLevel"},
-    {"Shopcontroll", "Shopcontroll"},
+    {"Shopcontroll", "Shopcontroll"},     {"PausePanel", "PausePanel"},
+    {"RatePanel", "RatePanel"},
 };
 
 void panels_state(Json& v) {

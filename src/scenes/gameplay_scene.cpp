@@ -43,6 +43,9 @@
 #include "scenes/aids_screen.h"
 #include "scenes/dev_tools_screen.h"
 #include "scenes/shop_screen.h"
+#include "scenes/rate_screen.h"
+#include "scenes/settings_screen.h"
+#include "scenes/tutorial_screen.h"
 #include "scenes/ui_builder.h"
 #include "scenes/victory_screen.h"
 #include "services/ad_manager.h"
@@ -62,11 +65,15 @@ constexpr glm::vec3 kSpawPos{0.f, 1.55f, 0.f};
 constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
 constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
 constexpr int kCoinImages = 10;
-// The interface bands, in reference pixels: the top bar (undo, level, restart) reaches 270
-// down; the banner is 150 high and the aid buttons above it reach 370 up.
-constexpr float kTopBar = 270.f;
+// The interface bands, in reference pixels: the top bar (undo, level, restart, and the
+// settings gear in a second row under undo) reaches 420 down; the banner is 150 high and the
+// aid buttons above it reach 370 up.
+constexpr float kTopBar = 420.f;
 constexpr float kBottomBar = 370.f;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
+// A tube's tap box covers the whole tube and the hover point above it.
+constexpr glm::vec3 kTubeTapCenter{0.f, (kSpawPos.y + 0.1f) * 0.5f, 0.f};
+constexpr glm::vec3 kTubeTapSize{kTubeRadius * 2.4f, kSpawPos.y + 0.2f, kTubeRadius * 2.4f};
 
 // Meshes and materials of every theme, shared by every load of the scene. Pooled copies are
 // made in the default look; the style controller dresses them in the theme in use.
@@ -81,10 +88,9 @@ Node& make_tube_node(Scene& scene, Node* parent, const Look& look) {
   Node& tube = scene.create_node("Column", parent);
   tube.reserve_children(16);  // its points, its effect and the balls it may hold
   Column& column = tube.add<Column>();
-  // The collider covers the whole tube and the hover point above it, so a tap anywhere counts.
   auto& collider = tube.add<BoxCollider>();
-  collider.set_center({0.f, (kSpawPos.y + 0.1f) * 0.5f, 0.f});
-  collider.set_size({kTubeRadius * 2.4f, kSpawPos.y + 0.2f, kTubeRadius * 2.4f});
+  collider.set_center(kTubeTapCenter);
+  collider.set_size(kTubeTapSize);
   tube.add<MeshRenderer>(look.standard().tube_mesh(), look.standard().glass());
 
   Node& spaw = scene.create_node("Spaw", &tube);
@@ -225,6 +231,10 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
                               {0.45f, 0.78f, 0.98f, 1.f});
   ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
+
+  add_settings_screen(scene, canvas_node, &reset_btn);
+  // The tutorial joins once the victory panel leads past a won level 1 (it hides restart).
+  add_rate_screen(scene, canvas_node);
   return canvas_node;
 }
 

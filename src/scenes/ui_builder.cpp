@@ -1,5 +1,6 @@
 #include "scenes/ui_builder.h"
 
+#include "look/button_effect.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -34,6 +35,8 @@ Node& UiBuilder::button(const std::string& name, Node* parent, glm::vec2 anchor,
                         glm::vec2 size, const glm::vec4& color) {
   Node& n = panel(name, parent, anchor, position, size, &color);
   n.add<Button>();
+  // Every button of the game has the press feel; it is added here, where all of them are made.
+  n.add<ButtonEffect>();
   return n;
 }
 

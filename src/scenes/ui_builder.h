@@ -23,7 +23,7 @@ class UiBuilder {
               glm::vec2 size, const glm::vec4& color) {
     return panel(name, parent, anchor, position, size, &color);
   }
-  /// A button: a rounded, coloured image that takes presses.
+  /// A button: a rounded, coloured image that takes presses, with the press effect.
   Node& button(const std::string& name, Node* parent, glm::vec2 anchor, glm::vec2 position,
                glm::vec2 size, const glm::vec4& color);
   /// A sprite image centred on the parent, ignored by presses.

@@ -11,8 +11,6 @@ bool Audio::_OnMusic() {
   return true;
 }
 
-void Audio::on_start() { _OnMusic(); }
-
 void Audio::set_OnMusic(bool on) {
   if (on) {
     if (Musicgame) Musicgame->play();

@@ -31,10 +31,6 @@ class Audio : public SingleInstance<Audio> {
   void set_OnMusic(bool on);
   bool _OnSound() const;
   void set_OnSound(bool on);
-
- protected:
-  /// The game screen reads the music switch when it starts, which starts the music.
-  void on_start() override;
 };
 
 }  // namespace gt

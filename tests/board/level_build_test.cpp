@@ -120,6 +120,7 @@ class LastLevel : public GameFixture {};
 TEST_F(LastLevel, WinningTheLastLevelStoresTheNextAndBuildsAnEmptyBoard) {
   start(9);  // the last fixture level: the same deal as level 1
   ASSERT_EQ(game().MaxLevel, 9);
+  Preferences::main().set_int("rated", 1);  // level 10 would ask for a rating and pause play
   move(1, 3);
   move(2, 1);
   move(2, 3);

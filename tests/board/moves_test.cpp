@@ -52,7 +52,16 @@ TEST_F(Moves, DropOnEmptyOrSameColourIsRecorded) {
   EXPECT_NE(std::find(heard.begin(), heard.end(), "Phao"), heard.end());
 }
 
-TEST_F(Moves, RefusedDropReturnsTheBallAndLiftsFromTheTappedTube) {
+// Level 9 deals as level 1 does, without the tutorial (which gives level 1's first tap to tube 1).
+class MovesPastTheTutorial : public Moves {
+ protected:
+  void SetUp() override {
+    start(9);
+    audio().take_cues();
+  }
+};
+
+TEST_F(MovesPastTheTutorial, RefusedDropReturnsTheBallAndLiftsFromTheTappedTube) {
   tap_tube(2);  // lifts a 1
   cues();
   tap_tube(1);  // tube 1's top is 2: refused, and tube 1's 2 is lifted instead

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/level_library.h"
+#include "shell/rate_panel.h"
 #include "solver.h"
 #include "support/game_fixture.h"
 
@@ -14,6 +15,8 @@ TEST_F(SolutionReplay, ShippedLevelsAreWonByTheirSolutions) {
   for (int level : {1, 2, 3, 200, 777, 1234, 1999, 2000}) {
     SCOPED_TRACE(level);
     start(level, GT_ASSETS_DIR);
+    Preferences::main().set_int("rated", 1);  // no rating prompt pauses the tenth levels
+    if (RatePanel::instance) RatePanel::instance->LateBTN();
     const LevelAsset* asset = LevelLibrary::main().find(level, 4);
     ASSERT_NE(asset, nullptr);
     SolveResult plan = solve(*asset);

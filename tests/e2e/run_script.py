@@ -7,7 +7,8 @@ A script is driver commands, one per line. Lines the driver ignores as comments 
 checks:
   #args ARGS...     extra command-line arguments ({source} is the source tree)
   #expect EXPR      a Python expression over `s`, the state printed last, and `all_states`
-Every line the driver prints must be a JSON object.
+Every line the driver prints must be a JSON object. Scripts start at the game screen
+(`--scene GamePlay`) unless their #args name a scene of their own.
 """
 import json
 import os
@@ -36,6 +37,8 @@ def main():
         command = [binary, "--headless", "--script", script, "--data-dir", data, "--seed", "1"]
         if "--assets" not in args:
             command += ["--assets", assets]
+        if "--scene" not in args:
+            command += ["--scene", "GamePlay"]
         run = subprocess.run(command + args, capture_output=True, text=True, timeout=240)
     if run.returncode != 0:
         print(run.stderr)

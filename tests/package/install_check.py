@@ -19,7 +19,8 @@ def fail(why):
 
 
 def run_game(binary, cwd, env, commands):
-    run = subprocess.run([binary, "--headless", "--seed", "1"], input=commands, cwd=cwd, env=env,
+    # The game screen itself, past the loading and intro scenes.
+    run = subprocess.run([binary, "--headless", "--seed", "1", "--scene", "GamePlay"], input=commands, cwd=cwd, env=env,
                          capture_output=True, text=True, timeout=240)
     states = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     return run, states

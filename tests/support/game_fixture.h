@@ -38,10 +38,18 @@ class GameFixture : public ::testing::Test {
     options.assets_dir = std::move(assets);
     if (level > 0) options.level = level;
     options.seed = 7;
-    options.scene = "GamePlay";
+    options.scene = start_scene;
     options.dev = dev;
     GameSetup setup = make_game_setup();
     if (customise) customise(setup);
+    if (stored) {
+      // Written once the store is open, before the first scene.
+      auto before = setup.before_start;
+      setup.before_start = [before, write = stored](const AppOptions& o) {
+        if (before) before(o);
+        write(Preferences::main());
+      };
+    }
     app = std::make_unique<App>(options, setup);
     ASSERT_TRUE(app->start());
     frames(1);
@@ -101,6 +109,10 @@ class GameFixture : public ::testing::Test {
   std::function<void(GameSetup&)> customise;
   /// Start with --dev (the level test tools build faulty levels too).
   bool dev = false;
+  /// Writes the store before the first scene loads (a returning player's switches).
+  std::function<void(Preferences&)> stored;
+  /// The scene start() opens; empty starts as a player's launch does, at the loading scene.
+  std::string start_scene = "GamePlay";
   /// What the scene's start and first frame logged.
   std::vector<LogEntry> startup_log;
   ScratchDir data;

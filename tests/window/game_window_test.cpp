@@ -20,6 +20,7 @@
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/screenshot.h"
 #include "platform/app/window/window.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
 #include "platform/render/mesh_renderer.h"
@@ -248,6 +249,9 @@ TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook)
 TEST_F(GameWindowTest, ResizingRefitsTheCameraAndTheCanvas) {
   SDL_SetWindowSize(window_->window().sdl(), 600, 800);
   for (int i = 0; i < 100 && window_->drawable_size() != glm::ivec2(600, 800); ++i) SDL_Delay(10);
+  // The restart button shows from level 3 on (the tutorial hides it on levels 1 and 2).
+  Preferences::main().set_int("jsud", 3);
+  game().Runlevel();
   frames(2);
   ASSERT_EQ(window_->drawable_size(), glm::ivec2(600, 800));
   EXPECT_EQ(Screen::size(), glm::ivec2(600, 800));

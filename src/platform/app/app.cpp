@@ -13,6 +13,7 @@
 #include "platform/ads/scripted_ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/analytics/local_analytics.h"
+#include "platform/app/open_url.h"
 #include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
@@ -23,12 +24,14 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/keys.h"
+#include "platform/input/vibrator.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_router.h"
@@ -290,6 +293,7 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   driver.add_field("frame", [](Json& v) { v = Time::frame_count(); });
   driver.add_field("time", [](Json& v) { v = Time::unscaled_time(); });
   driver.add_field("scene", [this](Json& v) { v = scenes_->active() ? scenes_->active()->name() : ""; });
+  driver.add_field("timescale", [](Json& v) { v = Time::time_scale(); });
   // The game's own fields start empty; the game fills them in.
   for (const char* name : {"level", "gold", "playing"}) driver.add_field(name, [](Json& v) { v = nullptr; });
   driver.add_field("board", [](Json& v) { v = Json{{"tubes", Json::array()}, {"lifted", nullptr}}; });
@@ -302,6 +306,12 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   driver.add_field("labels", [](Json& v) {
     v = Json::object();
     UiRouter::main().for_each_shown<Label>([&v](Label& l) { v[l.node().name()] = l.text(); });
+  });
+  driver.add_field("bars", [](Json& v) {
+    v = Json::object();
+    UiRouter::main().for_each_shown<Image>([&v](Image& i) {
+      if (i.filled()) v[i.node().name()] = i.fill_amount();
+    });
   });
   driver.add_field("prefs", [](Json& v) {
     v = Json::object();
@@ -322,6 +332,8 @@ void App::register_platform_driver(HeadlessDriver& driver) {
     if (auto* ads = dynamic_cast<ScriptedAdService*>(&AdService::main()))
       for (auto& shown : ads->take_shown()) v.push_back(shown);
   });
+  driver.add_field("links", [](Json& v) { v = take_opened_urls(); });
+  driver.add_field("vibrations", [](Json& v) { v = Vibrator::main().take_count(); });
   driver.add_field("log", [](Json& v) {
     v = Json::array();
     for (auto& e : Log::capture().take()) v.push_back({{"level", e.level}, {"text", e.text}});

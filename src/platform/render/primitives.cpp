@@ -96,6 +96,37 @@ std::shared_ptr<Mesh> make_sphere(float radius, int segments, int rings) {
   return lathe.build("Sphere");
 }
 
+std::shared_ptr<Mesh> make_capsule(float radius, float length, int segments, int rings) {
+  rings = std::max(2, rings);
+  const float half = std::max(length, 0.f) * 0.5f;
+  // Down the outside from the top pole: the top cap, the straight side, the bottom cap.
+  std::vector<ProfilePoint> strip;
+  for (int i = 0; i <= rings; ++i) {
+    float t = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(rings);
+    strip.push_back({radius * std::sin(t), half + radius * std::cos(t), std::sin(t), std::cos(t)});
+  }
+  for (int i = 0; i <= rings; ++i) {
+    float t = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(rings);
+    strip.push_back({radius * std::sin(t), -half + radius * std::cos(t), std::sin(t), std::cos(t)});
+  }
+  Lathe lathe(segments, -half - radius, 2.f * (half + radius));
+  lathe.add_strip(strip);
+  return lathe.build("Capsule");
+}
+
+std::shared_ptr<Mesh> make_cone(float bottom_radius, float top_radius, float height, int segments) {
+  const float h = std::max(height, 0.001f);
+  const float rb = std::max(bottom_radius, 0.f), rt = std::max(top_radius, 0.f);
+  // The side's normal in the (r, y) plane: the slope rotated outwards.
+  glm::vec2 n = glm::normalize(glm::vec2(h, rb - rt));
+  Lathe lathe(segments, 0.f, h);
+  // Separate strips keep the rims sharp.
+  if (rt > 0.f) lathe.add_strip({{0.f, h, 0.f, 1.f}, {rt, h, 0.f, 1.f}});
+  lathe.add_strip({{rt, h, n.x, n.y}, {rb, 0.f, n.x, n.y}});
+  lathe.add_strip({{rb, 0.f, 0.f, -1.f}, {0.f, 0.f, 0.f, -1.f}});
+  return lathe.build("Cone");
+}
+
 std::shared_ptr<Mesh> make_tube(const TubeShape& shape) {
   const float r = shape.radius;
   const float wall = std::clamp(shape.wall, 0.001f, r * 0.5f);
@@ -260,6 +291,23 @@ std::shared_ptr<Mesh> make_water(const WaterShape& shape) {
   append_bottom_arc(side, r, r, shape.bottom_rings, top_angle, 0.f, false);
   lathe.add_strip(side);
   return lathe.build("Water");
+}
+
+std::shared_ptr<Mesh> combine_meshes(std::string name, std::span<const MeshPart> parts) {
+  std::vector<Vertex> v;
+  std::vector<std::uint32_t> idx;
+  for (const MeshPart& part : parts) {
+    if (!part.mesh) continue;
+    const auto base = static_cast<std::uint32_t>(v.size());
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+    for (Vertex vert : part.mesh->vertices()) {
+      vert.position = glm::vec3(part.transform * glm::vec4(vert.position, 1.f));
+      vert.normal = glm::normalize(normals * vert.normal);
+      v.push_back(vert);
+    }
+    for (std::uint32_t i : part.mesh->indices()) idx.push_back(base + i);
+  }
+  return std::make_shared<Mesh>(std::move(name), std::move(v), std::move(idx));
 }
 
 std::shared_ptr<Mesh> make_quad(float width, float height) {

@@ -4,6 +4,8 @@
 // on software renderers, so the defaults are as coarse as still looks round.
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -60,6 +62,21 @@ std::shared_ptr<Mesh> make_rounded_cube(float half, float roundness = 5.f, int s
 /// a pointed pavilion below, a flat table on top, `radius` at the girdle, centred on the origin.
 std::shared_ptr<Mesh> make_gem(float radius = 0.5f, int facets = 8);
 std::shared_ptr<Mesh> make_water(const WaterShape& shape = {});
+/// A capsule along y centred on the origin: a cylinder of `length` between two hemispheres of
+/// `radius` (total height length + 2 radius). For limbs and fingers of figures made of parts.
+std::shared_ptr<Mesh> make_capsule(float radius = 0.5f, float length = 1.f, int segments = 16,
+                                   int rings = 8);
+/// A closed cone or frustum standing on y = 0: `bottom_radius` at the base, `top_radius` at
+/// y = `height` (0 makes a point), with flat caps and a sharp rim.
+std::shared_ptr<Mesh> make_cone(float bottom_radius = 0.5f, float top_radius = 0.f,
+                                float height = 1.f, int segments = 20);
+/// A part of a combined mesh: a mesh placed by a matrix.
+struct MeshPart {
+  std::shared_ptr<Mesh> mesh;
+  glm::mat4 transform{1.f};
+};
+/// One mesh made of several placed parts (one draw for a figure of one material).
+std::shared_ptr<Mesh> combine_meshes(std::string name, std::span<const MeshPart> parts);
 /// A rectangle in the xy plane centred on the origin, facing +z.
 std::shared_ptr<Mesh> make_quad(float width = 1.f, float height = 1.f);
 /// A grid covering clip space (-1..1 in x and y, uv 0..1, facing +z): the backdrop the

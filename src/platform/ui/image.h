@@ -13,6 +13,10 @@ class Image : public Graphic {
   const std::string& sprite() const { return sprite_; }
   void set_sprite(std::string id) { sprite_ = std::move(id); }
 
+  /// A fill image (a progress bar): drawn cut at its fill amount, reported by the driver.
+  bool filled() const { return filled_; }
+  void set_filled(bool on) { filled_ = on; }
+
   /// The drawn share of the image, 0..1 (clamped).
   float fill_amount() const { return fill_; }
   void set_fill_amount(float amount);
@@ -20,6 +24,7 @@ class Image : public Graphic {
  private:
   std::string sprite_;
   float fill_ = 1.f;
+  bool filled_ = false;
 };
 
 }  // namespace gt

@@ -7,9 +7,11 @@
 #include "platform/ads/house_ad_service.h"
 #include "platform/ads/scripted_ad_service.h"
 #include "platform/app/app.h"
+#include "platform/app/open_url.h"
 #include "platform/app/window/screenshot.h"
 #include "platform/app/window/window.h"
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/input/vibrator.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -57,12 +59,17 @@ void GameWindow::attach(App& app) {
   AdService::set_main(std::move(ads));
   if (app.setup().sprites) ui_->add_sprites(app.setup().sprites());
   app.set_render_hook([this] { draw(); });
+  // A windowed game reaches the device: the browser for links, the vibrator.
+  set_browser_links(true);
+  Vibrator::main().set_device_enabled(true);
   refit();
 }
 
 void GameWindow::detach() {
   if (!app_) return;
   app_->set_render_hook({});
+  set_browser_links(false);
+  Vibrator::main().set_device_enabled(false);
   // The house adverts hold interface nodes of the app's scenes; they go while those exist.
   if (&AdService::main() == ads_) AdService::set_main(std::make_unique<ScriptedAdService>());
   ads_ = nullptr;

@@ -97,6 +97,10 @@ std::vector<Drawing> drawings() {
                  {solid([shade](vec2 p) { return polygon(p, shade) - 0.04f; }, vec4(0.7f, 0.45f, 0.f, 0.6f)),
                   {[body](vec2 p) { return polygon(p, body) - 0.04f; }, vec4(1.f, 0.93f, 0.4f, 1.f),
                    vec4(1.f, 0.7f, 0.1f, 1.f)}}});
+    // A plain star tinted by its image colour (rating stars: gold when lit, grey when not).
+    d.push_back({"starflat",
+                 {solid([shade](vec2 p) { return polygon(p, shade) - 0.04f; }, vec4(0.f, 0.f, 0.f, 0.25f)),
+                  {[body](vec2 p) { return polygon(p, body) - 0.04f; }, kWhite, vec4(0.82f, 0.82f, 0.82f, 1.f)}}});
   }
   d.push_back({"lock",
                {solid([](vec2 p) { return arc(p, vec2(0.f, 0.22f), 0.38f, 0.17f, 0.f, kPi); },
@@ -191,6 +195,29 @@ std::vector<Drawing> drawings() {
                                    capsule(p, vec2(-0.82f, 0.18f), vec2(-0.82f, -0.18f), 0.05f),
                                    capsule(p, vec2(0.82f, 0.18f), vec2(0.82f, -0.18f), 0.05f)});
                 }, kWhite)}});
+  {
+    // Outside links: a house (the store page) and the two social marks, white on their buttons.
+    std::vector<vec2> roof = {{-0.72f, 0.05f}, {0.f, 0.72f}, {0.72f, 0.05f}};
+    auto house = [roof](vec2 p) {
+      float body = rounded_box(p, vec2(0.f, -0.32f), vec2(0.5f, 0.4f), 0.06f);
+      float door = rounded_box(p, vec2(0.f, -0.46f), vec2(0.14f, 0.27f), 0.05f);
+      return std::max(std::min(polygon(p, roof) - 0.05f, body), -door);
+    };
+    d.push_back({"home", {solid([house](vec2 p) { return house(p + vec2(0.f, 0.06f)); }, kShade), solid(house, kWhite)}});
+    auto f = [](vec2 p) {
+      return std::min({capsule(p, vec2(0.02f, -0.75f), vec2(0.02f, 0.3f), 0.14f),
+                       arc(p, vec2(0.34f, 0.3f), 0.32f, 0.28f, kPi * 0.5f, kPi),
+                       capsule(p, vec2(0.34f, 0.62f), vec2(0.5f, 0.62f), 0.14f),
+                       capsule(p, vec2(-0.3f, 0.05f), vec2(0.38f, 0.05f), 0.12f)});
+    };
+    d.push_back({"facebook", {solid([f](vec2 p) { return f(p + vec2(0.f, 0.06f)); }, kShade), solid(f, kWhite)}});
+    auto camera = [](vec2 p) {
+      return std::min({std::abs(rounded_box(p, vec2(0.f), vec2(0.68f, 0.68f), 0.24f)) - 0.08f,
+                       std::abs(circle(p, vec2(0.f), 0.3f)) - 0.08f, circle(p, vec2(0.4f, 0.4f), 0.09f)});
+    };
+    d.push_back({"instagram", {solid([camera](vec2 p) { return camera(p + vec2(0.f, 0.06f)); }, kShade),
+                               solid(camera, kWhite)}});
+  }
   d.push_back({"plus",
                {solid([](vec2 p) {
                   return std::min(capsule(p, vec2(-0.55f, 0.f), vec2(0.55f, 0.f), 0.15f),

@@ -58,6 +58,30 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return 0;
 }
 
+// The smaller levels of the bound texture, each a 2 x 2 box filter of the one above, made on
+// the CPU: a software GL builds them with a blit shader that costs more than the whole first
+// frame (glGenerateMipmap is about 150 ms on llvmpipe for the atlas).
+void upload_mipmaps(std::vector<std::uint8_t> level, glm::ivec2 size) {
+  std::vector<std::uint8_t> next;
+  for (GLint n = 1; size.x > 1 || size.y > 1; ++n) {
+    const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
+    next.assign(static_cast<std::size_t>(half.x) * static_cast<std::size_t>(half.y) * 4, 0);
+    for (int y = 0; y < half.y; ++y) {
+      const int y0 = std::min(2 * y, size.y - 1), y1 = std::min(2 * y + 1, size.y - 1);
+      for (int x = 0; x < half.x; ++x) {
+        const int x0 = std::min(2 * x, size.x - 1), x1 = std::min(2 * x + 1, size.x - 1);
+        auto at = [&](int px, int py) { return &level[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(px)) * 4]; };
+        const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+        std::uint8_t* out = &next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.x) + static_cast<std::size_t>(x)) * 4];
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, half.x, half.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    size = half;
+  }
+}
+
 GLuint upload_premultiplied(const raster::Image& img, bool mipmaps) {
   std::vector<std::uint8_t> px(img.rgba);
   for (std::size_t i = 0; i < px.size(); i += 4) {
@@ -73,7 +97,7 @@ GLuint upload_premultiplied(const raster::Image& img, bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps) upload_mipmaps(std::move(px), img.size);
   return tex;
 }
 

@@ -1,0 +1,128 @@
+#include "board/tut_controll.h"
+
+#include "board/column.h"
+#include "board/datacontroll.h"
+#include "board/game_controll.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/label.h"
+#include "shell/pause_panel.h"
+
+namespace gt {
+
+void TutControll::set_hint(Node* copy, bool on) {
+  if (!copy) return;
+  if (auto* renderer = copy->find_in_children<MeshRenderer>()) renderer->set_enabled(on);
+  if (auto* collider = copy->get<BoxCollider>()) collider->set_enabled(on);
+}
+
+void TutControll::hint_switch(bool on) {
+  if (PausePanel::instance && PausePanel::instance->ResetBTN) PausePanel::instance->ResetBTN->hide();
+  set_hint(Handojb, on);
+  set_hint(Boxojb1, on);
+  set_hint(Boxojb2, on);
+}
+
+void TutControll::switch_off_hints() {
+  set_hint(Boxojb1, false);
+  set_hint(Handojb, false);
+  // Every mark, not only the last one made: a mark left on would swallow the taps on its
+  // tube for the rest of the level.
+  for (const Copy& c : placed_)
+    if (c.kind == kBox2) set_hint(c.node, false);
+}
+
+void TutControll::CheckTut() {
+  // The copies of an earlier board are on tubes that went back to the pool: off they come.
+  retire_copies();
+  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
+  Node* reset = PausePanel::instance ? PausePanel::instance->ResetBTN : nullptr;
+  switch (level) {
+    case 1:
+      hint_switch(true);
+      level_one_setup();
+      break;
+    case 2:
+      hint_switch(false);
+      if (TutText1) TutText1->node().hide();
+      if (TutText2) TutText2->node().show();
+      break;
+    case 3:
+      if (Handojb) Handojb->hide();
+      if (reset) reset->show();
+      if (TutText1) TutText1->node().hide();
+      if (TutText2) TutText2->node().hide();
+      break;
+    default:
+      break;
+  }
+}
+
+void TutControll::level_one_setup() {
+  GameControll* game = GameControll::instance;
+  if (!game) return;
+  for (Column* tube : game->columnList) {
+    if (!tube->node().active_in_hierarchy()) continue;
+    if (tube->ID == 1)
+      mark_target(*tube);
+    else
+      Boxojb2 = &copy_on(kBox2, *tube);
+  }
+  if (TutText1) {
+    TutText1->node().show();
+    TutText1->set_text(kSelectText);
+  }
+}
+
+void TutControll::mark_target(Column& tube) {
+  // The target and hand just switched off on this same tube serve as the fresh ones, so
+  // tapping tube 2 again and again makes no new copies.
+  auto on_tube = [&tube](Node* n) { return n && n->parent() == &tube.node(); };
+  if (on_tube(Boxojb1)) {
+    set_hint(Boxojb1, true);
+  } else {
+    Boxojb1 = &copy_on(kBox1, tube);
+  }
+  if (on_tube(Handojb)) {
+    TweenManager::main().kill_tweens_of(*Handojb);
+    set_hint(Handojb, true);
+  } else {
+    Handojb = &copy_on(kHand, tube);
+  }
+  Node& hand = *Handojb;
+  hand.transform().set_local_position({0.f, kHandTop, 0.f});
+  Tweens::local_move_y(hand, kHandBottom, kBobSeconds).loops(kEndless, LoopType::kYoyo);
+}
+
+Node& TutControll::copy_on(Kind kind, Column& tube) {
+  Node* n = nullptr;
+  if (!spare_[kind].empty()) {
+    n = spare_[kind].back();
+    spare_[kind].pop_back();
+    n->set_parent(&tube.node(), false);
+  } else {
+    const Template& source = kind == kHand ? Hand : kind == kBox1 ? Box1 : Box2;
+    n = source ? &scene().instantiate(source, &tube.node()) : &scene().create_node("Empty", &tube.node());
+  }
+  n->transform().set_local_position(glm::vec3(0.f));
+  n->show();
+  set_hint(n, true);
+  placed_.push_back({n, kind});
+  return *n;
+}
+
+void TutControll::retire_copies() {
+  for (const Copy& c : placed_) {
+    TweenManager::main().kill_tweens_of(*c.node);
+    c.node->hide();
+    c.node->set_parent(&node(), false);
+    spare_[c.kind].push_back(c.node);
+  }
+  placed_.clear();
+  Handojb = Boxojb1 = Boxojb2 = nullptr;
+}
+
+}  // namespace gt

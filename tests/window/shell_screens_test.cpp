@@ -1,0 +1,146 @@
+// The shell's screens as a player sees them: the settings panel, the rating card and the
+// intro's characters, drawn in a real window and read back. With GT_SHOT_DIR set, each case
+// also writes its frame there as a PNG (for looking at the screens by eye).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "board/game_controll.h"
+#include "platform/app/app.h"
+#include "platform/app/window/game_window.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_readback.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui_router.h"
+#include "scenes/game_setup.h"
+#include "platform/ui/label.h"
+#include "shell/intro_controll.h"
+#include "shell/pause_panel.h"
+#include "shell/rate_panel.h"
+#include "support/scratch_dir.h"
+
+namespace gt {
+namespace {
+
+constexpr glm::ivec2 kWindow{540, 960};
+
+float distance(glm::u8vec4 p, glm::vec3 c) { return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f); }
+
+class ShellScreens : public ::testing::Test {
+ protected:
+  static AppOptions options(const test::ScratchDir& data, const char* scene) {
+    AppOptions o;
+    o.window = kWindow;
+    o.data_dir = data.path().string();
+    o.assets_dir = std::string(GT_SOURCE_DIR) + "/tests/board/levels";
+    o.level = 9;
+    o.scene = scene;
+    o.seed = 7;
+    return o;
+  }
+  static void SetUpTestSuite() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::ScratchDir scratch;
+    // Kept open for the whole run, as the other window suite does (Mesa stays loaded).
+    window_ = GameWindow::open(options(scratch, "GamePlay"), &error_).release();
+  }
+  void start(const char* scene) {
+    if (!window_) GTEST_SKIP() << "no display: " << error_;
+    app_ = std::make_unique<App>(options(data_, scene), make_game_setup());
+    window_->attach(*app_);
+    ASSERT_TRUE(app_->start());
+    frames(2);
+  }
+  void TearDown() override {
+    if (!window_ || !app_) return;
+    window_->detach();
+    app_.reset();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      window_->pump_events();
+      window_->frame(App::kFixedStep);
+    }
+  }
+  glm::u8vec4 pixel(glm::vec2 at) const { return read_pixel(glm::ivec2(at), window_->drawable_size().y); }
+  void shoot(const std::string& name) const {
+    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
+  }
+
+  static inline GameWindow* window_ = nullptr;
+  static inline std::string error_;
+  test::ScratchDir data_;
+  std::unique_ptr<App> app_;
+};
+
+TEST_F(ShellScreens, TheSettingsPanelIsDrawnWithItsSwitchesInTheirColours) {
+  start("GamePlay");
+  ASSERT_EQ(UiRouter::main().click("OpenPause"), UiCommand::kDone);
+  UiRouter::main().set_toggle("Vibratetoggle", false);
+  frames(40);
+  shoot("settings");
+  PausePanel& panel = *PausePanel::instance;
+  // The card body, between the rows, is the card's near-white.
+  ScreenRect card = Rect::screen_rect_of(*panel.Pausetable);
+  EXPECT_LT(distance(pixel({card.min.x + card.size().x * 0.06f, card.center().y}), {0.96f, 0.97f, 1.f}), 40.f);
+  // Each switch's pill, left of its knob when on and right of it when off.
+  auto pill_at = [&](Node* bg, float side) {
+    ScreenRect r = Rect::screen_rect_of(*bg);
+    return pixel({r.center().x + side * r.size().x * 0.36f, r.center().y});
+  };
+  EXPECT_LT(distance(pill_at(panel.Bgsound, -1.f), glm::vec3(panel.OnColor)), 60.f);
+  EXPECT_LT(distance(pill_at(panel.Bgmusic, -1.f), glm::vec3(panel.OnColor)), 60.f);
+  EXPECT_LT(distance(pill_at(panel.Bgvirate, 1.f), glm::vec3(panel.OffColor)), 60.f);
+  glm::u8vec4 knob = pixel(Rect::screen_rect_of(panel.Bgsound->child(0)).center());
+  EXPECT_GT(knob.r + knob.g + knob.b, 700) << "the white knob sits on the right of an on switch";
+}
+
+TEST_F(ShellScreens, TheRatingCardIsDrawnWithUnlitStars) {
+  start("GamePlay");
+  Preferences::main().set_int("jsud", 10);
+  GameControll::instance->Runlevel();
+  frames(40);
+  shoot("rating");
+  RatePanel& panel = *RatePanel::instance;
+  ScreenRect card = Rect::screen_rect_of(panel._RateTable->node());
+  EXPECT_GT(card.size().x, 400.f) << "the card has scaled in";
+  EXPECT_LT(distance(pixel({card.min.x + card.size().x * 0.05f, card.center().y}), {0.96f, 0.97f, 1.f}), 40.f);
+  glm::u8vec4 star = pixel(Rect::screen_rect_of(panel.starbtns[2]->node()).center());
+  EXPECT_LT(distance(star, glm::vec3(panel.hidecolor) * 0.9f), 50.f) << "a grey, unlit star";
+  UiRouter::main().click("Star4");
+  frames(2);
+  star = pixel(Rect::screen_rect_of(panel.starbtns[2]->node()).center());
+  EXPECT_GT(star.r, 200);
+  EXPECT_GT(star.r, star.b + 100) << "a lit star is gold";
+}
+
+TEST_F(ShellScreens, TheIntroDrawsTheMotherAndHerSpeech) {
+  start("Intro");
+  frames(60 * 9);  // into the speech: the bubble is open, the text half written
+  shoot("intro");
+  IntroControll& intro = *IntroControll::instance;
+  Node* face = intro.Mom->find_descendant("Face");
+  ASSERT_NE(face, nullptr);
+  glm::vec2 at(Camera::main()->world_to_screen_point(face->transform().position()));
+  EXPECT_LT(distance(pixel(at), {1.f, 0.82f, 0.68f}), 70.f) << "her face, lit";
+  Node* dress = intro.Mom->find_descendant("Dress");
+  glm::vec2 dress_at(Camera::main()->world_to_screen_point(dress->transform().position() + glm::vec3(0.f, 0.3f, 0.3f)));
+  glm::u8vec4 d = pixel(dress_at);
+  EXPECT_GT(d.r, d.g + 80) << "her red dress";
+  ScreenRect bubble = Rect::screen_rect_of(*app_->scenes().active()->find("SpeechBubble"));
+  EXPECT_GT(bubble.size().x, 300.f) << "the bubble is open";
+  EXPECT_LT(distance(pixel({bubble.min.x + bubble.size().x * 0.08f, bubble.center().y}), glm::vec3(1.f)), 40.f);
+  const std::string said = intro.talktext->text();
+  EXPECT_FALSE(said.empty());
+}
+
+}  // namespace
+}  // namespace gt
