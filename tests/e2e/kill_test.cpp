@@ -49,7 +49,7 @@ TEST(KillDuringPlay, TheStoreSurvivesEveryKillAndTheLevelNeverGoesBack) {
   for (int run = 0; run < kKills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     fs::remove(scratch / "stdout");  // the wait below must see this run's first state
-    const pid_t child = spawn_game({"--headless", "--autoplay", "--assets", assets.string(),
+    const pid_t child = spawn_game({"--headless", "--autoplay", "--scene", "GamePlay", "--assets", assets.string(),
                                     "--data-dir", data.string(), "--seed", std::to_string(run)},
                                    scratch.path(), (scratch / "script").string());
     ASSERT_GT(child, 0);
