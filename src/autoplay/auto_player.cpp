@@ -60,6 +60,12 @@ void AutoPlayer::on_frame() {
   if (wait_ > 0.f) return;
 
   if (!game->_playing) {
+    // The rating prompt pauses play on every tenth level: a player would answer "later".
+    if (Node* rate = scene().find("RatePanel"); rate && rate->active_in_hierarchy()) {
+      if (Node* later = rate->find_descendant("LateBTN")) tap_node(*later);
+      wait_ = 0.5f;
+      return;
+    }
     // Won: tap the restart control like a player, which builds the next stored level.
     if (was_playing_) {
       was_playing_ = false;
