@@ -1,5 +1,7 @@
 #include "scenes/shop_screen.h"
 
+#include "look/button_effect.h"
+
 #include <string>
 
 #include "economy/item_shop_controll.h"
@@ -80,6 +82,7 @@ Node& add_item(Scene& scene, Node& parent, const Theme& theme, int index, Shopco
   Image& picture = item.add<Image>();
   picture.set_sprite(theme_picture_id(theme.id, false));
   item.add<Button>();
+  item.add<ButtonEffect>();  // every button of the game has the press feel
   ItemShopControll& shop_item = item.add<ItemShopControll>();
   shop_item.IDshop = std::string(theme.id);
   shop_item.Gold = Shopcontroll::kThemePrice;

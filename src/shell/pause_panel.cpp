@@ -1,6 +1,7 @@
 #include "shell/pause_panel.h"
 
 #include "board/game_controll.h"
+#include "look/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tween_manager.h"
@@ -51,11 +52,11 @@ void PausePanel::OpenPause(bool active) {
   if (active) {
     if (Panel) Panel->show();
     Tweens::restart_by_id(kSettingTween);
-    Tweens::restart_by_id(kBlackTween);
+    BlackPanel::Open();
   } else {
     // The panel hides itself once "setting" is back at its start.
     Tweens::play_backwards_by_id(kSettingTween);
-    Tweens::play_backwards_by_id(kBlackTween);
+    BlackPanel::Close();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/rate_panel.h"
 
 #include "board/game_controll.h"
+#include "look/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tweens.h"
@@ -30,6 +31,7 @@ void RatePanel::CheckRate() {
   color_stars(0);
   if (_RateTable) _RateTable->set_local_scale(glm::vec3(0.f));
   if (_RatePanel) _RatePanel->node().show();
+  BlackPanel::Open();
   if (GameControll::instance) GameControll::instance->_playing = false;
   if (_RateTable)
     Tweens::scale(_RateTable->node(), 1.f, kScaleSeconds).delay(kScaleDelay).ease(Ease::kInOutElastic);
@@ -42,6 +44,7 @@ void RatePanel::rate(int32_t value) {
 
 void RatePanel::LateBTN() {
   if (_RatePanel) _RatePanel->node().hide();
+  BlackPanel::Close();
   if (GameControll::instance) GameControll::instance->_playing = true;
 }
 
@@ -52,6 +55,7 @@ void RatePanel::Submit() {
     open_url(links::kStorePage);
   }
   if (_RatePanel) _RatePanel->node().hide();
+  BlackPanel::Close();
 }
 
 }  // namespace gt

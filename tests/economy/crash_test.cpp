@@ -29,7 +29,7 @@ TEST(GoldOnCrash, AKillDuringTheCountUpKeepsTheWholeReward) {
     dup2(from_game[1], 1);
     close(to_game[1]);
     close(from_game[0]);
-    execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), "--assets",
+    execl(binary.c_str(), binary.c_str(), "--headless", "--scene", "GamePlay", "--data-dir", dir.c_str(), "--assets",
           GT_ASSETS_DIR, "--level", "1", "--seed", "3", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -168,7 +168,7 @@ TEST_F(Shop, ThreeThousandGoldWinsAThemeThatIsPutInUseWithItsTick) {
   EXPECT_EQ(gold(), 500.f) << "charged once";
   EXPECT_FALSE(shop()._isruning);
   EXPECT_FALSE(shop().UnlockImage->active_self());
-  EXPECT_EQ(cues("Button"), 16) << "one cue per position of the frame";
+  EXPECT_EQ(cues("Button"), 1 + 16) << "the press effect's click, then one cue per position of the frame";
   // The tick follows the new theme at once; the won item is the chosen one.
   for (std::size_t i = 0; i < shop().Theme.size(); ++i) {
     EXPECT_EQ(item(i).Pickimage->active_self(), item(i).IDshop == won) << item(i).IDshop;

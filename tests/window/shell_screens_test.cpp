@@ -36,11 +36,12 @@ float distance(glm::u8vec4 p, glm::vec3 c) { return glm::distance(glm::vec3(p.r,
 
 class ShellScreens : public ::testing::Test {
  protected:
-  static AppOptions options(const test::ScratchDir& data, const char* scene) {
+  static AppOptions options(const test::ScratchDir& data, const char* scene,
+                            std::string assets = std::string(GT_SOURCE_DIR) + "/tests/board/levels") {
     AppOptions o;
     o.window = kWindow;
     o.data_dir = data.path().string();
-    o.assets_dir = std::string(GT_SOURCE_DIR) + "/tests/board/levels";
+    o.assets_dir = std::move(assets);
     o.level = 9;
     o.scene = scene;
     o.seed = 7;
@@ -52,9 +53,9 @@ class ShellScreens : public ::testing::Test {
     // Kept open for the whole run, as the other window suite does (Mesa stays loaded).
     window_ = GameWindow::open(options(scratch, "GamePlay"), &error_).release();
   }
-  void start(const char* scene) {
+  void start(const char* scene, std::string assets = std::string(GT_SOURCE_DIR) + "/tests/board/levels") {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, scene), make_game_setup());
+    app_ = std::make_unique<App>(options(data_, scene, std::move(assets)), make_game_setup());
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(2);
@@ -104,7 +105,7 @@ TEST_F(ShellScreens, TheSettingsPanelIsDrawnWithItsSwitchesInTheirColours) {
 }
 
 TEST_F(ShellScreens, TheRatingCardIsDrawnWithUnlitStars) {
-  start("GamePlay");
+  start("GamePlay", GT_ASSETS_DIR);  // a real tenth level (the board set ends at 9)
   Preferences::main().set_int("jsud", 10);
   GameControll::instance->Runlevel();
   frames(40);
