@@ -13,6 +13,7 @@
 #include "board/game_controll.h"
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
+#include "platform/core/screen.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
@@ -130,10 +131,10 @@ TEST_F(ShellScreens, TheIntroDrawsTheMotherAndHerSpeech) {
   IntroControll& intro = *IntroControll::instance;
   Node* face = intro.Mom->find_descendant("Face");
   ASSERT_NE(face, nullptr);
-  glm::vec2 at(Camera::main()->world_to_screen_point(face->transform().position()));
+  glm::vec2 at(Camera::main()->world_to_screen_point(face->transform().position(), Screen::size()));
   EXPECT_LT(distance(pixel(at), {1.f, 0.82f, 0.68f}), 70.f) << "her face, lit";
   Node* dress = intro.Mom->find_descendant("Dress");
-  glm::vec2 dress_at(Camera::main()->world_to_screen_point(dress->transform().position() + glm::vec3(0.f, 0.3f, 0.3f)));
+  glm::vec2 dress_at(Camera::main()->world_to_screen_point(dress->transform().position() + glm::vec3(0.f, 0.3f, 0.3f), Screen::size()));
   glm::u8vec4 d = pixel(dress_at);
   EXPECT_GT(d.r, d.g + 80) << "her red dress";
   ScreenRect bubble = Rect::screen_rect_of(*app_->scenes().active()->find("SpeechBubble"));
