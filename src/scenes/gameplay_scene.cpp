@@ -233,7 +233,7 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
 
   add_settings_screen(scene, canvas_node, &reset_btn);
-  // The tutorial joins once the victory panel leads past a won level 1 (it hides restart).
+  add_tutorial(scene, canvas_node, kTubeTapCenter, kTubeTapSize);
   add_rate_screen(scene, canvas_node);
   return canvas_node;
 }
