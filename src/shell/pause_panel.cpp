@@ -1,6 +1,7 @@
 #include "shell/pause_panel.h"
 
 #include "board/game_controll.h"
+#include "economy/shopcontroll.h"
 #include "look/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
@@ -80,7 +81,7 @@ void PausePanel::GotoShop() { start_routine(goto_shop()); }
 Routine PausePanel::goto_shop() {
   OpenPause(false);
   co_await wait_seconds(kShopDelay);
-  // The theme shop opens here, through its single instance, once it exists.
+  if (Shopcontroll::instance) Shopcontroll::instance->Active(true);
 }
 
 void PausePanel::OpenHome() { open_url(links::kStorePage); }

@@ -128,7 +128,7 @@ TEST_F(Settings, OpenPausesPlayCloseResumesAndAnOpenRestartsTheEntrance) {
   }
 }
 
-TEST_F(Settings, GotoShopLeavesPlayOnForHalfASecond) {
+TEST_F(Settings, GotoShopLeavesPlayOnForHalfASecondThenOpensTheShop) {
   start(3);
   open();
   ASSERT_EQ(UiRouter::main().click("GotoShop"), UiCommand::kDone);
@@ -136,6 +136,9 @@ TEST_F(Settings, GotoShopLeavesPlayOnForHalfASecond) {
   wait(0.45f);
   EXPECT_TRUE(game()._playing);
   EXPECT_FALSE(card_shown());
+  wait(0.1f);
+  EXPECT_FALSE(game()._playing) << "the shop has opened and paused play again";
+  EXPECT_TRUE(app->scenes().active()->find("Shopcontroll")->active_in_hierarchy());
 }
 
 TEST_F(Settings, TheLinksOpenTheirAddressesInTheBrowser) {
