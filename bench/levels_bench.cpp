@@ -10,25 +10,14 @@
 
 #include "level_checker.h"
 #include "level_files.h"
+#include "support/shipped_levels.h"
 #include "level_generator.h"
 #include "solver.h"
 
 namespace gt {
 namespace {
 
-const std::vector<LevelAsset>& shipped() {
-  static const std::vector<LevelAsset> levels = [] {
-    std::vector<LevelAsset> out;
-    const std::filesystem::path dir = std::filesystem::path(GT_ASSETS_DIR) / "Level";
-    for (int n = 1;; ++n) {
-      const auto level = read_level_file(dir / ("Level" + std::to_string(n) + ".json"), nullptr);
-      if (!level) break;
-      out.push_back(*level);
-    }
-    return out;
-  }();
-  return levels;
-}
+const std::vector<LevelAsset>& shipped() { return bench::shipped_levels(); }
 
 void solve_all(benchmark::State& state, bool shortest) {
   double slowest = 0.0;

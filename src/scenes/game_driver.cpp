@@ -4,6 +4,7 @@
 #include "board/column.h"
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
+#include "board/hint_controll.h"
 #include "board/return_ball_controll.h"
 #include "economy/item_shop_controll.h"
 #include "economy/shopcontroll.h"
@@ -123,6 +124,11 @@ void register_game_driver(HeadlessDriver& driver) {
   driver.add_field("board", board_state);
   driver.add_field("themes", themes_state);
   driver.add_field("undo", undo_state);
+  driver.add_field("hint", [](Json& v) {
+    v = nullptr;
+    if (HintControll::instance)
+      if (const auto& h = HintControll::instance->hint()) v = Json{{"from", h->from}, {"to", h->to}};
+  });
   driver.add_field("panels", panels_state);
 
   driver.add_command("tap-tube", "tap-tube ID", [](std::span<const std::string> a) -> std::string {

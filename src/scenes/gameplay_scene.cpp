@@ -10,6 +10,7 @@
 #include "board/column.h"
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
+#include "board/hint_controll.h"
 #include "board/layout3d.h"
 #include "board/level_library.h"
 #include "board/object_pooler.h"
@@ -23,6 +24,7 @@
 #include "look/theme_look.h"
 #include "look/ui_scaler.h"
 #include "look/watercolor.h"
+#include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/cue_synth.h"
 #include "platform/core/scene.h"
@@ -65,10 +67,11 @@ constexpr glm::vec3 kSpawPos{0.f, 1.55f, 0.f};
 constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
 constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
 constexpr int kCoinImages = 10;
-// The interface bands, in reference pixels: the top bar (undo, level, restart, and the
-// settings gear in a second row under undo) reaches 420 down; the banner is 150 high and the
-// aid buttons above it reach 370 up.
+// The interface bands, in reference pixels: the top bar (undo, level, restart, and in a second
+// row the settings gear under undo and the dead-end warning's strip beside it) reaches 420
+// down; the banner is 150 high and the aid buttons above it reach 370 up.
 constexpr float kTopBar = 420.f;
+constexpr float kBanner = 150.f;
 constexpr float kBottomBar = 370.f;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 // A tube's tap box covers the whole tube and the hover point above it.
@@ -204,7 +207,7 @@ void add_water(Scene& scene, const Look& look, Backdrop& backdrop) {
   tint.colors.assign(look.standard().water().begin(), look.standard().water().end());
 }
 
-Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
+Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, HintControll& hint) {
   Node& canvas_node = scene.create_node("Canvas");
   canvas_node.add<Canvas>();
   auto& scaler = canvas_node.add<CanvasScaler>();
@@ -232,6 +235,19 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo) {
   ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
 
+  // The hint, between the two aids in their row above the banner; the warning, in a strip
+  // under the top bar, clear of the second row's button on the left.
+  Node& hint_btn = ui.button("HintBTN", &canvas_node, {0.5f, 0.f}, {0.f, kBanner + 125.f}, {190.f, 190.f},
+                             {0.55f, 0.85f, 0.45f, 1.f});
+  ui.icon("HintIcon", &hint_btn, "bulb", {0.f, 18.f}, {120.f, 120.f});
+  ui.icon("HintVideoIcon", &hint_btn, "video", {66.f, 66.f}, {60.f, 60.f});
+  ui.label("Label", &hint_btn, "Hint", 40, {0.f, -66.f}, {190.f, 60.f});
+  hint.HintBTN = hint_btn.get<Button>();
+  hint_btn.get<Button>()->on_click.add([&hint] { hint.ShowHint(); });
+  Node& warning = ui.panel("DeadEndPanel", &canvas_node, {1.f, 1.f}, {-435.f, -320.f}, {830.f, 90.f},
+                           {0.55f, 0.12f, 0.15f, 0.88f});
+  hint.DeadEndText = &ui.label("DeadEndText", &warning, HintControll::kDeadEndMessage, 36, {0.f, 0.f}, {810.f, 80.f});
+  warning.hide();
   add_settings_screen(scene, canvas_node, &reset_btn);
   add_tutorial(scene, canvas_node, kTubeTapCenter, kTubeTapSize);
   add_rate_screen(scene, canvas_node);
@@ -313,7 +329,11 @@ void build_gameplay_scene(Scene& scene) {
   game.levels = LevelLibrary::shared();
   scene.create_node("PlayerController").add<PlayerController>();
 
-  Node& canvas = add_screen(scene, game, undo);
+  HintControll& hint = scene.create_node("HintControll").add<HintControll>();
+  // The driver's hints are free and its frames wait for the solver; a player's hints cost a
+  // rewarded video and no frame of theirs waits.
+  hint.test_mode = App::main() && App::main()->options().headless;
+  Node& canvas = add_screen(scene, game, undo, hint);
   add_victory_screen(scene, game);
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);

@@ -37,6 +37,26 @@ class OpenList {
   size_t size_ = 0;
 };
 
+// Ends a search once its time is up or it was called off, looked at every few expansions.
+class Deadline {
+ public:
+  Deadline(const SolveOptions& o, std::chrono::steady_clock::time_point started)
+      : cancel_(o.cancel), limited_(o.max_seconds > 0.0),
+        end_(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(o.max_seconds))) {}
+  bool passed() {
+    if (++calls_ % 64 != 0) return false;
+    if (cancel_ && cancel_->load(std::memory_order_relaxed)) return true;
+    return limited_ && std::chrono::steady_clock::now() >= end_;
+  }
+
+ private:
+  const std::atomic<bool>* cancel_;
+  bool limited_;
+  std::chrono::steady_clock::time_point end_;
+  unsigned calls_ = 0;
+};
+
 struct SearchRun {
   Outcome outcome = Outcome::budget;
   std::vector<PackedBoard> path;  // sorted positions, start first, when solved
@@ -47,7 +67,7 @@ struct SearchRun {
 // shorter way and the goal is taken when popped, so the first solution is a shortest one.
 // A larger weight finds a good solution far sooner; both stop only when the budget is spent
 // or every reachable position has been seen.
-SearchRun search(const PackedBoard& start, int n, int weight, uint64_t budget) {
+SearchRun search(const PackedBoard& start, int n, int weight, uint64_t budget, Deadline& deadline) {
   SearchRun run;
   PositionStore store(std::min<uint64_t>(budget, 1u << 16));
   OpenList open;
@@ -75,6 +95,11 @@ SearchRun search(const PackedBoard& start, int n, int weight, uint64_t budget) {
   uint32_t f = 0;
   uint32_t current = 0;
   while (open.pop(f, current)) {
+    if (deadline.passed()) {
+      run.outcome = Outcome::budget;
+      run.positions = store.size();
+      return run;
+    }
     PositionStore::Node& node = store[current];
     if (f != node.depth + static_cast<uint32_t>(weight) * node.bound) continue;  // stale entry
     if (exact && node.board.won(n)) {
@@ -215,15 +240,16 @@ SolveResult solve(std::span<const TubeState> tubes, const SolveOptions& options)
 
   SearchRun run;
   bool optimal = false;
+  Deadline deadline(options, started);
   if (options.shortest) {
-    run = search(sorted, n, 1, std::min(options.shortest_budget, options.max_positions));
+    run = search(sorted, n, 1, std::min(options.shortest_budget, options.max_positions), deadline);
     optimal = run.outcome == Outcome::solved;
     result.positions += run.positions;
   }
   if (!options.shortest || run.outcome == Outcome::budget) {
     const uint64_t left =
         options.max_positions > result.positions ? options.max_positions - result.positions : 0;
-    run = search(sorted, n, std::max(options.greedy_weight, 2), std::max<uint64_t>(left, 1));
+    run = search(sorted, n, std::max(options.greedy_weight, 2), std::max<uint64_t>(left, 1), deadline);
     result.positions += run.positions;
   }
   result.solved = run.outcome == Outcome::solved;

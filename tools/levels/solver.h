@@ -3,6 +3,7 @@
 // one tube onto an empty tube or onto a ball of its colour with room; the level is won when
 // every tube is empty or complete.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,6 +34,11 @@ struct SolveOptions {
   uint64_t max_positions = 3'000'000;
   /// Weight of the lower bound in the search for a good (not shortest) solution.
   int greedy_weight = 3;
+  /// Seconds the whole search may take (0: no limit); past them it ends as over budget.
+  double max_seconds = 0.0;
+  /// When set and true, the search ends as over budget at its next check (another thread
+  /// may set it).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SolveResult {

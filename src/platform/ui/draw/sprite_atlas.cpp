@@ -223,6 +223,20 @@ std::vector<Drawing> drawings() {
                   return std::min(capsule(p, vec2(-0.55f, 0.f), vec2(0.55f, 0.f), 0.15f),
                                   capsule(p, vec2(0.f, -0.55f), vec2(0.f, 0.55f), 0.15f));
                 }, kWhite)}});
+  auto bulb = [](vec2 p) {
+    return std::min({circle(p, vec2(0.f, 0.22f), 0.5f),
+                     rounded_box(p, vec2(0.f, -0.3f), vec2(0.24f, 0.22f), 0.06f)});
+  };
+  d.push_back({"bulb",
+               {solid([bulb](vec2 p) { return bulb(p + vec2(0.f, 0.06f)); }, kShade),
+                {bulb, vec4(1.f, 0.97f, 0.7f, 1.f), vec4(1.f, 0.85f, 0.3f, 1.f)},
+                solid([](vec2 p) {
+                  return std::min({capsule(p, vec2(-0.22f, -0.38f), vec2(0.22f, -0.38f), 0.045f),
+                                   capsule(p, vec2(-0.2f, -0.52f), vec2(0.2f, -0.52f), 0.045f),
+                                   capsule(p, vec2(-0.1f, -0.64f), vec2(0.1f, -0.64f), 0.05f)});
+                }, vec4(0.45f, 0.45f, 0.5f, 1.f)),
+                solid([](vec2 p) { return capsule(p, vec2(-0.22f, 0.3f), vec2(-0.1f, 0.5f), 0.06f); },
+                      vec4(1.f, 1.f, 1.f, 0.85f))}});
   // The app's icon: a glass tube of sorted balls on a night-blue tile.
   {
     auto tube = [](vec2 p) { return rounded_box(p, vec2(0.f, -0.2f), vec2(0.3f, 0.72f), 0.28f); };

@@ -1,0 +1,128 @@
+#include "board/hint_controll.h"
+
+#include "board/column.h"
+#include "board/game_controll.h"
+#include "board/return_ball_controll.h"
+#include "platform/core/time.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "services/ad_manager.h"
+
+namespace gt {
+namespace {
+constexpr float kPulseSeconds = 0.25f;
+const glm::vec3 kOne{1.f};
+}  // namespace
+
+void HintControll::on_instance_create() { worker_ = std::make_unique<SolverWorker>(); }
+
+void HintControll::on_start() {
+  show_dead_end(false);
+  if (DeadEndText) DeadEndText->set_text(kDeadEndMessage);
+}
+
+void HintControll::on_instance_destroy() { worker_.reset(); }
+
+bool HintControll::dead_end_shown() const {
+  return DeadEndText && DeadEndText->node().parent() && DeadEndText->node().parent()->active_self();
+}
+
+void HintControll::ShowHint() {
+  if (!GameControll::instance || !GameControll::instance->_playing) return;
+  if (test_mode || !AdManager::instance) {
+    ask_hint();
+    return;
+  }
+  // The advert decides when (and whether) the hint comes; the board may be gone by then.
+  AdManager::instance->ShowRewardVideo([self = Ref<HintControll>(this)](bool) {
+    if (HintControll* h = self.get()) h->ask_hint();
+  });
+}
+
+void HintControll::ask_hint() {
+  hint_wanted_ = true;
+  asked_ = true;
+  if (worker_) worker_->request(SolverWorker::Job::kHint, position_, serial_, hint_budget);
+}
+
+void HintControll::on_frame() {
+  GameControll* game = GameControll::instance;
+  if (!game || !worker_) return;
+  const SolverPosition now = SolverPosition::of(game->board);
+  if (!(now == position_)) {
+    position_ = now;
+    ++serial_;
+    board_changed();
+  }
+  if (test_mode && asked_) worker_->wait_idle();
+  asked_ = false;
+  while (auto a = worker_->take()) answer(*a);
+  if (hint_ && Time::unscaled_time() >= hint_until_) clear_hint();
+}
+
+void HintControll::board_changed() {
+  clear_hint();
+  show_dead_end(false);
+  if (position_.tube_count == 0) return;
+  worker_->request(SolverWorker::Job::kDeadEnd, position_, serial_, dead_end_budget);
+  asked_ = true;
+  if (hint_wanted_) worker_->request(SolverWorker::Job::kHint, position_, serial_, hint_budget);
+}
+
+void HintControll::answer(const SolverWorker::Answer& a) {
+  if (a.serial != serial_) return;  // about a board that is gone
+  if (a.job == SolverWorker::Job::kDeadEnd) {
+    if (a.decided && !a.solvable) show_dead_end(true);
+    return;
+  }
+  hint_wanted_ = false;
+  GameControll* game = GameControll::instance;
+  if (!a.has_move || !game) return;
+  clear_hint();
+  hint_ = Shown{a.from, a.to};
+  hint_until_ = Time::unscaled_time() + hint_seconds;
+  const int loops = std::max(2, static_cast<int>(hint_seconds / kPulseSeconds + 0.5f)) & ~1;
+  const int32_t ids[2] = {a.from, a.to};
+  for (int i = 0; i < 2; ++i)
+    if (Column* tube = game->column(ids[i])) {
+      hint_tubes_[i] = tube->node().id();
+      pulse(tube->node(), 1.12f, loops, hint_pulses_[i]);
+    }
+}
+
+void HintControll::clear_hint() {
+  hint_.reset();
+  for (int i = 0; i < 2; ++i) {
+    stop_pulse(hint_pulses_[i], Node::resolve(hint_tubes_[i]));
+    hint_tubes_[i] = {};
+  }
+}
+
+void HintControll::show_dead_end(bool on) {
+  if (DeadEndText && DeadEndText->node().parent()) DeadEndText->node().parent()->set_active(on);
+  Button* targets[2] = {ReturnBallControll::instance ? ReturnBallControll::instance->ReturnBTN : nullptr,
+                        GameControll::instance ? GameControll::instance->AddcolumnBTN : nullptr};
+  for (int i = 0; i < 2; ++i) {
+    stop_pulse(button_pulses_[i], Node::resolve(pulsed_buttons_[i]));
+    pulsed_buttons_[i] = {};
+    if (on && targets[i]) {
+      pulsed_buttons_[i] = targets[i]->node().id();
+      pulse(targets[i]->node(), 1.12f, kEndless, button_pulses_[i]);
+    }
+  }
+}
+
+void HintControll::pulse(Node& node, float scale, int loops, TweenHandle& handle) {
+  node.transform().set_local_scale(kOne);
+  handle = TweenManager::main().scale(node, kOne * scale, kPulseSeconds).loops(loops, LoopType::kYoyo)
+               .ease(Ease::kInOutSine);
+}
+
+void HintControll::stop_pulse(TweenHandle& handle, Node* node) {
+  if (handle.is_valid()) handle.kill();
+  handle = {};
+  if (node) node->transform().set_local_scale(kOne);
+}
+
+}  // namespace gt

@@ -1,0 +1,123 @@
+#include "board/solver_worker.h"
+
+#include <vector>
+
+#include "packed_board.h"
+#include "solver.h"
+
+namespace gt {
+
+SolverPosition SolverPosition::of(const Board& board) {
+  SolverPosition p;
+  p.capacity = board.capacity();
+  for (const Board::Tube& t : board.tubes()) {
+    if (p.tube_count == Board::kMaxTubes) break;
+    Tube& out = p.tubes[static_cast<std::size_t>(p.tube_count++)];
+    out.id = t.id;
+    for (const Board::Ball& b : t.balls())
+      if (out.count < Board::kMaxStack) out.colours[static_cast<std::size_t>(out.count++)] = b.colour;
+  }
+  // A ball in the hand or in the air belongs on a tube: put it there.
+  auto put_on = [&p](int32_t tube, int32_t colour) {
+    for (int32_t i = 0; i < p.tube_count; ++i) {
+      Tube& t = p.tubes[static_cast<std::size_t>(i)];
+      if (t.id == tube && t.count < Board::kMaxStack) t.colours[static_cast<std::size_t>(t.count++)] = colour;
+    }
+  };
+  if (const auto& lifted = board.lifted()) put_on(lifted->from, lifted->colour);
+  if (const auto& back = board.returning()) put_on(back->to, board.colour_of(back->ball));
+  return p;
+}
+
+SolverWorker::SolverWorker() : thread_([this] { run(); }) {}
+
+SolverWorker::~SolverWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  cancel_ = true;
+  wake_.notify_all();
+  thread_.join();
+}
+
+void SolverWorker::request(Job job, const SolverPosition& position, uint64_t serial, double seconds) {
+  {
+    std::lock_guard lock(mutex_);
+    Request& r = requests_[static_cast<std::size_t>(job)];
+    r.pending = true;
+    r.position = position;
+    r.serial = serial;
+    r.seconds = seconds;
+  }
+  wake_.notify_one();
+}
+
+std::optional<SolverWorker::Answer> SolverWorker::take() {
+  std::lock_guard lock(mutex_);
+  for (auto& a : answers_)
+    if (a) {
+      std::optional<Answer> out = a;
+      a.reset();
+      return out;
+    }
+  return std::nullopt;
+}
+
+SolverWorker::Answer SolverWorker::solve_now(Job job, const SolverPosition& position, double seconds,
+                                             const std::atomic<bool>* cancel) {
+  Answer answer;
+  answer.job = job;
+  // The solver plays tubes of its own fixed capacity; other boards get no verdict.
+  if (position.capacity != kTubeCapacity) return answer;
+  std::vector<TubeState> tubes(static_cast<std::size_t>(position.tube_count));
+  for (std::size_t i = 0; i < tubes.size(); ++i) {
+    const SolverPosition::Tube& t = position.tubes[i];
+    tubes[i].id = t.id;
+    tubes[i].balls.assign(t.colours.begin(), t.colours.begin() + t.count);
+  }
+  SolveOptions options;
+  options.shortest = job == Job::kHint;
+  options.max_seconds = seconds;
+  options.cancel = cancel;
+  SolveResult r = solve(tubes, options);
+  answer.seconds = r.seconds;
+  if (!r.error.empty()) return answer;
+  answer.decided = r.solved || r.unsolvable;
+  answer.solvable = r.solved;
+  answer.optimal = r.optimal;
+  if (r.solved && !r.moves.empty()) {
+    answer.has_move = true;
+    answer.from = r.moves.front().from_id;
+    answer.to = r.moves.front().to_id;
+  }
+  return answer;
+}
+
+void SolverWorker::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || requests_[0].pending || requests_[1].pending; });
+    if (stop_) return;
+    // A hint is what a player waits for; the warning check follows.
+    const std::size_t job = requests_[0].pending ? 0 : 1;
+    Request r = requests_[job];
+    requests_[job].pending = false;
+    busy_ = true;
+    lock.unlock();
+    Answer a = solve_now(static_cast<Job>(job), r.position, r.seconds, &cancel_);
+    a.serial = r.serial;
+    lock.lock();
+    busy_ = false;
+    answers_[job] = a;
+    idle_.notify_all();
+    if (stop_) return;
+  }
+}
+
+void SolverWorker::wait_idle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return stop_ || (!busy_ && !requests_[0].pending && !requests_[1].pending); });
+}
+
+}  // namespace gt

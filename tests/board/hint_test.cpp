@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "board/hint_controll.h"
+#include "board/return_ball_controll.h"
+#include "board/solver_worker.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "solver.h"
+#include "support/game_fixture.h"
+
+namespace gt::test {
+namespace {
+
+std::string hint_levels() { return std::string(GT_SOURCE_DIR) + "/tests/board/hint_levels"; }
+
+// Moves of a shortest solution of `p`, or -1 when it has none.
+int shortest(const SolverPosition& p) {
+  std::vector<TubeState> tubes;
+  for (int i = 0; i < p.tube_count; ++i) {
+    const auto& t = p.tubes[static_cast<std::size_t>(i)];
+    tubes.push_back({t.id, std::vector<int32_t>(t.colours.begin(), t.colours.begin() + t.count)});
+  }
+  SolveResult r = solve(tubes);
+  EXPECT_TRUE(!r.solved || r.optimal);
+  return r.solved ? static_cast<int>(r.moves.size()) : -1;
+}
+
+// The position after moving the top ball of `from` onto `to`, as the tap rule would.
+SolverPosition after(SolverPosition p, int32_t from, int32_t to) {
+  SolverPosition::Tube* a = nullptr;
+  SolverPosition::Tube* b = nullptr;
+  for (int i = 0; i < p.tube_count; ++i) {
+    auto& t = p.tubes[static_cast<std::size_t>(i)];
+    if (t.id == from) a = &t;
+    if (t.id == to) b = &t;
+  }
+  EXPECT_TRUE(a && b && a->count > 0);
+  if (!a || !b || a->count == 0) return p;
+  b->colours[static_cast<std::size_t>(b->count++)] = a->colours[static_cast<std::size_t>(--a->count)];
+  return p;
+}
+
+class Hint : public GameFixture {
+ protected:
+  HintControll& hint() { return *HintControll::instance; }
+  void expect_shortest_first_move() {
+    ASSERT_TRUE(hint().hint().has_value());
+    const SolverPosition now = SolverPosition::of(game().board);
+    const auto [from, to] = *hint().hint();
+    EXPECT_EQ(shortest(after(now, from, to)), shortest(now) - 1) << from << " -> " << to;
+  }
+};
+
+TEST_F(Hint, NamesTheFirstMoveOfAShortestSolutionAndLastsTwoSeconds) {
+  start(1, hint_levels());
+  hint().ShowHint();
+  frames(1);
+  expect_shortest_first_move();
+  Column* source = game().column(hint().hint()->from);
+  ASSERT_NE(source, nullptr);
+  frames(8);
+  EXPECT_GT(source->transform().local_scale().x, 1.01f) << "the source tube pulses";
+  wait(2.1f);
+  EXPECT_FALSE(hint().hint().has_value());
+  EXPECT_FLOAT_EQ(source->transform().local_scale().x, 1.f) << "and stands still again";
+}
+
+TEST_F(Hint, CountsTheLiftedBallAsOnItsTubeAndFollowsABoardThatChangedMeanwhile) {
+  start(2);
+  tap_tube(1);
+  ASSERT_TRUE(game().board.lifted().has_value());
+  hint().ShowHint();
+  frames(1);
+  expect_shortest_first_move();
+
+  // Asked, and the board changes in the very frame the answer comes: the answer about the old
+  // board is thrown away and the hint is the new board's.
+  Column* target = tube(4);
+  ASSERT_NE(target, nullptr);
+  glm::vec3 p = Camera::main()->world_to_screen_point(target->center());
+  hint().ShowHint();
+  Input::main().inject_press(p.x, p.y);
+  Input::main().inject_release(p.x, p.y);
+  const SolverPosition asked = SolverPosition::of(game().board);
+  frames(2);
+  ASSERT_FALSE(SolverPosition::of(game().board) == asked) << "the tap moved a ball";
+  expect_shortest_first_move();
+}
+
+TEST_F(Hint, ADeadEndIsToldAtOnceAndASolvableBoardIsNot) {
+  start(1, hint_levels());
+  EXPECT_FALSE(hint().dead_end_shown());
+  move(1, 4);  // still solvable
+  EXPECT_FALSE(hint().dead_end_shown());
+  ReturnBallControll::instance->Return();
+  wait(0.5f);
+  move(2, 4);  // the 3 on the empty tube: no way out
+  EXPECT_TRUE(hint().dead_end_shown());
+  Node& undo = ReturnBallControll::instance->ReturnBTN->node();
+  frames(8);
+  EXPECT_GT(undo.transform().local_scale().x, 1.01f) << "undo pulses";
+  hint().ShowHint();
+  frames(1);
+  EXPECT_FALSE(hint().hint().has_value()) << "no move to show";
+  ReturnBallControll::instance->Return();
+  wait(0.5f);
+  EXPECT_FALSE(hint().dead_end_shown());
+  EXPECT_FLOAT_EQ(undo.transform().local_scale().x, 1.f);
+}
+
+TEST(SolverWorker, AnswersEachJobWithTheSerialItWasAskedWith) {
+  Board board;
+  const int32_t dead[4][4] = {{1, 1, 1, 2}, {3, 3, 2, 0}, {1, 3, 2, 2}, {3, 0, 0, 0}};
+  const int32_t counts[4] = {4, 3, 4, 1};
+  for (int i = 0; i < 4; ++i) board.place_tube(i + 1, std::span<const int32_t>(dead[i], counts[i]));
+  SolverWorker worker;
+  const SolverPosition p = SolverPosition::of(board);
+  worker.request(SolverWorker::Job::kDeadEnd, p, 7, 1.0);
+  worker.request(SolverWorker::Job::kHint, p, 8, 1.0);
+  worker.wait_idle();
+  std::optional<SolverWorker::Answer> first = worker.take(), second = worker.take();
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(worker.take().has_value());
+  EXPECT_EQ(first->job, SolverWorker::Job::kHint);
+  EXPECT_EQ(first->serial, 8u);
+  EXPECT_FALSE(first->has_move);
+  EXPECT_EQ(second->serial, 7u);
+  EXPECT_TRUE(second->decided);
+  EXPECT_FALSE(second->solvable);
+}
+
+}  // namespace
+}  // namespace gt::test
