@@ -16,6 +16,7 @@
 #include "board/object_pooler.h"
 #include "board/player_controller.h"
 #include "board/return_ball_controll.h"
+#include "look/ball_symbols.h"
 #include "look/camera_scaler.h"
 #include "look/infomation_panel.h"
 #include "look/jump_object.h"
@@ -130,6 +131,12 @@ Node& make_ball_node(Scene& scene, Node* parent, const Look& look) {
   rubber.m_Damping = 0.5f;
   rubber.m_Mass = 0.9f;
   rubber.m_Stiffness = 0.3f;
+  // The colour symbol: a flat shape on the ball's face, shown with the switch (BallSymbol
+  // places it for the ball's shape).
+  Node& symbol = scene.create_node("Symbol", &ball);
+  symbol.add<MeshRenderer>(BallSymbols::mesh_for(1), BallSymbols::ink_for(glm::vec4(1.f)));
+  symbol.hide();
+  ball.add<BallSymbol>().symbol = &symbol;
   return ball;
 }
 
@@ -301,6 +308,7 @@ void build_gameplay_scene(Scene& scene) {
   };
 
   scene.create_node("Datacontroll").add<Datacontroll>();
+  scene.create_node("BallSymbols").add<BallSymbols>();
   add_audio(scene);
   Backdrop& backdrop = add_camera(scene);
   add_water(scene, look, backdrop);

@@ -12,6 +12,7 @@
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "economy/victorypanel.h"
+#include "look/ball_symbols.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "platform/ads/house_ad_service.h"
@@ -23,7 +24,9 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -103,6 +106,16 @@ class GameWindowTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   GameControll& game() { return *GameControll::instance; }
+  /// A fresh game on shipped level 1802: fourteen tubes, twelve colours.
+  void start_largest_board() {
+    window_->detach();
+    AppOptions o = window_options(data_, 1802);
+    o.assets_dir = GT_ASSETS_DIR;
+    app_.reset();
+    app_ = std::make_unique<App>(o, make_game_setup());
+    window_->attach(*app_);
+    ASSERT_TRUE(app_->start());
+  }
 
   static inline GameWindow* window_ = nullptr;
   static inline std::string error_;
@@ -281,13 +294,7 @@ glm::vec2 interface_band() {
 
 TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
   // The largest board there is: fourteen tubes in two rows, from the shipped levels.
-  window_->detach();
-  AppOptions o = window_options(data_, 1802);
-  o.assets_dir = GT_ASSETS_DIR;
-  app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup());
-  window_->attach(*app_);
-  ASSERT_TRUE(app_->start());
+  ASSERT_NO_FATAL_FAILURE(start_largest_board());
   // The banner comes once the house adverts have loaded it.
   for (int i = 0; i < 600 && interface_band().y >= static_cast<float>(kWindow.y); ++i) frames(1);
   ASSERT_EQ(game().columnList.size(), 14u);
@@ -324,6 +331,72 @@ TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
   // Drawn, too: a ball of the top row's first tube shows its colour where it stands.
   Ball* ball = game().columnList.front()->balls.back();
   EXPECT_LT(distance(pixel_of(ball->transform()), colour_of(*ball)), 75.f);
+}
+
+TEST_F(GameWindowTest, WithSymbolsOnTwelveColoursStayApartInGreyInEveryTheme) {
+  // Twelve colours on the largest board, at the phone size.
+  ASSERT_NO_FATAL_FAILURE(start_largest_board());
+  ASSERT_NE(BallSymbols::instance, nullptr);
+  BallSymbols::instance->set_enabled(true);
+  ASSERT_EQ(window_->drawable_size(), kWindow);
+
+  for (const Theme& theme : themes()) {
+    SCOPED_TRACE(std::string(theme.id));
+    Stylecontroller::instance->set_themeuse(std::string(theme.id));
+    frames(3);
+    // One ball of each colour: the mask of its symbol's ink in a grey copy of the screen.
+    struct Seen {
+      int colour;
+      std::vector<bool> mask;
+      int ink = 0;
+    };
+    std::vector<Seen> seen;
+    for (Column* c : game().columnList)
+      for (Ball* b : c->balls) {
+        bool known = false;
+        for (const Seen& s : seen) known = known || s.colour == b->ID;
+        if (known) continue;
+        const glm::vec3 centre = Camera::main()->world_to_screen_point(b->transform().position());
+        const glm::vec3 edge =
+            Camera::main()->world_to_screen_point(b->transform().position() + glm::vec3(0.125f, 0.f, 0.f));
+        const float r = edge.x - centre.x;
+        ASSERT_GE(r, 8.f) << "a ball is big enough to read";
+        const glm::vec4 ink = BallSymbols::ink_for(b->node().get<MeshRenderer>()->material()->color())->color();
+        const float ink_grey = (0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b) * 255.f;
+        Seen s{b->ID, {}, 0};
+        // The same grid over every ball, whatever its size on the screen.
+        constexpr int kGrid = 20;
+        for (int gy = 0; gy < kGrid; ++gy)
+          for (int gx = 0; gx < kGrid; ++gx) {
+            const glm::vec2 at = glm::vec2(gx, gy) + 0.5f;
+            const glm::vec2 offset = (at / static_cast<float>(kGrid) * 2.f - 1.f) * r * 0.85f;
+            glm::u8vec4 p = pixel({centre.x + offset.x, centre.y + offset.y});
+            const float grey = 0.299f * p.r + 0.587f * p.g + 0.114f * p.b;
+            const bool on = std::abs(grey - ink_grey) < 40.f;
+            s.mask.push_back(on);
+            s.ink += on;
+          }
+        seen.push_back(std::move(s));
+      }
+    ASSERT_EQ(seen.size(), 12u);
+    for (const Seen& s : seen)
+      EXPECT_GT(s.ink, 12) << "colour " << s.colour << " shows its symbol";
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      for (std::size_t j = i + 1; j < seen.size(); ++j) {
+        int both = 0, either = 0;
+        for (std::size_t k = 0; k < seen[i].mask.size(); ++k) {
+          both += seen[i].mask[k] && seen[j].mask[k];
+          either += seen[i].mask[k] || seen[j].mask[k];
+        }
+        EXPECT_LT(static_cast<float>(both), 0.75f * static_cast<float>(either))
+            << "colours " << seen[i].colour << " and " << seen[j].colour << " look alike in grey";
+      }
+  }
+
+  // Off again, and the switch is stored.
+  BallSymbols::instance->set_enabled(false);
+  frames(2);
+  EXPECT_EQ(Preferences::main().get_int("Symbols", -1), 0);
 }
 
 TEST_F(GameWindowTest, FullScreenAdvertTakesThePointerAwayFromTheBoard) {
