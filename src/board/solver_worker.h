@@ -28,7 +28,7 @@ struct SolverPosition {
   };
   std::array<Tube, Board::kMaxTubes> tubes{};
   int32_t tube_count = 0;
-  int32_t capacity = kDefaultMaxball;
+  int32_t capacity = kTubeCapacity;
 
   bool operator==(const SolverPosition&) const = default;
   /// The position of `board`. Pure; no allocation.

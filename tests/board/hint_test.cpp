@@ -3,6 +3,7 @@
 #include "board/hint_controll.h"
 #include "board/return_ball_controll.h"
 #include "board/solver_worker.h"
+#include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "solver.h"
@@ -77,7 +78,7 @@ TEST_F(Hint, CountsTheLiftedBallAsOnItsTubeAndFollowsABoardThatChangedMeanwhile)
   // board is thrown away and the hint is the new board's.
   Column* target = tube(4);
   ASSERT_NE(target, nullptr);
-  glm::vec3 p = Camera::main()->world_to_screen_point(target->center());
+  glm::vec3 p = Camera::main()->world_to_screen_point(target->center(), Screen::size());
   hint().ShowHint();
   Input::main().inject_press(p.x, p.y);
   Input::main().inject_release(p.x, p.y);

@@ -356,9 +356,9 @@ TEST_F(GameWindowTest, WithSymbolsOnTwelveColoursStayApartInGreyInEveryTheme) {
         bool known = false;
         for (const Seen& s : seen) known = known || s.colour == b->ID;
         if (known) continue;
-        const glm::vec3 centre = Camera::main()->world_to_screen_point(b->transform().position());
+        const glm::vec3 centre = Camera::main()->world_to_screen_point(b->transform().position(), Screen::size());
         const glm::vec3 edge =
-            Camera::main()->world_to_screen_point(b->transform().position() + glm::vec3(0.125f, 0.f, 0.f));
+            Camera::main()->world_to_screen_point(b->transform().position() + glm::vec3(0.125f, 0.f, 0.f), Screen::size());
         const float r = edge.x - centre.x;
         ASSERT_GE(r, 8.f) << "a ball is big enough to read";
         const glm::vec4 ink = BallSymbols::ink_for(b->node().get<MeshRenderer>()->material()->color())->color();
