@@ -53,7 +53,7 @@ class Hint : public GameFixture {
 };
 
 TEST_F(Hint, NamesTheFirstMoveOfAShortestSolutionAndLastsTwoSeconds) {
-  start(1, hint_levels());
+  start(3, hint_levels());
   hint().ShowHint();
   frames(1);
   expect_shortest_first_move();
@@ -89,7 +89,7 @@ TEST_F(Hint, CountsTheLiftedBallAsOnItsTubeAndFollowsABoardThatChangedMeanwhile)
 }
 
 TEST_F(Hint, ADeadEndIsToldAtOnceAndASolvableBoardIsNot) {
-  start(1, hint_levels());
+  start(3, hint_levels());
   EXPECT_FALSE(hint().dead_end_shown());
   move(1, 4);  // still solvable
   EXPECT_FALSE(hint().dead_end_shown());
