@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 
 #include "platform/ads/house_ad_service.h"
@@ -40,6 +42,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
 
 GameWindow::~GameWindow() {
   detach();
+  if (frame_fence_) glDeleteSync(frame_fence_);
   // GL objects go while the context still exists.
   ui_.reset();
   renderer_.reset();
@@ -155,6 +158,7 @@ void GameWindow::draw() {
   signature = signature * 31 + ui_->prepare(app_ ? app_->scenes().loaded() : std::span<Scene* const>{}, size);
   // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
   if (on_demand_ && has_drawn_ && signature == last_signature_) return;
+  wait_for_last_frame();
   if (app_) renderer_->draw_prepared();
   ui_->draw_prepared();
   last_signature_ = signature;
@@ -164,7 +168,20 @@ void GameWindow::draw() {
 }
 
 void GameWindow::present() {
-  if (drawn_ || !on_demand_) window_->swap();
+  if (!drawn_ && on_demand_) return;
+  window_->swap();
+  if (frame_fence_) glDeleteSync(frame_fence_);
+  frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GameWindow::wait_for_last_frame() {
+  if (!frame_fence_) return;
+  // The driver keeps every queued frame's commands (a software GL bins a whole frame's
+  // triangles, tens of megabytes): one frame in flight at a time caps that, and the game's own
+  // work for this frame still overlaps the drawing of the last.
+  glClientWaitSync(frame_fence_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+  glDeleteSync(frame_fence_);
+  frame_fence_ = nullptr;
 }
 
 bool GameWindow::save_screenshot(const std::string& path) const {

@@ -11,6 +11,8 @@
 
 #include "platform/input/sdl_input.h"
 
+struct __GLsync;  // GLES 3's fence object (GLsync)
+
 namespace gt {
 
 class App;
@@ -70,6 +72,9 @@ class GameWindow {
   GameWindow() = default;
   void draw();
   void refit();
+  /// Waits until the frame presented last has been drawn by the GPU (bounded).
+  void wait_for_last_frame();
+  static constexpr std::uint64_t kFrameWaitLimitNs = 100'000'000;
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;
@@ -83,6 +88,8 @@ class GameWindow {
   bool has_drawn_ = false;  // the back buffer holds a picture of last_signature_
   std::uint64_t last_signature_ = 0;
   std::uint64_t frames_drawn_ = 0;
+  // Set when a frame is shown, waited on before the next one is drawn.
+  __GLsync* frame_fence_ = nullptr;
   // SDL starts with text input on (desktop); the first pump settles it to the focus.
   bool typing_ = true;
 };
