@@ -35,7 +35,8 @@ void report_gaps(const std::set<int32_t>& present, int32_t last, const std::file
 std::shared_ptr<const LevelLibrary> LevelLibrary::shared() {
   static std::shared_ptr<const LevelLibrary> library;
   const std::filesystem::path& root = AssetLoader::main().root();
-  if (!library || library->root() != root) library = std::make_shared<const LevelLibrary>(root);
+  if (!library || library->root() != root)
+    library = std::make_shared<const LevelLibrary>(root, Reading::kInBackground);
   return library;
 }
 
@@ -63,61 +64,108 @@ std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir) {
   return numbers;
 }
 
-LevelLibrary::LevelLibrary(std::filesystem::path root) : root_(std::move(root)) {
+LevelLibrary::LevelLibrary(std::filesystem::path root, Reading reading) : root_(std::move(root)) {
   // Every well-formed name counts, so a file that is missing, a folder or a broken link is
   // reported for its own number and the levels after it are still there.
   const std::filesystem::path dir = root_ / "Level";
-  const std::set<int32_t> present = scan(dir);
-  const int32_t count = present.empty() ? 0 : *present.rbegin();
-  report_gaps(present, count, dir);
-  levels_.resize(static_cast<std::size_t>(count));
+  present_ = scan(dir);
+  count_ = present_.empty() ? 0 : *present_.rbegin();
+  report_gaps(present_, count_, dir);
+  levels_.resize(static_cast<std::size_t>(count_));
+  state_ = std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::size_t>(count_));
 
-  // Thousands of small files: read and parsed on a few threads, each into its own entries.
-  const AssetLoader assets(root_);
-  auto load_range = [&](int32_t first, int32_t step) {
-    for (int32_t n = first; n <= count; n += step) {
-      Entry& entry = levels_[static_cast<std::size_t>(n - 1)];
-      if (!present.contains(n)) {
-        entry.error = file_name(n) + " is missing";
-        continue;
-      }
-      std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n));
-      if (!json) {
-        entry.error = file_name(n) + ": cannot be read";
-        continue;
-      }
-      entry.level = parse_level_asset(*json, file_name(n), &entry.error);
-      // The checker's rules: a level it would refuse is not built in play. One the board
-      // cannot even hold counts for nothing (it does not size the pools); the rest are kept
-      // for the level test tools, which exist to look at such data on the board.
-      if (entry.level) {
-        std::vector<std::string> faults = level_content_faults(*entry.level, file_name(n));
-        if (!faults.empty()) {
-          entry.error = faults.front();
-          if (faults.size() > 1) entry.error += " (and " + std::to_string(faults.size() - 1) + " more faults; see levels check)";
-          entry.sound = false;
-          const bool over = std::any_of(entry.level->column.begin(), entry.level->column.end(),
-                                        [](const ColumnAsset& c) {
-                                          return c.balls.size() > static_cast<std::size_t>(kTubeCapacity);
-                                        });
-          if (over) entry.level.reset();
-        }
-      }
-    }
+  // Thousands of small files: read and parsed on a few threads. In the background fewer, so
+  // the start-up work on the main thread keeps its cores.
+  const auto cores = static_cast<int32_t>(std::thread::hardware_concurrency());
+  if (reading == Reading::kAtOnce) {
+    read_all(count_ > 64 ? std::clamp<int32_t>(cores, 1, 8) : 1);
+    return;
+  }
+  reader_ = std::thread([this, workers = std::clamp<int32_t>(cores / 2, 1, 4)] { read_all(workers); });
+}
+
+LevelLibrary::~LevelLibrary() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (reader_.joinable()) reader_.join();
+}
+
+void LevelLibrary::read_all(int32_t workers) {
+  auto read_range = [this](int32_t first, int32_t step) {
+    for (int32_t n = first; n <= count_ && !stop_.load(std::memory_order_relaxed); n += step) entry(n);
   };
-  const int32_t workers = std::clamp<int32_t>(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
   std::vector<std::thread> threads;
-  for (int32_t w = 1; w < workers && count > 64; ++w) threads.emplace_back(load_range, w + 1, workers);
-  load_range(1, threads.empty() ? 1 : workers);
+  for (int32_t w = 1; w < workers; ++w) threads.emplace_back(read_range, w + 1, workers);
+  read_range(1, workers);
   for (std::thread& t : threads) t.join();
+  if (stop_.load(std::memory_order_relaxed)) return;
 
-  for (const Entry& entry : levels_) {
-    if (!entry.level) continue;
+  for (const Entry& e : levels_) {
+    if (!e.level) continue;
     int balls = 0;
-    for (const ColumnAsset& c : entry.level->column) balls += static_cast<int>(c.balls.size());
-    max_tubes_ = std::max(max_tubes_, static_cast<int>(entry.level->column.size()));
+    for (const ColumnAsset& c : e.level->column) balls += static_cast<int>(c.balls.size());
+    max_tubes_ = std::max(max_tubes_, static_cast<int>(e.level->column.size()));
     max_balls_ = std::max(max_balls_, balls);
   }
+  complete_.store(true, std::memory_order_release);
+  complete_.notify_all();
+}
+
+void LevelLibrary::wait() const {
+  while (!complete_.load(std::memory_order_acquire)) complete_.wait(false, std::memory_order_acquire);
+}
+
+int LevelLibrary::max_tubes() const {
+  wait();
+  return max_tubes_;
+}
+
+int LevelLibrary::max_balls() const {
+  wait();
+  return max_balls_;
+}
+
+const LevelLibrary::Entry& LevelLibrary::entry(int32_t number) const {
+  Entry& e = levels_[static_cast<std::size_t>(number - 1)];
+  std::atomic<std::uint8_t>& state = state_[static_cast<std::size_t>(number - 1)];
+  std::uint8_t seen = kUnread;
+  if (state.compare_exchange_strong(seen, kReading, std::memory_order_acquire)) {
+    read_entry(number, e);
+    state.store(kRead, std::memory_order_release);
+    state.notify_all();
+    return e;
+  }
+  while (seen != kRead) {
+    state.wait(seen, std::memory_order_acquire);
+    seen = state.load(std::memory_order_acquire);
+  }
+  return e;
+}
+
+void LevelLibrary::read_entry(int32_t n, Entry& entry) const {
+  if (!present_.contains(n)) {
+    entry.error = file_name(n) + " is missing";
+    return;
+  }
+  const AssetLoader assets(root_);
+  std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n));
+  if (!json) {
+    entry.error = file_name(n) + ": cannot be read";
+    return;
+  }
+  entry.level = parse_level_asset(*json, file_name(n), &entry.error);
+  // The checker's rules: a level it would refuse is not built in play. One the board cannot
+  // even hold counts for nothing (it does not size the pools); the rest are kept for the level
+  // test tools, which exist to look at such data on the board.
+  if (!entry.level) return;
+  std::vector<std::string> faults = level_content_faults(*entry.level, file_name(n));
+  if (faults.empty()) return;
+  entry.error = faults.front();
+  if (faults.size() > 1) entry.error += " (and " + std::to_string(faults.size() - 1) + " more faults; see levels check)";
+  entry.sound = false;
+  const bool over = std::any_of(entry.level->column.begin(), entry.level->column.end(), [](const ColumnAsset& c) {
+    return c.balls.size() > static_cast<std::size_t>(kTubeCapacity);
+  });
+  if (over) entry.level.reset();
 }
 
 const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball, bool faulty_too) const {
@@ -125,7 +173,7 @@ const LevelAsset* LevelLibrary::find(int32_t number, int32_t maxball, bool fault
     log_error("level {} not built: {} is missing in {}", number, file_name(number), (root_ / "Level").string());
     return nullptr;
   }
-  const Entry& entry = levels_[static_cast<std::size_t>(number - 1)];
+  const Entry& entry = this->entry(number);
   if (!entry.level) {
     log_error("level {} not built: {}", number, entry.error);
     return nullptr;

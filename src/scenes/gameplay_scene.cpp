@@ -296,14 +296,14 @@ void build_gameplay_scene(Scene& scene) {
   static const Look look;  // meshes and materials are shared by every load of the scene
   const LevelLibrary& levels = LevelLibrary::main();
 
-  // The pool comes first: its copies exist before any other controller is created.
+  // The pool comes first: its copies exist before any other controller is created. It holds
+  // what the board can hold (the level files are still being read): every tube a level may
+  // have, the extra tube, and a full tube's balls on each.
   Node& pool_node = scene.create_node("ObjectPooler");
   ObjectPooler& pool = pool_node.add<ObjectPooler>();
   pool.pools = {
-      {"column", [](Scene& s, Node* p) -> Node& { return make_tube_node(s, p, look); },
-       std::max(levels.max_tubes(), 1) + 1},
-      {"ball", [](Scene& s, Node* p) -> Node& { return make_ball_node(s, p, look); },
-       std::max(levels.max_balls(), 1)},
+      {"column", [](Scene& s, Node* p) -> Node& { return make_tube_node(s, p, look); }, kPooledTubes},
+      {"ball", [](Scene& s, Node* p) -> Node& { return make_ball_node(s, p, look); }, kPooledBalls},
       {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
   };
 

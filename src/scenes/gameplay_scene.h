@@ -1,6 +1,7 @@
 #pragma once
 // The GamePlay scene, authored in code.
 
+#include "board/level_asset.h"
 #include "platform/render/bounds.h"
 
 namespace gt {
@@ -9,6 +10,12 @@ class Column;
 class Scene;
 
 inline constexpr const char* kGamePlayScene = "GamePlay";
+
+/// Copies in the scene's tube and ball pools: the most any level can have (every tube a level
+/// may hold and the extra tube; a full tube's balls on each level tube), so the pools need no
+/// level file read before the first frame.
+inline constexpr int kPooledTubes = kMaxLevelTubes + 1;
+inline constexpr int kPooledBalls = kMaxLevelTubes * kTubeCapacity;
 
 /// Builds the game scene: camera, board rows, pools, controllers and the game screen.
 void build_gameplay_scene(Scene& scene);

@@ -4,9 +4,11 @@
 #include "board/datacontroll.h"
 #include "board/layout3d.h"
 #include "board/level_library.h"
+#include "board/object_pooler.h"
 #include "look/infomation_panel.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/ui/label.h"
+#include "scenes/gameplay_scene.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {
@@ -100,6 +102,22 @@ TEST_F(LevelBuild, DataTheBoardCannotPlayGivesOneErrorAndAnEmptyBoard) {
     frames(5);
     app.reset();
   }
+}
+
+// The pools are made before the level files are read: they hold what any level can put on
+// the board, so the largest shipped board is built whole from them.
+TEST_F(LevelBuild, ThePoolsHoldTheLargestBoardWithoutWaitingForTheLevelFiles) {
+  start(1802, GT_ASSETS_DIR);
+  EXPECT_EQ(ObjectPooler::Instance->pooled("column").size(), static_cast<std::size_t>(kPooledTubes));
+  EXPECT_EQ(ObjectPooler::Instance->pooled("ball").size(), static_cast<std::size_t>(kPooledBalls));
+  EXPECT_EQ(game().MaxLevel, 2000) << "the count comes from the folder's listing";
+  ASSERT_EQ(game().columnList.size(), 14u);
+  std::size_t balls = 0;
+  for (Column* c : game().columnList) balls += c->balls.size();
+  EXPECT_EQ(balls, 48u);
+  game().levels->wait();
+  EXPECT_LE(game().levels->max_tubes() + 1, kPooledTubes);
+  EXPECT_LE(game().levels->max_balls(), kPooledBalls);
 }
 
 TEST_F(LevelBuild, PastTheLastLevelTheBoardIsEmpty) {

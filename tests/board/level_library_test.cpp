@@ -155,5 +155,60 @@ TEST_F(LevelLibraryTest, AFolderWithoutLevelsSaysWhatWasLookedForAndWhere) {
   EXPECT_NE(logged[0].find("Level100001.json"), std::string::npos) << logged[0];
 }
 
+
+// The game's own library reads in the background: the folder's count and gaps are known and
+// told before the constructor returns, a level asked for early is read there and then, and
+// once the worker is done the library holds, and the log says, what a read at once does.
+TEST_F(LevelLibraryTest, ReadInTheBackgroundItHoldsAndTellsWhatAReadAtOnceDoes) {
+  put(1, kSound);
+  put(2, R"({"Gold": 1e400})");
+  fs::create_directory(dir / "Level5.json");
+  put(6, level_text(R"({"ID": 1, "balls": [{"ID": 1}, {"ID": 1}, {"ID": 1}, {"ID": 2}]},
+      {"ID": 1, "balls": [{"ID": 2}, {"ID": 2}, {"ID": 2}, {"ID": 1}]}, {"ID": 3, "balls": []})"));
+  for (int n = 7; n <= 300; ++n) put(n, kSound);
+  put(301, level_text(R"({"ID": 1, "balls": [{"ID": 1}, {"ID": 2}, {"ID": 3}, {"ID": 1}]},
+      {"ID": 2, "balls": [{"ID": 2}, {"ID": 3}, {"ID": 1}, {"ID": 2}]}, {"ID": 3, "balls": [{"ID": 3}, {"ID": 1}, {"ID": 2}, {"ID": 3}]},
+      {"ID": 4, "balls": []}, {"ID": 5, "balls": []})"));
+
+  std::vector<std::string> at_once_log;
+  std::vector<const LevelAsset*> at_once_found;
+  LevelLibrary at_once(root);
+  at_once_log = errors();
+  ASSERT_TRUE(any_has(at_once_log, "Level2.json: unreadable JSON")) << testing::PrintToString(at_once_log);
+  for (int n = 1; n <= 301; ++n) at_once_found.push_back(at_once.find(n, kTubeCapacity));
+  errors();
+
+  ASSERT_EQ(at_once.max_tubes(), 5) << "the last level is the largest";
+  for (int first : {301, 1, 150}) {
+    SCOPED_TRACE(first);
+    LevelLibrary background(root, LevelLibrary::Reading::kInBackground);
+    EXPECT_EQ(background.count(), 301) << "known from the listing alone";
+    EXPECT_TRUE(any_has(errors(), "Level3.json to Level4.json missing")) << "gaps are told at once";
+    // The board's first level does not wait for the other files.
+    const LevelAsset* early = background.find(first, kTubeCapacity);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->column.size(), at_once_found[static_cast<std::size_t>(first - 1)]->column.size());
+    background.wait();
+    EXPECT_TRUE(background.complete());
+    EXPECT_EQ(background.max_tubes(), at_once.max_tubes());
+    EXPECT_EQ(background.max_balls(), at_once.max_balls());
+    EXPECT_EQ(background.find(first, kTubeCapacity), early) << "read once, never moved";
+    std::vector<std::string> told = errors();
+    for (const std::string& line : at_once_log) {
+      if (line.find("missing in") != std::string::npos) continue;  // the gaps, told above
+      EXPECT_TRUE(any_has(told, line)) << line;
+    }
+    for (int n = 1; n <= 301; ++n) {
+      const bool built = at_once_found[static_cast<std::size_t>(n - 1)] != nullptr;
+      EXPECT_EQ(background.find(n, kTubeCapacity) != nullptr, built) << n;
+    }
+  }
+
+  // A library dropped while it reads stops its worker.
+  for (int n = 302; n <= 3000; ++n) put(n, kSound);
+  { LevelLibrary dropped(root, LevelLibrary::Reading::kInBackground); }
+  errors();
+}
+
 }  // namespace
 }  // namespace gt
