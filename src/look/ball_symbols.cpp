@@ -123,17 +123,6 @@ std::vector<std::shared_ptr<Mesh>> make_shapes() {
 
 void BallSymbols::on_instance_create() { enabled_ = Preferences::main().get_int(kKey, 0) == 1; }
 
-void BallSymbols::on_start() {
-  Node* n = scene().find(kToggle);
-  Toggle* t = n ? n->get<Toggle>() : nullptr;
-  toggle_ = t;
-  if (!t) return;
-  t->set_is_on_without_notify(enabled_);
-  t->on_value_changed.add([self = Ref<BallSymbols>(this)](bool on) {
-    if (BallSymbols* s = self.get()) s->set_enabled(on);
-  });
-}
-
 void BallSymbols::set_enabled(bool on) {
   enabled_ = on;
   Preferences::main().set_int(kKey, on ? 1 : 0);

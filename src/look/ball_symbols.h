@@ -12,7 +12,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/single_instance.h"
-#include "platform/ui/toggle.h"
 
 namespace gt {
 
@@ -20,22 +19,18 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class Ball;
-class Toggle;
 
 class BallSymbols : public SingleInstance<BallSymbols> {
  public:
   static constexpr const char* kKey = "Symbols";
-  /// The settings panel's switch, found by its node name when the scene starts.
-  static constexpr const char* kToggle = "Symboltoggle";
   /// Distinct shapes; colour ids past the last start over.
   static constexpr int kShapes = 12;
 
-  /// The switch as stored (read once at the scene's start; written by set_enabled).
+  /// The switch as stored (read once when the scene is built; written by set_enabled). The
+  /// settings panel's `Symboltoggle` shows and sets it.
   bool enabled() const { return enabled_; }
   /// Stores the switch (1 on, 0 off); every ball follows at its next frame.
   void set_enabled(bool on);
-  /// The settings toggle this switch shows itself on, or null.
-  Toggle* toggle() const { return toggle_.get(); }
 
   /// The shape of colour id `colour` (1 upwards), in the xy plane facing +z, within a unit disc.
   static const std::shared_ptr<Mesh>& mesh_for(int32_t colour);
@@ -44,11 +39,9 @@ class BallSymbols : public SingleInstance<BallSymbols> {
 
  protected:
   void on_instance_create() override;
-  void on_start() override;
 
  private:
   bool enabled_ = false;
-  Ref<Toggle> toggle_;
 };
 
 /// On each ball: shows, hides and re-dresses the ball's symbol child when the switch, the

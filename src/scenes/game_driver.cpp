@@ -8,12 +8,15 @@
 #include "board/return_ball_controll.h"
 #include "economy/item_shop_controll.h"
 #include "economy/shopcontroll.h"
+#include "look/ball_symbols.h"
 #include "look/stylecontroller.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_driver.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "scenes/gameplay_scene.h"
@@ -49,14 +52,27 @@ Json screen_bounds(const Column& tube) {
   return Json::array({px(lo.x), px(lo.y), px(hi.x), px(hi.y)});
 }
 
+// The colour symbol drawn on a ball: its shape's name, or null while the ball shows none.
+Json symbol_of(const Ball& ball) {
+  const BallSymbol* tag = ball.node().get<BallSymbol>();
+  const Node* symbol = tag ? tag->symbol : nullptr;
+  if (!symbol || !symbol->active_in_hierarchy()) return nullptr;
+  const MeshRenderer* ink = symbol->get<MeshRenderer>();
+  if (!ink || !ink->mesh()) return nullptr;
+  return ink->mesh()->name();
+}
+
 void board_state(Json& v) {
   v = Json{{"tubes", Json::array()}, {"lifted", nullptr}};
   GameControll* game = GameControll::instance;
   if (!game) return;
   for (Column* tube : game->columnList) {
-    Json balls = Json::array();
-    for (Ball* b : tube->balls) balls.push_back(b->ID);
-    v["tubes"].push_back({{"id", tube->ID}, {"row", row_of(*game, *tube)}, {"balls", balls},
+    Json balls = Json::array(), symbols = Json::array();
+    for (Ball* b : tube->balls) {
+      balls.push_back(b->ID);
+      symbols.push_back(symbol_of(*b));
+    }
+    v["tubes"].push_back({{"id", tube->ID}, {"row", row_of(*game, *tube)}, {"balls", balls}, {"symbols", symbols},
                           {"done", tube->_allBallsame}, {"screen", screen_bounds(*tube)}});
   }
   if (Ball* lifted = game->Ballchoise) v["lifted"] = {{"color", lifted->ID}, {"from", lifted->IDcolumn}};

@@ -28,12 +28,12 @@ void on_click(Node& button, std::function<void()> fn) { button.get<Button>()->on
 // toggle's node; `background` gets the pill whose first child is the knob.
 Node& switch_row(UiBuilder& ui, Node& card, const char* toggle_name, const char* bg_name, const char* title,
                  const char* sprite, glm::vec4 disc, float y, Node*& background) {
-  Node& row = ui.panel(std::string(toggle_name) + "Row", &card, {0.5f, 1.f}, {0.f, y}, {760.f, 150.f}, kRow);
+  Node& row = ui.panel(std::string(toggle_name) + "Row", &card, {0.5f, 1.f}, {0.f, y}, {760.f, 130.f}, kRow);
   row.get<Image>()->set_raycast_target(false);
-  Node& icon_disc = ui.panel("Icon", &row, {0.f, 0.5f}, {90.f, 0.f}, {112.f, 112.f}, disc);
+  Node& icon_disc = ui.panel("Icon", &row, {0.f, 0.5f}, {90.f, 0.f}, {104.f, 104.f}, disc);
   icon_disc.get<Image>()->set_sprite("circle");
   icon_disc.get<Image>()->set_raycast_target(false);
-  ui.icon("Glyph", &icon_disc, sprite, {0.f, 0.f}, {70.f, 70.f});
+  ui.icon("Glyph", &icon_disc, sprite, {0.f, 0.f}, {66.f, 66.f});
   Label& name = ui.label("Title", &row, title, 56, {-30.f, 0.f}, {300.f, 100.f});
   name.set_color(kInk);
   name.set_alignment(TextAlignment::kMiddleLeft);
@@ -78,7 +78,8 @@ void add_settings_screen(Scene& scene, Node& canvas, Node* reset_button) {
   root_rect->set_size_delta({0.f, 0.f});
   panel.Panel = &root;
 
-  Node& card = ui.panel("Pausetable", &root, {0.5f, 0.5f}, {0.f, 20.f}, {900.f, 1180.f}, kCard);
+  // Low enough that the ribbon clears the gold counter, which is drawn above every panel.
+  Node& card = ui.panel("Pausetable", &root, {0.5f, 0.5f}, {0.f, -100.f}, {900.f, 1200.f}, kCard);
   panel.Pausetable = &card;
   Node& ribbon = ui.panel("Ribbon", &card, {0.5f, 1.f}, {0.f, 0.f}, {620.f, 150.f}, kRibbon);
   ribbon.get<Image>()->set_raycast_target(false);
@@ -88,27 +89,31 @@ void add_settings_screen(Scene& scene, Node& canvas, Node* reset_button) {
 
   Node* bg = nullptr;
   Node& sound = switch_row(ui, card, "Soundtoggle", "Bgsound", "Sound", "sound", {0.98f, 0.62f, 0.25f, 1.f},
-                           -190.f, bg);
+                           -175.f, bg);
   panel.Soundtoggleojb = &sound;
   panel.Bgsound = bg;
   Node& music = switch_row(ui, card, "Musictoggle", "Bgmusic", "Music", "music", {0.45f, 0.78f, 0.4f, 1.f},
-                           -360.f, bg);
+                           -325.f, bg);
   panel.Musictoggleojb = &music;
   panel.Bgmusic = bg;
   Node& vibrate = switch_row(ui, card, "Vibratetoggle", "Bgvirate", "Vibrate", "vibrate",
-                             {0.95f, 0.42f, 0.55f, 1.f}, -530.f, bg);
+                             {0.95f, 0.42f, 0.55f, 1.f}, -475.f, bg);
   panel.Vibratetoggleojb = &vibrate;
   panel.Bgvirate = bg;
+  Node& symbols = switch_row(ui, card, "Symboltoggle", "Bgsymbols", "Symbols", "shapes",
+                             {0.3f, 0.62f, 0.95f, 1.f}, -625.f, bg);
+  panel.Symboltoggleojb = &symbols;
+  panel.Bgsymbols = bg;
 
-  Node& shop = ui.button("GotoShop", &card, {0.5f, 1.f}, {0.f, -720.f}, {620.f, 150.f}, {1.f, 0.62f, 0.3f, 1.f});
+  Node& shop = ui.button("GotoShop", &card, {0.5f, 1.f}, {0.f, -790.f}, {620.f, 150.f}, {1.f, 0.62f, 0.3f, 1.f});
   ui.icon("ShopIcon", &shop, "shop", {-200.f, 4.f}, {100.f, 100.f});
   ui.label("Text", &shop, "Themes", 64, {40.f, 0.f}, {400.f, 120.f});
 
-  Label& follow = ui.label("FollowText", &card, "Follow us", 48, {0.f, -300.f}, {600.f, 80.f});
+  Label& follow = ui.label("FollowText", &card, "Follow us", 48, {0.f, -345.f}, {600.f, 80.f});
   follow.set_color({kInk.r, kInk.g, kInk.b, 0.8f});
-  Node& home = link_button(ui, card, "OpenHome", "home", {0.3f, 0.75f, 0.45f, 1.f}, -230.f, 150.f);
-  Node& facebook = link_button(ui, card, "OpenFacebook", "facebook", {0.26f, 0.4f, 0.7f, 1.f}, 0.f, 150.f);
-  Node& instagram = link_button(ui, card, "OpenInstagram", "instagram", {0.86f, 0.3f, 0.55f, 1.f}, 230.f, 150.f);
+  Node& home = link_button(ui, card, "OpenHome", "home", {0.3f, 0.75f, 0.45f, 1.f}, -230.f, 130.f);
+  Node& facebook = link_button(ui, card, "OpenFacebook", "facebook", {0.26f, 0.4f, 0.7f, 1.f}, 0.f, 130.f);
+  Node& instagram = link_button(ui, card, "OpenInstagram", "instagram", {0.86f, 0.3f, 0.55f, 1.f}, 230.f, 130.f);
 
   on_click(gear, [&panel] { panel.OpenPause(true); });
   on_click(close, [&panel] { panel.OpenPause(false); });
@@ -122,6 +127,8 @@ void add_settings_screen(Scene& scene, Node& canvas, Node* reset_button) {
   mt.on_value_changed.add([&panel, &mt](bool) { panel.OnOffmusic(mt); });
   Toggle& vt = *vibrate.get<Toggle>();
   vt.on_value_changed.add([&panel, &vt](bool) { panel.OnOffVibrate(vt); });
+  Toggle& yt = *symbols.get<Toggle>();
+  yt.on_value_changed.add([&panel, &yt](bool) { panel.OnOffSymbols(yt); });
 
   // "setting": the card pops in from small; played back, it shrinks and the panel hides.
   Ref<PausePanel> self(&panel);

@@ -2,6 +2,7 @@
 
 #include "board/game_controll.h"
 #include "economy/shopcontroll.h"
+#include "look/ball_symbols.h"
 #include "look/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
@@ -21,6 +22,7 @@ void PausePanel::on_instance_create() {
   Soundtoggle = toggle_in(Soundtoggleojb);
   Musictoggle = toggle_in(Musictoggleojb);
   Vibratetoggle = toggle_in(Vibratetoggleojb);
+  Symboltoggle = toggle_in(Symboltoggleojb);
 }
 
 void PausePanel::on_start() {
@@ -33,6 +35,11 @@ void PausePanel::on_start() {
   const bool vibrate = Preferences::main().get_int(Vibrate, 0) == 0;
   if (Vibratetoggle) Vibratetoggle->set_is_on_without_notify(vibrate);
   show_state(Bgvirate, vibrate);
+  const bool symbols = BallSymbols::instance
+                           ? BallSymbols::instance->enabled()
+                           : Preferences::main().get_int(BallSymbols::kKey, 0) == 1;
+  if (Symboltoggle) Symboltoggle->set_is_on_without_notify(symbols);
+  show_state(Bgsymbols, symbols);
 }
 
 bool PausePanel::_Vibrate() const { return Preferences::main().get_int(Vibrate, 0) == 0; }
@@ -74,6 +81,14 @@ void PausePanel::OnOffsound(Toggle& toggle) {
 void PausePanel::OnOffVibrate(Toggle& toggle) {
   Preferences::main().set_int(Vibrate, toggle.is_on() ? 0 : 1);
   show_state(Bgvirate, toggle.is_on());
+}
+
+void PausePanel::OnOffSymbols(Toggle& toggle) {
+  if (BallSymbols::instance)
+    BallSymbols::instance->set_enabled(toggle.is_on());
+  else
+    Preferences::main().set_int(BallSymbols::kKey, toggle.is_on() ? 1 : 0);
+  show_state(Bgsymbols, toggle.is_on());
 }
 
 void PausePanel::GotoShop() { start_routine(goto_shop()); }

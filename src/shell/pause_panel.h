@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel of the game screen: it pauses play while open, holds the sound, music and
-// vibration switches as sliding toggles, leads to the theme shop and opens the outside links.
+// The settings panel of the game screen: it pauses play while open, holds the sound, music,
+// vibration and colour-symbol switches as sliding toggles, leads to the theme shop and opens the outside links.
 // Its scene start reads the music switch, which starts the game's music.
 
 #include <string>
@@ -27,15 +27,18 @@ class PausePanel : public SingleInstance<PausePanel> {
   Node* Soundtoggleojb = nullptr;
   Node* Musictoggleojb = nullptr;
   Node* Vibratetoggleojb = nullptr;
+  Node* Symboltoggleojb = nullptr;
   Node* Bgsound = nullptr;  // each background's first child is its knob
   Node* Bgmusic = nullptr;
   Node* Bgvirate = nullptr;
+  Node* Bgsymbols = nullptr;
   glm::vec4 OnColor{0.f, 0.8f, 0.95f, 1.f};
   glm::vec4 OffColor{0.5f, 0.5f, 0.5f, 1.f};
   Node* ResetBTN = nullptr;  // the restart button: the tutorial hides and shows it
   Toggle* Soundtoggle = nullptr;
   Toggle* Musictoggle = nullptr;
   Toggle* Vibratetoggle = nullptr;
+  Toggle* Symboltoggle = nullptr;
   std::string Vibrate = "Vibrate";
 
   /// The vibration switch: on while the stored value is 0 (a missing key reads as on).
@@ -47,6 +50,8 @@ class PausePanel : public SingleInstance<PausePanel> {
   void OnOffsound(Toggle& toggle);
   void OnOffmusic(Toggle& toggle);
   void OnOffVibrate(Toggle& toggle);
+  /// The colour symbols on the balls (stored as "Symbols", 1 on).
+  void OnOffSymbols(Toggle& toggle);
   /// Closes the panel and opens the theme shop half a second later.
   void GotoShop();
   void OpenHome();

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_router.h"
+#include "look/ball_symbols.h"
 #include "shell/audio.h"
 #include "shell/pause_panel.h"
 #include "support/game_fixture.h"
@@ -86,6 +87,30 @@ TEST_F(Settings, EachToggleStoresItsSwitchAndSlidesItsKnob) {
     expect_shows(s, true);
     EXPECT_EQ(Preferences::main().get_int(s.key, -1), 0);
   }
+}
+
+TEST_F(Settings, TheSymbolsSwitchIsOffUntilSetAndStoresOneForOn) {
+  const Switch symbols{"Symboltoggle", &PausePanel::Bgsymbols, "Symbols"};
+  start(3);
+  wait(0.3f);
+  expect_shows(symbols, false);
+  EXPECT_FALSE(BallSymbols::instance->enabled());
+  open();
+  ASSERT_EQ(UiRouter::main().set_toggle(symbols.toggle, true), UiCommand::kDone);
+  wait(0.3f);
+  expect_shows(symbols, true);
+  EXPECT_TRUE(BallSymbols::instance->enabled());
+  EXPECT_EQ(Preferences::main().get_int(symbols.key, -1), 1);
+  app->scenes().load("GamePlay");
+  frames(1);
+  wait(0.3f);
+  expect_shows(symbols, true);
+  EXPECT_TRUE(BallSymbols::instance->enabled());
+  open();
+  ASSERT_EQ(UiRouter::main().set_toggle(symbols.toggle, false), UiCommand::kDone);
+  wait(0.3f);
+  expect_shows(symbols, false);
+  EXPECT_EQ(Preferences::main().get_int(symbols.key, -1), 0);
 }
 
 TEST_F(Settings, MusicOffStopsItAndOnStartsItAgain) {

@@ -101,6 +101,7 @@ TEST_F(ShellScreens, TheSettingsPanelIsDrawnWithItsSwitchesInTheirColours) {
   EXPECT_LT(distance(pill_at(panel.Bgsound, -1.f), glm::vec3(panel.OnColor)), 60.f);
   EXPECT_LT(distance(pill_at(panel.Bgmusic, -1.f), glm::vec3(panel.OnColor)), 60.f);
   EXPECT_LT(distance(pill_at(panel.Bgvirate, 1.f), glm::vec3(panel.OffColor)), 60.f);
+  EXPECT_LT(distance(pill_at(panel.Bgsymbols, 1.f), glm::vec3(panel.OffColor)), 60.f) << "symbols are off at first";
   glm::u8vec4 knob = pixel(Rect::screen_rect_of(panel.Bgsound->child(0)).center());
   EXPECT_GT(knob.r + knob.g + knob.b, 700) << "the white knob sits on the right of an on switch";
 }

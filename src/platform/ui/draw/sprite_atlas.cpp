@@ -196,6 +196,16 @@ std::vector<Drawing> drawings() {
                                    capsule(p, vec2(0.82f, 0.18f), vec2(0.82f, -0.18f), 0.05f)});
                 }, kWhite)}});
   {
+    // The colour-symbol switch: three of the ball symbols, a circle, a triangle and a square.
+    std::vector<vec2> tri = {{0.12f, 0.02f}, {0.4f, 0.6f}, {0.68f, 0.02f}};
+    auto shapes = [tri](vec2 p) {
+      return std::min({circle(p, vec2(-0.38f, 0.3f), 0.28f), polygon(p, tri) - 0.04f,
+                       rounded_box(p, vec2(0.f, -0.42f), vec2(0.26f, 0.26f), 0.04f)});
+    };
+    d.push_back({"shapes", {solid([shapes](vec2 p) { return shapes(p + vec2(0.f, 0.06f)); }, kShade),
+                            solid(shapes, kWhite)}});
+  }
+  {
     // Outside links: a house (the store page) and the two social marks, white on their buttons.
     std::vector<vec2> roof = {{-0.72f, 0.05f}, {0.f, 0.72f}, {0.72f, 0.05f}};
     auto house = [roof](vec2 p) {
