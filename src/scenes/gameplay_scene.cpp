@@ -242,8 +242,10 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
 
-  // The hint, between the two aids in their row above the banner; the warning, in a strip
-  // under the top bar, clear of the second row's button on the left.
+  // The hint, between the two aids in their row above the banner. The warning covers the
+  // level's title between the undo and restart buttons while it is up, in two lines: the top
+  // bar has no other free place (the gold counter is drawn above every panel) and the board's
+  // room is already as small as the largest level allows.
   Node& hint_btn = ui.button("HintBTN", &canvas_node, {0.5f, 0.f}, {0.f, kBanner + 125.f}, {190.f, 190.f},
                              {0.55f, 0.85f, 0.45f, 1.f});
   ui.icon("HintIcon", &hint_btn, "bulb", {0.f, 18.f}, {120.f, 120.f});
@@ -251,9 +253,11 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   ui.label("Label", &hint_btn, "Hint", 40, {0.f, -66.f}, {190.f, 60.f});
   hint.HintBTN = hint_btn.get<Button>();
   hint_btn.get<Button>()->on_click.add([&hint] { hint.ShowHint(); });
-  Node& warning = ui.panel("DeadEndPanel", &canvas_node, {1.f, 1.f}, {-435.f, -320.f}, {830.f, 90.f},
-                           {0.55f, 0.12f, 0.15f, 0.88f});
-  hint.DeadEndText = &ui.label("DeadEndText", &warning, HintControll::kDeadEndMessage, 36, {0.f, 0.f}, {810.f, 80.f});
+  Node& warning = ui.panel("DeadEndPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 170.f},
+                           {0.55f, 0.12f, 0.15f, 1.f});
+  warning.get<Image>()->set_sprite("rounded");
+  hint.DeadEndText = &ui.label("DeadEndText", &warning, HintControll::kDeadEndMessage, 40, {0.f, 0.f}, {530.f, 150.f});
+  hint.DeadEndText->set_wrap(true);
   warning.hide();
   add_settings_screen(scene, canvas_node, &reset_btn);
   add_tutorial(scene, canvas_node, kTubeTapCenter, kTubeTapSize);

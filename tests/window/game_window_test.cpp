@@ -11,6 +11,7 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
+#include "board/hint_controll.h"
 #include "economy/victorypanel.h"
 #include "look/ball_symbols.h"
 #include "look/stylecontroller.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_router.h"
 #include "scenes/game_setup.h"
+#include "scenes/gameplay_scene.h"
 #include "support/scratch_dir.h"
 
 // SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
@@ -331,6 +333,51 @@ TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
   // Drawn, too: a ball of the top row's first tube shows its colour where it stands.
   Ball* ball = game().columnList.front()->balls.back();
   EXPECT_LT(distance(pixel_of(ball->transform()), colour_of(*ball)), 75.f);
+}
+
+TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter) {
+  // A hand-made board with no way out from its first move.
+  window_->detach();
+  AppOptions o = window_options(data_, 4);
+  o.assets_dir = std::string(GT_SOURCE_DIR) + "/tests/board/hint_levels";
+  app_.reset();
+  app_ = std::make_unique<App>(o, make_game_setup());
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  for (int i = 0; i < 300 && !(HintControll::instance && HintControll::instance->dead_end_shown()); ++i) frames(1);
+  ASSERT_TRUE(HintControll::instance->dead_end_shown());
+  auto overlaps = [](const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  Scene& scene = *app_->scenes().active();
+  for (glm::ivec2 size : {kWindow, glm::ivec2(1280, 720)}) {
+    SCOPED_TRACE(size.x);
+    SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
+    frames(2);
+    window_->present();  // the display's buffers take the new size at a swap
+    frames(30);
+    const ScreenRect strip = Rect::screen_rect_of(HintControll::instance->DeadEndText->node().parent()->get<Rect>()->node());
+    for (const char* name : {"CoinManager", "ReturnBTN", "ResetBTN", "OpenPause", "ShopBTN"})
+      EXPECT_FALSE(overlaps(strip, Rect::screen_rect_of(*scene.find(name)))) << name;
+    for (Column* tube : game().columnList) {
+      const Bounds b = tube_bounds(*tube, false);
+      glm::vec2 lo(1e9f), hi(-1e9f);
+      for (int i = 0; i < 8; ++i) {
+        glm::vec3 c{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+        glm::vec2 p(Camera::main()->world_to_screen_point(c, Screen::size()));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      EXPECT_FALSE(overlaps(strip, ScreenRect{lo, hi})) << "tube " << tube->ID;
+    }
+    // The strip's dark red shows left of its text.
+    EXPECT_LT(distance(pixel({strip.min.x + 6.f, strip.center().y}), {0.5f, 0.11f, 0.14f}), 70.f);
+    if (const char* dir = std::getenv("GT_SHOTS"))
+      save_screenshot(std::string(dir) + "/dead_end_" + std::to_string(size.x) + ".png", window_->drawable_size());
+  }
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
 }
 
 TEST_F(GameWindowTest, WithSymbolsOnTwelveColoursStayApartInGreyInEveryTheme) {

@@ -27,6 +27,11 @@ class Label : public Graphic {
   TextAlignment alignment() const { return alignment_; }
   void set_alignment(TextAlignment a) { alignment_ = a; }
 
+  /// A text wider than its rectangle breaks into lines at spaces (otherwise it is drawn
+  /// smaller until it fits on one line).
+  bool wrap() const { return wrap_; }
+  void set_wrap(bool on) { wrap_ = on; }
+
   /// Markup tags such as <color> and <b> are read instead of shown.
   bool rich_text() const { return rich_text_; }
   void set_rich_text(bool on) { rich_text_ = on; }
@@ -36,6 +41,7 @@ class Label : public Graphic {
   int font_size_ = 40;
   TextAlignment alignment_ = TextAlignment::kMiddleCenter;
   bool rich_text_ = true;
+  bool wrap_ = false;
 };
 
 }  // namespace gt

@@ -263,7 +263,45 @@ TextRasterizer::~TextRasterizer() {
   if (ttf_started_) TTF_Quit();
 }
 
-raster::Image TextRasterizer::render(std::string_view text, int pixel_size, glm::vec4 color, bool rich) {
+namespace {
+
+// Breaks each line at spaces so that no line is wider than `max_width` (a single word wider
+// than that keeps a line of its own). Colours carry over with their words.
+template <class Measure>
+std::vector<Line> wrap_lines(const std::vector<Line>& lines, int max_width, Measure width_of) {
+  std::vector<Line> out;
+  const int space = width_of(" ");
+  for (const Line& line : lines) {
+    out.emplace_back();
+    int used = 0;
+    for (const Run& run : line) {
+      std::size_t at = 0;
+      while (at <= run.text.size()) {
+        std::size_t end = run.text.find(' ', at);
+        if (end == std::string::npos) end = run.text.size();
+        const std::string word = run.text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        const int w = width_of(word);
+        if (used > 0 && used + space + w > max_width) {
+          out.emplace_back();
+          used = 0;
+        }
+        Line& current = out.back();
+        const std::string piece = used > 0 ? " " + word : word;
+        if (!current.empty() && current.back().color == run.color) current.back().text += piece;
+        else current.push_back({piece, run.color});
+        used += (used > 0 ? space : 0) + w;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+raster::Image TextRasterizer::render(std::string_view text, int pixel_size, glm::vec4 color, bool rich,
+                                     int wrap_width) {
   pixel_size = std::clamp(pixel_size, 1, 1024);
   std::vector<Line> lines = layout_runs(text, color, rich);
   bool any = false;
@@ -276,17 +314,19 @@ raster::Image TextRasterizer::render(std::string_view text, int pixel_size, glm:
     TTF_SetFontSize(font_, pixel_size);
     font_px_ = pixel_size;
   }
+  auto width_of = [this, em](const std::string& run) {
+    int rw = 0, rh = 0;
+    if (font_) TTF_SizeUTF8(font_, run.c_str(), &rw, &rh);
+    else rw = stroke_width(run, em);
+    return rw;
+  };
+  if (wrap_width > 0) lines = wrap_lines(lines, wrap_width, width_of);
   const int skip = font_ ? TTF_FontLineSkip(font_) : static_cast<int>(std::ceil(em * 1.15f));
   std::vector<int> widths;
   int width = 0;
   for (const Line& l : lines) {
     int w = 0;
-    for (const Run& r : l) {
-      int rw = 0, rh = 0;
-      if (font_) TTF_SizeUTF8(font_, r.text.c_str(), &rw, &rh);
-      else rw = stroke_width(r.text, em);
-      w += rw;
-    }
+    for (const Run& r : l) w += width_of(r.text);
     widths.push_back(w);
     width = std::max(width, w);
   }

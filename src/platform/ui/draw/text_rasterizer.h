@@ -3,7 +3,7 @@
 // Uses SDL_ttf with the DejaVu font that fontconfig finds; without it, one clear error in the
 // log and a built-in stroke font (capitals, digits and common signs) so the game stays
 // readable. Rich text: <color=#RRGGBB[AA]> or a colour name, </color>; other tags are markup
-// and are not shown. Lines break at '\n'. Main thread.
+// and are not shown. Lines break at '\n', and at spaces when a width is given. Main thread.
 
 #include <string>
 #include <string_view>
@@ -37,8 +37,10 @@ class TextRasterizer {
 
   /// The text drawn at `pixel_size` (the font's em size in pixels) in `color`, with a soft
   /// drop shadow. Colour tags of rich text override the colour's rgb. An empty text gives
-  /// an empty image.
-  raster::Image render(std::string_view text, int pixel_size, glm::vec4 color, bool rich_text);
+  /// an empty image. With `wrap_width` above 0, lines also break at spaces to stay within
+  /// that many pixels.
+  raster::Image render(std::string_view text, int pixel_size, glm::vec4 color, bool rich_text,
+                       int wrap_width = 0);
 
  private:
   _TTF_Font* font_ = nullptr;

@@ -107,10 +107,11 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
   return r;
 }
 
-std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich) {
+std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich, int wrap) {
   std::uint64_t h = std::hash<std::string_view>{}(text);
   auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(static_cast<std::uint64_t>(px));
+  mix(static_cast<std::uint64_t>(wrap));
   for (int i = 0; i < 4; ++i) mix(static_cast<std::uint64_t>(std::lround(c[i] * 255.f)));
   mix(rich ? 1 : 0);
   return h;
@@ -325,18 +326,19 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
            cut);
 }
 
-const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px) {
-  const std::uint64_t key = text_key(label.text(), px, label.color(), label.rich_text());
+const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px, int wrap) {
+  const std::uint64_t key = text_key(label.text(), px, label.color(), label.rich_text(), wrap);
   auto it = texts_.find(key);
-  if (it != texts_.end() && it->second.text == label.text() && it->second.pixel_size == px) {
+  if (it != texts_.end() && it->second.text == label.text() && it->second.pixel_size == px &&
+      it->second.wrap == wrap) {
     it->second.last_used = frame_;
     return &it->second;
   }
-  raster::Image img = text_->render(label.text(), px, label.color(), label.rich_text());
+  raster::Image img = text_->render(label.text(), px, label.color(), label.rich_text(), wrap);
   ++stats_.text_uploads;
   TextEntry& e = texts_[key];
   if (e.texture) glDeleteTextures(1, &e.texture);
-  e = TextEntry{label.text(), px, label.color(), label.rich_text(), 0, img.size, frame_};
+  e = TextEntry{label.text(), px, label.color(), label.rich_text(), wrap, 0, img.size, frame_};
   if (img.size.x > 0 && img.size.y > 0) e.texture = upload_premultiplied(img, false);
   return &e;
 }
@@ -348,12 +350,14 @@ void UiRenderer::draw_label(Label& label, const ScreenRect& clip) {
   int px = static_cast<int>(std::lround(static_cast<float>(label.font_size()) * per_unit));
   if (px < 2) return;
   ++stats_.labels;
-  const TextEntry* t = text_image(label, px);
-  // A text wider than its rectangle is drawn again at the size that fits, never clipped.
+  // A text wider than its rectangle breaks into lines when the label wraps; what is still too
+  // wide is drawn again at the size that fits, never clipped.
   const float room = r.size().x;
+  const int wrap = label.wrap() && room >= 1.f ? static_cast<int>(room) : 0;
+  const TextEntry* t = text_image(label, px, wrap);
   if (t->size.x > room + 1.f && room > 0.f) {
     int fit = static_cast<int>(std::floor(static_cast<float>(px) * room / static_cast<float>(t->size.x)));
-    if (fit >= 2 && fit < px) t = text_image(label, fit);
+    if (fit >= 2 && fit < px) t = text_image(label, fit, wrap);
   }
   if (!t->texture) return;
   const glm::vec2 size(t->size);

@@ -84,6 +84,7 @@ class UiRenderer {
     int pixel_size = 0;
     glm::vec4 color{1.f};
     bool rich = false;
+    int wrap = 0;  // pixels a line may take, 0 for no breaking at spaces
     GLuint texture = 0;
     glm::ivec2 size{0};
     std::uint64_t last_used = 0;
@@ -95,7 +96,7 @@ class UiRenderer {
   void draw_particles(const ParticleEffect& effect, const ScreenRect& clip);
   void quad(GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color,
             const ScreenRect& clip);
-  const TextEntry* text_image(const Label& label, int pixel_size);
+  const TextEntry* text_image(const Label& label, int pixel_size, int wrap);
   void sweep_texts();
 
   std::unique_ptr<SpriteAtlas> atlas_;

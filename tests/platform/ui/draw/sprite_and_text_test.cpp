@@ -24,7 +24,7 @@ glm::u8vec4 sprite_pixel(const SpriteInfo& s, glm::vec2 unit) {
 
 TEST(SpriteAtlas, DrawsEverySpriteTheGameNames) {
   for (const char* id : {"rounded", "coin", "star", "lock", "tick", "undo", "video", "restart", "gear", "shop",
-                         "hand", "close", "circle", "pill", "play", "music", "sound", "plus"}) {
+                         "hand", "close", "circle", "pill", "play", "music", "sound", "plus", "shapes"}) {
     const SpriteInfo* s = atlas().find(id);
     ASSERT_NE(s, nullptr) << id;
     int opaque = 0, clear = 0;
@@ -104,6 +104,20 @@ TEST(TextRasterizer, RichTextColoursItsRunsAndHidesItsTags) {
   EXPECT_GT(white, 50);
   raster::Image shown = text.render("<b>", 60, glm::vec4(1.f), false);
   EXPECT_GT(shown.size.x, 0) << "without rich text the tag is plain text";
+}
+
+TEST(TextRasterizer, AWidthBreaksLinesAtSpacesAndAWordTooLongKeepsItsOwnLine) {
+  TextRasterizer text(find_dejavu_font());
+  const std::string message = "No way out from here: <color=#FF0000>undo</color> or add a tube";
+  const raster::Image one = text.render(message, 40, glm::vec4(1.f), true);
+  const raster::Image wrapped = text.render(message, 40, glm::vec4(1.f), true, one.size.x * 6 / 10);
+  EXPECT_LE(wrapped.size.x, one.size.x * 6 / 10 + 4) << "no line wider than asked (the shadow aside)";
+  EXPECT_GE(wrapped.size.y, 2 * one.size.y - 8) << "two lines";
+  EXPECT_LT(wrapped.size.y, 3 * one.size.y - 8);
+  EXPECT_NEAR(ink(wrapped), ink(one), ink(one) / 20) << "the same glyphs, spaces dropped at the breaks";
+  EXPECT_EQ(text.render(message, 40, glm::vec4(1.f), true, 100000).size, one.size) << "room enough: one line";
+  const raster::Image word = text.render("Unbreakable", 40, glm::vec4(1.f), false, 10);
+  EXPECT_EQ(word.size, text.render("Unbreakable", 40, glm::vec4(1.f), false).size);
 }
 
 TEST(TextRasterizer, WithoutAFontItSaysSoAndDrawsTheStrokeFont) {
