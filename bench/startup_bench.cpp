@@ -24,7 +24,11 @@
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
+#include "board/column.h"
+#include "board/game_controll.h"
 #include "economy/shopcontroll.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "scenes/game_setup.h"
 
 namespace gt {
@@ -111,6 +115,37 @@ struct GameAt1080 {
   }
 };
 
+// A player's frame while the first tube's top ball goes up and down: a tap every eight frames
+// lifts it or drops it back, so every frame shows it moving.
+struct BallInFlight {
+  int frame = 0;
+  void step(GameAt1080& g) {
+    if (frame++ % 8 == 0 && GameControll::instance && !GameControll::instance->columnList.empty()) {
+      const Column* tube = GameControll::instance->columnList.front();
+      const glm::vec3 at = Camera::main()->world_to_screen_point(tube->center(), Screen::size());
+      Input::main().inject_press(at.x, at.y);
+      Input::main().inject_release(at.x, at.y);
+    }
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+    glFinish();
+  }
+};
+
+void BM_GameFrameBallMoving1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window) return state.SkipWithError("no GLES 3 window");
+  BallInFlight flight;
+  long partial = 0, frames = 0;
+  for (auto _ : state) {
+    flight.step(g);
+    partial += !g.window->last_damage().whole();
+    ++frames;
+  }
+  state.counters["partial_frames"] = static_cast<double>(partial) / static_cast<double>(frames);
+}
+BENCHMARK(BM_GameFrameBallMoving1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_GameFrame1080(benchmark::State& state) {
   GameAt1080 g;
   if (!g.window) return state.SkipWithError("no GLES 3 window");
@@ -148,14 +183,15 @@ void BM_ClearAndSwap1080(benchmark::State& state) {
 BENCHMARK(BM_ClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Both of the above in one window, interleaved in rounds so that a busy machine weighs on both
-// alike; reports the ratio. With LP_NUM_THREADS=0 Mesa draws on this thread, and the CPU
+// alike; reports the ratio, and that of a frame with a ball moving (moving_ratio). With LP_NUM_THREADS=0 Mesa draws on this thread, and the CPU
 // columns then count all of the drawing work.
 void BM_GameFrameOverClearAndSwap1080(benchmark::State& state) {
   GameAt1080 g;
   if (!g.window) return state.SkipWithError("no GLES 3 window");
   using Clock = std::chrono::steady_clock;
-  double game = 0.0, clear = 0.0;
+  double game = 0.0, clear = 0.0, moving = 0.0;
   long frames = 0;
+  BallInFlight flight;
   for (auto _ : state) {
     auto t0 = Clock::now();
     for (int i = 0; i < 10; ++i) {
@@ -171,13 +207,24 @@ void BM_GameFrameOverClearAndSwap1080(benchmark::State& state) {
       glFinish();
     }
     auto t2 = Clock::now();
+    // Sixteen frames of a ball lifted and dropped back count as ten, then the board settles
+    // (untimed) for the next round's still frames.
+    for (int i = 0; i < 16; ++i) flight.step(g);
+    auto t3 = Clock::now();
+    for (int i = 0; i < 40; ++i) {
+      g.window->frame(App::kFixedStep);
+      g.window->present();
+    }
     game += std::chrono::duration<double, std::milli>(t1 - t0).count();
     clear += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    moving += std::chrono::duration<double, std::milli>(t3 - t2).count() * 10.0 / 16.0;
     frames += 10;
   }
   state.counters["game_ms"] = game / static_cast<double>(frames);
   state.counters["clear_swap_ms"] = clear / static_cast<double>(frames);
   state.counters["ratio"] = game / clear;
+  state.counters["moving_ms"] = moving / static_cast<double>(frames);
+  state.counters["moving_ratio"] = moving / clear;
 }
 BENCHMARK(BM_GameFrameOverClearAndSwap1080)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

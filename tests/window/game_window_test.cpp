@@ -219,6 +219,49 @@ TEST_F(GameWindowTest, AStillBoardDrawsNothingUntilATapWhoseFrameIsDrawnAtOnce) 
   EXPECT_LT(distance(pixel_of(top->transform()), colour_of(*top)), 75.f) << "drawn where it hovers";
 }
 
+// The window keeps the last picture and redraws only the boxes of what changed: every such
+// frame must equal the same state drawn from nothing, while a ball flies to another tube and
+// the undo counter and the buttons change.
+TEST_F(GameWindowTest, AFrameRedrawnOnlyWhereItChangedEqualsTheWholeFrame) {
+  start_largest_board();
+  frames(30);
+  const glm::ivec2 size = window_->drawable_size();
+  std::vector<std::uint8_t> part, whole;
+  int partial = 0, checked = 0;
+  auto step_and_compare = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      frames(1);
+      const DamageRegion& damage = window_->last_damage();
+      if (damage.empty()) continue;
+      if (!damage.whole()) ++partial;
+      read_framebuffer(size, part);
+      window_->redraw_whole();
+      read_framebuffer(size, whole);
+      std::size_t differing = 0;
+      for (std::size_t k = 0; k < part.size(); ++k) differing += part[k] != whole[k];
+      ASSERT_EQ(differing, 0u) << "frame " << checked << " drawn in " << damage.rects().size() << " boxes";
+      ++checked;
+    }
+  };
+  auto tap = [&](Column* tube) {
+    glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
+    push_mouse(SDL_MOUSEBUTTONDOWN, at);
+    step_and_compare(1);
+    push_mouse(SDL_MOUSEBUTTONUP, at);
+  };
+  Column* from = game().columnList[0];
+  Column* empty = nullptr;
+  for (Column* c : game().columnList)
+    if (c->balls.empty()) empty = c;
+  ASSERT_NE(empty, nullptr) << "the largest board has an empty tube";
+  tap(from);
+  step_and_compare(20);
+  tap(empty);
+  step_and_compare(40);
+  EXPECT_EQ(empty->balls.size(), 1u) << "the ball moved";
+  EXPECT_GT(partial, 10) << "most frames of the move redrew only a part of the screen";
+}
+
 TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook) {
   // Where the balls stand and a point on each tube's glass near its foot.
   std::vector<glm::vec2> ball_points, tube_points;

@@ -16,6 +16,7 @@
 #include "platform/input/vibrator.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/frame_cache.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/input_field.h"
@@ -34,6 +35,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   if (!w->window_) return nullptr;
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
+  w->cache_ = std::make_unique<FrameCache>();
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error)) return nullptr;
   w->refit();
@@ -44,12 +46,14 @@ GameWindow::~GameWindow() {
   detach();
   if (frame_fence_) glDeleteSync(frame_fence_);
   // GL objects go while the context still exists.
+  cache_.reset();
   ui_.reset();
   renderer_.reset();
 }
 
 void GameWindow::attach(App& app) {
   app_ = &app;
+  cache_->invalidate();
   std::string why;
   if (auto mixer = MixerAudioBackend::open(&why)) {
     mixer_ = mixer.get();
@@ -159,12 +163,31 @@ void GameWindow::draw() {
   // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
   if (on_demand_ && has_drawn_ && signature == last_signature_) return;
   wait_for_last_frame();
-  if (app_) renderer_->draw_prepared();
-  ui_->draw_prepared();
+  bool fresh = false;
+  if (app_ && cache_->bind(size, fresh)) {
+    // Only what changed since the kept picture is drawn again, then the picture is shown.
+    damage_.reset(size);
+    if (fresh) damage_.add_whole();
+    renderer_->damage(damage_);
+    ui_->damage(damage_);
+    renderer_->draw_prepared(damage_);
+    ui_->draw_prepared(damage_);
+    cache_->show();
+  } else {
+    cache_->invalidate();
+    if (app_) renderer_->draw_prepared();
+    ui_->draw_prepared();
+  }
   last_signature_ = signature;
   has_drawn_ = true;
   drawn_ = true;
   ++frames_drawn_;
+}
+
+void GameWindow::redraw_whole() {
+  cache_->invalidate();
+  has_drawn_ = false;
+  draw();
 }
 
 void GameWindow::present() {

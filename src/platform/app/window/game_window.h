@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input/sdl_input.h"
+#include "platform/render/damage_region.h"
 
 struct __GLsync;  // GLES 3's fence object (GLsync)
 
@@ -17,6 +18,7 @@ namespace gt {
 
 class App;
 struct AppOptions;
+class FrameCache;
 class GlRenderer;
 class HouseAdService;
 class MixerAudioBackend;
@@ -56,6 +58,10 @@ class GameWindow {
   bool frame_drawn() const { return drawn_; }
   /// Frames drawn since the window opened.
   std::uint64_t frames_drawn() const { return frames_drawn_; }
+  /// Draws the current state again from nothing (no step), into the back buffer.
+  void redraw_whole();
+  /// What the last drawn frame redrew of the kept picture.
+  const DamageRegion& last_damage() const { return damage_; }
   /// Writes the frame just drawn (before present()) to a PNG.
   bool save_screenshot(const std::string& path) const;
 
@@ -79,6 +85,8 @@ class GameWindow {
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<FrameCache> cache_;
+  DamageRegion damage_;
   SdlInput input_;
   App* app_ = nullptr;
   HouseAdService* ads_ = nullptr;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string_view>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -13,6 +15,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/camera.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/frame_signature.h"
 #include "platform/render/gl/gl_shader_sources.h"
 #include "platform/render/material.h"
@@ -153,7 +156,7 @@ std::uint64_t GlRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
   return signature();
 }
 
-std::uint64_t GlRenderer::signature() const {
+std::uint64_t GlRenderer::global_signature() const {
   FrameSignature sig;
   sig.add(viewport_);
   sig.add(clear_);
@@ -161,10 +164,17 @@ std::uint64_t GlRenderer::signature() const {
   sig.add(backdrop_glow_value_);
   sig.add(backdrop_tint_);
   sig.add(lighting_);
+  sig.add(camera_ != nullptr);
   if (camera_) {
     sig.add(camera_->projection_matrix(viewport_));
     sig.add(camera_->view_matrix());
   }
+  return sig.value();
+}
+
+std::uint64_t GlRenderer::signature() const {
+  FrameSignature sig;
+  sig.add(global_signature());
   for (const auto* items : {&opaque_, &transparent_}) {
     sig.add(items->size());
     for (const DrawItem& item : *items) {
@@ -186,10 +196,135 @@ std::uint64_t GlRenderer::signature() const {
 }
 
 void GlRenderer::draw_prepared() {
+  // The next damage() has no drawn frame to compare with.
+  drawn_valid_ = false;
+  damage_taken_ = false;
+  draw_frame(nullptr);
+}
+
+void GlRenderer::draw_prepared(const DamageRegion& region) {
+  if (damage_taken_) {
+    drawn_.swap(prepared_);
+    drawn_global_ = global_signature();
+  }
+  drawn_valid_ = damage_taken_;
+  damage_taken_ = false;
+  draw_frame(&region);
+}
+
+void GlRenderer::draw_frame(const DamageRegion* region) {
   stats_ = {};
-  if (!ready_) return;
-  const Camera* camera = camera_;
+  if (!ready_ || (region && region->empty())) return;
   glViewport(0, 0, viewport_.x, viewport_.y);
+  if (camera_) {
+    build_batches();
+    set_frame_uniforms(*camera_);
+  }
+  if (!region || region->whole()) {
+    draw_passes();
+  } else {
+    // Each rectangle is the whole frame drawn again, the rasteriser skipping every pixel
+    // outside it: the same pixels as a full frame there, at a fraction of the fill.
+    glEnable(GL_SCISSOR_TEST);
+    for (const DamageRegion::Rect& r : region->rects()) {
+      glScissor(r.min.x, viewport_.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
+      draw_passes();
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindVertexArray(0);
+  if (++frames_ % kSweepInterval == 0) meshes_.sweep();
+}
+
+void GlRenderer::damage(DamageRegion& region) {
+  footprints(prepared_);
+  damage_taken_ = true;
+  if (!drawn_valid_ || global_signature() != drawn_global_) {
+    region.add_whole();
+    return;
+  }
+  // Both lists are sorted by renderer: a walk finds the items that came, went or changed.
+  // Particles (null renderer) sort first and always count as changed.
+  std::size_t i = 0, j = 0;
+  auto add = [&region](const Footprint& f) { region.add(f.min, f.max); };
+  while (i < drawn_.size() || j < prepared_.size()) {
+    if (j == prepared_.size() || (i < drawn_.size() && std::less<>{}(drawn_[i].renderer, prepared_[j].renderer))) {
+      add(drawn_[i++]);
+    } else if (i == drawn_.size() || std::less<>{}(prepared_[j].renderer, drawn_[i].renderer)) {
+      add(prepared_[j++]);
+    } else {
+      if (!drawn_[i].renderer || drawn_[i].look != prepared_[j].look) {
+        add(drawn_[i]);
+        add(prepared_[j]);
+      }
+      ++i;
+      ++j;
+    }
+    if (region.whole()) return;
+  }
+}
+
+void GlRenderer::footprints(std::vector<Footprint>& out) const {
+  out.clear();
+  if (!camera_) return;
+  const glm::mat4 view_proj = camera_->projection_matrix(viewport_) * camera_->view_matrix();
+  const glm::vec2 size(viewport_);
+  // The screen box of a world box: its eight corners projected. A corner at or behind the
+  // eye cannot be placed, and gives a box that fills the screen.
+  auto place = [&](const Bounds& box, const glm::mat4& model, glm::vec2& lo, glm::vec2& hi) {
+    const glm::mat4 m = view_proj * model;
+    lo = glm::vec2(std::numeric_limits<float>::max());
+    hi = -lo;
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 p((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                        (c & 4) ? box.max.z : box.min.z);
+      const glm::vec4 clip = m * glm::vec4(p, 1.f);
+      if (clip.w <= 1e-5f) {
+        lo = glm::vec2(0.f);
+        hi = size;
+        return;
+      }
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      const glm::vec2 px{(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
+      lo = glm::min(lo, px);
+      hi = glm::max(hi, px);
+    }
+  };
+  for (const auto* items : {&opaque_, &transparent_})
+    for (const DrawItem& item : *items) {
+      const Mesh& mesh = *item.renderer->drawn_mesh();
+      FrameSignature look;
+      look.add(mesh.uid());
+      look.add(mesh.version());
+      look.add(item.material);
+      look.add(item.material->color());
+      look.add(item.material->glossiness());
+      look.add(item.program);
+      look.add(item.model);
+      look.add(item.order);
+      look.add(item.seq);
+      look.add(items == &transparent_);
+      Footprint& f = out.emplace_back();
+      f.renderer = item.renderer;
+      f.look = look.value();
+      place(mesh.bounds(), item.model, f.min, f.max);
+    }
+  for (const auto* particles : {&confetti_, &sparks_})
+    for (const ParticleInstance& p : *particles) {
+      // A quad of the particle's size turned any way about its centre: a cube around it holds it.
+      const glm::vec3 c(p.center_size);
+      const float r = p.center_size.w;
+      Footprint& f = out.emplace_back();
+      f.renderer = nullptr;
+      f.look = 0;
+      place(Bounds{c - glm::vec3(r), c + glm::vec3(r)}, glm::mat4(1.f), f.min, f.max);
+    }
+  std::sort(out.begin(), out.end(),
+            [](const Footprint& a, const Footprint& b) { return std::less<>{}(a.renderer, b.renderer); });
+}
+
+void GlRenderer::draw_passes() {
+  const Camera* camera = camera_;
   glDepthMask(GL_TRUE);
   glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -200,11 +335,7 @@ void GlRenderer::draw_prepared() {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  if (camera) {
-    build_batches();
-    set_frame_uniforms(*camera);
-    draw_batches(0, opaque_batches_);
-  }
+  if (camera) draw_batches(0, opaque_batches_);
   // After the opaque pass, so the depth test skips every pixel a ball already covers.
   draw_backdrop();
   if (flush_after_opaque_) glFlush();
@@ -218,8 +349,6 @@ void GlRenderer::draw_prepared() {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glBindVertexArray(0);
-  if (++frames_ % kSweepInterval == 0) meshes_.sweep();
 }
 
 void GlRenderer::draw_backdrop() {

@@ -18,6 +18,7 @@ namespace gt {
 
 class Behaviour;
 class Camera;
+class DamageRegion;
 class Material;
 class MeshRenderer;
 class ParticleEffect;
@@ -61,6 +62,13 @@ class GlRenderer {
   std::uint64_t prepare(SceneManager& scenes, glm::ivec2 viewport);
   std::uint64_t prepare(std::span<Scene* const> scenes, glm::ivec2 viewport);
   void draw_prepared();
+  /// Adds to `region` the screen boxes of what changed between the prepared frame and the one
+  /// last drawn with draw_prepared(region) (both where it was and where it is); the whole
+  /// screen when the view, the light or the backdrop changed, or after a draw without one.
+  void damage(DamageRegion& region);
+  /// Draws the prepared frame inside the region's rectangles only (each cleared first); the
+  /// framebuffer must hold the last frame drawn this way everywhere else.
+  void draw_prepared(const DamageRegion& region);
 
   void set_lighting(const Lighting& lighting) { lighting_ = lighting; }
   const Lighting& lighting() const { return lighting_; }
@@ -100,7 +108,18 @@ class GlRenderer {
   };
   enum Program { kLit, kGlass, kWater, kUnlit, kMetal, kMarble, kFace, kGlow, kProgramCount };
 
+  // What one item looked like in a drawn frame, and where on the screen it can touch.
+  struct Footprint {
+    const MeshRenderer* renderer;  // the key; null for a particle
+    std::uint64_t look;            // hash of everything that decides its pixels
+    glm::vec2 min, max;            // screen pixels, y down
+  };
+
   void collect(std::span<Scene* const> scenes, const Camera& camera);
+  std::uint64_t global_signature() const;
+  void footprints(std::vector<Footprint>& out) const;
+  void draw_frame(const DamageRegion* region);
+  void draw_passes();
   std::uint64_t signature() const;
   void draw_backdrop();
   void set_frame_uniforms(const Camera& camera);
@@ -151,6 +170,13 @@ class GlRenderer {
   std::size_t opaque_batches_ = 0;  // batches_ before this index are opaque
   std::vector<ParticleInstance> confetti_;
   std::vector<ParticleInstance> sparks_;
+
+  // The last frame drawn with a region, to find what changed since (sorted by renderer).
+  std::vector<Footprint> drawn_;
+  std::vector<Footprint> prepared_;
+  std::uint64_t drawn_global_ = 0;
+  bool drawn_valid_ = false;
+  bool damage_taken_ = false;  // damage() ran on the prepared frame
 };
 
 }  // namespace gt

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/log/log.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -134,6 +136,7 @@ void UiRenderer::add_sprites(std::span<const SpritePainting> sprites) {
   if (!atlas_ || atlas_->add(sprites) == 0) return;
   if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
   atlas_texture_ = upload_premultiplied(atlas_->image(), true);
+  textures_replaced_ = true;
 }
 
 bool UiRenderer::init(std::string* error, const std::string* font_path) {
@@ -180,6 +183,9 @@ bool UiRenderer::init(std::string* error, const std::string* font_path) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
   vertices_.reserve(4 * 512);
+  drawn_vertices_.reserve(4 * 512);
+  quad_textures_.reserve(512);
+  drawn_textures_.reserve(512);
   batches_.reserve(64);
   return true;
 }
@@ -193,6 +199,7 @@ std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
   stats_ = {};
   vertices_.clear();
   batches_.clear();
+  quad_textures_.clear();
   viewport_ = viewport;
   if (!program_) return 0;
   ++frame_;
@@ -213,6 +220,58 @@ std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
 }
 
 void UiRenderer::draw_prepared() {
+  drawn_valid_ = false;
+  damage_taken_ = false;
+  draw_batches(nullptr);
+}
+
+void UiRenderer::damage(DamageRegion& region) {
+  damage_taken_ = true;
+  if (!drawn_valid_ || textures_replaced_ || drawn_viewport_ != viewport_) {
+    region.add_whole();
+    return;
+  }
+  const std::size_t now = quad_textures_.size(), then = drawn_textures_.size();
+  auto same = [&](std::size_t a, std::size_t b) {
+    return quad_textures_[a] == drawn_textures_[b] &&
+           std::memcmp(&vertices_[a * 4], &drawn_vertices_[b * 4], 4 * sizeof(Vertex)) == 0;
+  };
+  // A quad's box is its first and last corner (see quad()).
+  auto add = [&region](const std::vector<Vertex>& v, std::size_t q) {
+    region.add(v[q * 4].position, v[q * 4 + 3].position);
+  };
+  if (now == then) {
+    // Same count: a pixel that no changed quad covers is drawn by the same quads in the
+    // same order as before.
+    for (std::size_t q = 0; q < now && !region.whole(); ++q)
+      if (!same(q, q)) {
+        add(drawn_vertices_, q);
+        add(vertices_, q);
+      }
+    return;
+  }
+  // Quads came or went (a panel opened): what lies between the common head and the common
+  // tail of the two lists changed.
+  std::size_t head = 0, tail = 0;
+  while (head < std::min(now, then) && same(head, head)) ++head;
+  while (tail < std::min(now, then) - head && same(now - 1 - tail, then - 1 - tail)) ++tail;
+  for (std::size_t q = head; q + tail < then && !region.whole(); ++q) add(drawn_vertices_, q);
+  for (std::size_t q = head; q + tail < now && !region.whole(); ++q) add(vertices_, q);
+}
+
+void UiRenderer::draw_prepared(const DamageRegion& region) {
+  if (damage_taken_) {
+    drawn_vertices_.assign(vertices_.begin(), vertices_.end());
+    drawn_textures_.assign(quad_textures_.begin(), quad_textures_.end());
+    drawn_viewport_ = viewport_;
+    textures_replaced_ = false;
+  }
+  drawn_valid_ = damage_taken_;
+  damage_taken_ = false;
+  if (!region.empty()) draw_batches(&region);
+}
+
+void UiRenderer::draw_batches(const DamageRegion* region) {
   if (!program_ || vertices_.empty()) return;
   const glm::ivec2 viewport = viewport_;
 
@@ -245,11 +304,23 @@ void UiRenderer::draw_prepared() {
   glUseProgram(program_);
   glUniform2f(screen_loc_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
   glActiveTexture(GL_TEXTURE0);
-  for (const Batch& b : batches_) {
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first_index) * sizeof(GLuint)));
-    ++stats_.draw_calls;
+  auto draw = [this] {
+    for (const Batch& b : batches_) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first_index) * sizeof(GLuint)));
+      ++stats_.draw_calls;
+    }
+  };
+  if (!region || region->whole()) {
+    draw();
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const DamageRegion::Rect& r : region->rects()) {
+      glScissor(r.min.x, viewport.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
+      draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
   }
   stats_.quads = static_cast<int>(quads);
   glBindVertexArray(0);
@@ -283,6 +354,7 @@ void UiRenderer::quad(GLuint texture, ScreenRect r, glm::vec2 uv0, glm::vec2 uv1
   glm::vec2 a = glm::mix(uv0, uv1, t0), b = glm::mix(uv0, uv1, t1);
   if (batches_.empty() || batches_.back().texture != texture)
     batches_.push_back({texture, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
+  quad_textures_.push_back(texture);
   vertices_.push_back({c.min, a, color});
   vertices_.push_back({{c.max.x, c.min.y}, {b.x, a.y}, color});
   vertices_.push_back({{c.min.x, c.max.y}, {a.x, b.y}, color});
@@ -337,7 +409,11 @@ const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px, 
   raster::Image img = text_->render(label.text(), px, label.color(), label.rich_text(), wrap);
   ++stats_.text_uploads;
   TextEntry& e = texts_[key];
-  if (e.texture) glDeleteTextures(1, &e.texture);
+  if (e.texture) {
+    // Another text under the same key: its texture name may come back with new content.
+    glDeleteTextures(1, &e.texture);
+    textures_replaced_ = true;
+  }
   e = TextEntry{label.text(), px, label.color(), label.rich_text(), wrap, 0, img.size, frame_};
   if (img.size.x > 0 && img.size.y > 0) e.texture = upload_premultiplied(img, false);
   return &e;

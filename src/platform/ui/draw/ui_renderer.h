@@ -36,6 +36,7 @@ struct UiStats {
   int text_uploads = 0;
 };
 
+class DamageRegion;
 class Scene;
 
 class UiRenderer {
@@ -60,6 +61,12 @@ class UiRenderer {
   /// returns the signature of what it will draw; draw_prepared() draws it.
   std::uint64_t prepare(std::span<Scene* const> scenes, glm::ivec2 viewport);
   void draw_prepared();
+  /// Adds to `region` the boxes of the quads that changed between the prepared frame and the
+  /// one last drawn with draw_prepared(region), where they were and where they are; the whole
+  /// screen after a new atlas, a new screen size or a draw without a region.
+  void damage(DamageRegion& region);
+  /// Draws the prepared quads inside the region's rectangles only, over what is there.
+  void draw_prepared(const DamageRegion& region);
 
   const UiStats& stats() const { return stats_; }
   const SpriteAtlas& atlas() const { return *atlas_; }
@@ -98,6 +105,7 @@ class UiRenderer {
             const ScreenRect& clip);
   const TextEntry* text_image(const Label& label, int pixel_size, int wrap);
   void sweep_texts();
+  void draw_batches(const DamageRegion* region);
 
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<TextRasterizer> text_;
@@ -112,6 +120,14 @@ class UiRenderer {
   UiStats stats_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  std::vector<GLuint> quad_textures_;  // the texture of each quad of vertices_
+  // The quads of the last frame drawn with a region, to find what changed since.
+  std::vector<Vertex> drawn_vertices_;
+  std::vector<GLuint> drawn_textures_;
+  glm::ivec2 drawn_viewport_{0};
+  bool drawn_valid_ = false;
+  bool damage_taken_ = false;
+  bool textures_replaced_ = false;  // a texture a drawn quad may use now shows something else
   std::unordered_map<std::uint64_t, TextEntry> texts_;
   std::unordered_set<std::string> unknown_sprites_;
 };

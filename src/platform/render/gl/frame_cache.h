@@ -1,0 +1,37 @@
+#pragma once
+// The picture of the last drawn frame, kept in an offscreen framebuffer (colour and depth) of
+// the screen's size. A frame redraws only its damaged rectangles into it and copies it to the
+// screen, so a frame in which one ball moves does not pay for the whole backdrop, glass and
+// interface again. Needs a current GLES 3 context from first use until destruction.
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+namespace gt {
+
+class FrameCache {
+ public:
+  FrameCache() = default;
+  ~FrameCache();
+  FrameCache(const FrameCache&) = delete;
+  FrameCache& operator=(const FrameCache&) = delete;
+
+  /// Binds the kept framebuffer, made anew at `size` when the size changed. False when it
+  /// cannot be made (the frame is then drawn straight to the screen). `fresh` is set when
+  /// it holds no picture yet: everything must be drawn.
+  bool bind(glm::ivec2 size, bool& fresh);
+  /// Copies the kept picture to the screen's framebuffer, which stays bound.
+  void show();
+  /// Forgets the picture (the next bind() reports it fresh).
+  void invalidate() { valid_ = false; }
+
+ private:
+  void release();
+
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  glm::ivec2 size_{0};
+  bool valid_ = false;
+  bool failed_ = false;  // made once and incomplete: not tried again at this size
+};
+
+}  // namespace gt
