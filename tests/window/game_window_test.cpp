@@ -378,6 +378,28 @@ TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
   EXPECT_LT(distance(pixel_of(ball->transform()), colour_of(*ball)), 75.f);
 }
 
+TEST_F(GameWindowTest, F11TurnsFullscreenOnAndOff) {
+  auto press_f11 = [this] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_F11;
+    e.key.keysym.scancode = SDL_SCANCODE_F11;
+    e.key.windowID = SDL_GetWindowID(window_->window().sdl());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    frames(2);
+  };
+  ASSERT_FALSE(window_->window().fullscreen());
+  press_f11();
+  EXPECT_TRUE(window_->window().fullscreen());
+  press_f11();
+  EXPECT_FALSE(window_->window().fullscreen());
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(2);
+  window_->present();  // the display's buffers take the size back at a swap
+}
+
 TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter) {
   // A hand-made board with no way out from its first move.
   window_->detach();
@@ -421,6 +443,8 @@ TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter)
   }
   SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
   for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(2);
+  window_->present();
 }
 
 TEST_F(GameWindowTest, WithSymbolsOnTwelveColoursStayApartInGreyInEveryTheme) {
