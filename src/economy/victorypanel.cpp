@@ -3,14 +3,19 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
 #include "economy/coin_manager.h"
+#include "economy/item_shop_controll.h"
 #include "economy/popupthemmepanel.h"
+#include "economy/shopcontroll.h"
 #include "economy/ui_effect.h"
 #include "look/black_panel.h"
+#include "look/stylecontroller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
@@ -82,6 +87,28 @@ void Victorypanel::ClaimpThemeOrGold() {
   const int r = std::uniform_int_distribution<int>(0, 99)(draw);
   const LevelAsset* level = GameControll::instance ? GameControll::instance->Level : nullptr;
   start_routine(ClaimGold(reward_for(r, level ? level->percent150G : 0)));
+}
+
+void Victorypanel::ClaimpThemme() {
+  std::vector<Node*> not_owned;
+  if (Shopcontroll* shop = Shopcontroll::instance)
+    for (Node* n : shop->Theme)
+      if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) not_owned.push_back(n);
+  if (not_owned.empty()) {
+    start_routine(ClaimGold(kBigReward));
+    return;
+  }
+  std::mt19937 draw(static_cast<std::uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+  Node& won = *not_owned[std::uniform_int_distribution<std::size_t>(0, not_owned.size() - 1)(draw)];
+  Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
+  if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
+  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
+    popup->OpenPopUp();
+    Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
+    if (Image* own = won.get<Image>(); picture && own) picture->set_sprite(own->sprite());
+    popup->set_text(Shopcontroll::kNewThemeText);
+  }
 }
 
 Routine Victorypanel::ClaimGold(int amount) {

@@ -38,6 +38,11 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   /// Draws 150 or 350 gold by the won level's `percent150G`, announces it in the popup and
   /// credits it 3 s later. The claim button is disabled until the next win.
   void ClaimpThemeOrGold();
+  /// Grants a theme not yet owned, each equally likely: stores it as owned, redraws the shop's
+  /// items and shows it in the popup with "enjoy your new theme!", leaving the theme in use
+  /// as it is. With every theme owned it pays the 350 gold of the big claim instead. Nothing
+  /// in the game calls it yet.
+  void ClaimpThemme();
   /// Does nothing: the next-level button leads to GameControll::NextLevel.
   void nextLevel() {}
   /// Waits 3 s, then goes to the next level. Nothing starts it.

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "economy/coin_manager.h"
+#include "economy/item_shop_controll.h"
+#include "economy/shopcontroll.h"
 #include "economy/popupthemmepanel.h"
 #include "economy/ui_effect.h"
 #include "economy/victorypanel.h"
 #include "look/black_panel.h"
 #include "look/infomation_panel.h"
+#include "look/stylecontroller.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/render/particle_effect.h"
@@ -250,6 +254,41 @@ TEST_F(Victory, ThePopupRewindsAndHidesItselfOnItsOwnTimer) {
   popup.OpenPopUp();
   popup.ClosePanel();
   EXPECT_FALSE(body.active_self()) << "closing hides at once";
+}
+
+TEST_F(Victory, AGrantedThemeIsOneNotOwnedAndShownButNotPutInUseUntilNoneIsLeftThenGold) {
+  start(3);
+  std::vector<ItemShopControll*> items;
+  for (Node* n : Shopcontroll::instance->Theme) items.push_back(n->get<ItemShopControll>());
+  const std::string in_use = Stylecontroller::instance->themeuse();
+  const float gold_before = gold();
+  std::set<std::string> granted;
+  for (std::size_t round = 1; round < items.size(); ++round) {
+    SCOPED_TRACE(round);
+    std::set<std::string> owned_before;
+    for (ItemShopControll* i : items)
+      if (i->equiped()) owned_before.insert(i->IDshop);
+    panel().ClaimpThemme();
+    ItemShopControll* won = nullptr;
+    for (ItemShopControll* i : items)
+      if (i->equiped() && !owned_before.count(i->IDshop)) {
+        EXPECT_EQ(won, nullptr) << "one theme a claim";
+        won = i;
+      }
+    ASSERT_NE(won, nullptr);
+    granted.insert(won->IDshop);
+    EXPECT_EQ(find("PopupText").get<Label>()->text(), "enjoy your new theme!");
+    EXPECT_TRUE(find("ThemeImage").active_self());
+    EXPECT_EQ(find("ThemeImage").get<Image>()->sprite(), won->node().get<Image>()->sprite())
+        << "the popup shows the theme's own (redrawn) picture";
+    EXPECT_EQ(Stylecontroller::instance->themeuse(), in_use) << "the board keeps its look";
+    wait(2.5f);
+  }
+  EXPECT_EQ(granted.size(), items.size() - 1) << "every theme but the default, none twice";
+  panel().ClaimpThemme();
+  EXPECT_EQ(find("PopupText").get<Label>()->text(), "+ 350");
+  wait(3.1f);
+  EXPECT_FLOAT_EQ(gold(), gold_before + 350.f) << "with every theme owned the claim pays gold";
 }
 
 TEST_F(Victory, PastTheLastLevelThePopupSaysSoAndAControlStartsAgain) {
