@@ -26,6 +26,10 @@ def png_size(path):
 def main():
     binary, levels = sys.argv[1:3]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    # A real window's run under the sanitizers: the desktop's D-Bus and GL libraries keep a few
+    # allocations to the end on purpose; this test is about the window, not about leaks.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":detect_leaks=0"
     with tempfile.TemporaryDirectory() as data:
         common = ["--assets", levels, "--data-dir", data, "--scene", "GamePlay", "--level", "9"]
         game = subprocess.Popen([binary, "--window", "700x800"] + common, env=env,
