@@ -12,12 +12,15 @@
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
+#include "economy/shopcontroll.h"
 #include "economy/victorypanel.h"
 #include "look/ball_symbols.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
+#include "look/theme_picture.h"
 #include "platform/ads/house_ad_service.h"
 #include "platform/app/app.h"
+#include "platform/log/log.h"
 #include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/screenshot.h"
@@ -573,6 +576,42 @@ TEST_F(GameWindowTest, TheGoldCounterAndTheVictoryPanelAreDrawn) {
   glm::u8vec4 next = pixel(centre_of("NextLevelBTN") + glm::vec2(0.f, 25.f));
   EXPECT_GT(next.b, next.r + 80) << "the blue next-level button";
   EXPECT_GT(pixel(centre_of("CoinIcon")).r, 200) << "the counter stays above the overlay";
+}
+
+// The shop's pictures are not painted before the first frame: a renderer paints them on a
+// worker once it has drawn, and a frame that shows one before then waits for them.
+TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameShowsOne) {
+  const std::string picture = theme_picture_id(themes().front().id, false);
+  const glm::ivec2 size = window_->drawable_size();
+  std::span<Scene* const> scenes = app_->scenes().loaded();
+
+  // With the stroke font: the window's renderer holds the one TrueType font of the process.
+  const std::string stroke_font;
+  UiRenderer later;
+  ASSERT_TRUE(later.init(nullptr, &stroke_font));
+  later.add_sprites_later(theme_pictures());
+  EXPECT_TRUE(later.sprites_pending());
+  EXPECT_EQ(later.atlas().find(picture), nullptr) << "nothing painted at start-up";
+  later.prepare(scenes, size);
+  later.draw_prepared();
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       later.sprites_pending() && std::chrono::steady_clock::now() < until;)
+    later.prepare(scenes, size);
+  EXPECT_FALSE(later.sprites_pending());
+  EXPECT_NE(later.atlas().find(picture), nullptr);
+
+  ASSERT_NE(Shopcontroll::instance, nullptr);
+  Shopcontroll::instance->Active(true);
+  frames(60);
+  ASSERT_FALSE(Shopcontroll::instance->Theme.empty());
+  UiRenderer at_once;
+  ASSERT_TRUE(at_once.init(nullptr, &stroke_font));
+  at_once.add_sprites_later(theme_pictures());
+  Log::capture().take();
+  at_once.prepare(scenes, size);
+  EXPECT_FALSE(at_once.sprites_pending()) << "the open shop's first frame waited for its pictures";
+  EXPECT_NE(at_once.atlas().find(picture), nullptr);
+  for (const LogEntry& e : Log::capture().take()) EXPECT_EQ(e.text.find("no sprite"), std::string::npos) << e.text;
 }
 
 TEST(GameBinary, ScreenshotRunsFramesAndWritesTheLastOne) {

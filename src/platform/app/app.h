@@ -25,7 +25,8 @@ struct GameSetup {
   std::function<void(HeadlessDriver&)> register_driver;
   /// Runs once the store is open and before the first scene loads (e.g. --level).
   std::function<void(const AppOptions&)> before_start;
-  /// The game's own pictures, painted once when a window takes the app (the interface's atlas).
+  /// The game's own pictures for the interface's atlas, painted once by a window that takes the
+  /// app, after its first frame (or when a frame shows one of them first).
   std::function<std::vector<SpritePainting>()> sprites;
 };
 

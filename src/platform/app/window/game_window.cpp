@@ -64,7 +64,8 @@ void GameWindow::attach(App& app) {
   auto ads = std::make_unique<HouseAdService>();
   ads_ = ads.get();
   AdService::set_main(std::move(ads));
-  if (app.setup().sprites) ui_->add_sprites(app.setup().sprites());
+  // Not needed by the first frame (the shop's pictures): painted while it is shown.
+  if (app.setup().sprites) ui_->add_sprites_later(app.setup().sprites());
   app.set_render_hook([this] { draw(); });
   // A windowed game reaches the device: the browser for links, the vibrator.
   set_browser_links(true);

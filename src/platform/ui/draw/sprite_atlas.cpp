@@ -404,13 +404,39 @@ void SpriteAtlas::place_cells() {
   white_uv_ = (glm::vec2(w) + glm::vec2(static_cast<float>(kStride) * 0.5f)) / atlas;
 }
 
-std::size_t SpriteAtlas::add(std::span<const SpritePainting> extra) {
+std::vector<const SpritePainting*> SpriteAtlas::missing(std::span<const SpritePainting> extra) const {
   std::vector<const SpritePainting*> fresh;
   for (const SpritePainting& p : extra) {
     if (!p.paint || index_.contains(p.id)) continue;
     bool twice = false;
     for (const SpritePainting* f : fresh) twice = twice || f->id == p.id;
     if (!twice) fresh.push_back(&p);
+  }
+  return fresh;
+}
+
+std::vector<raster::Image> SpriteAtlas::paint(std::span<const SpritePainting* const> list) {
+  std::vector<raster::Image> cells(list.size());
+  parallel_for(list.size(), [&](std::size_t i) {
+    cells[i] = raster::Image({kCell, kCell});
+    list[i]->paint(cells[i]);
+  });
+  return cells;
+}
+
+std::size_t SpriteAtlas::add(std::span<const SpritePainting> extra) {
+  const std::vector<const SpritePainting*> fresh = missing(extra);
+  if (fresh.empty()) return 0;
+  return add_painted(fresh, paint(fresh));
+}
+
+std::size_t SpriteAtlas::add_painted(std::span<const SpritePainting* const> list, std::span<const raster::Image> cells) {
+  std::vector<std::size_t> fresh;
+  for (std::size_t i = 0; i < list.size() && i < cells.size(); ++i) {
+    if (index_.contains(list[i]->id) || cells[i].size != glm::ivec2(kCell)) continue;
+    bool twice = false;
+    for (std::size_t f : fresh) twice = twice || list[f]->id == list[i]->id;
+    if (!twice) fresh.push_back(i);
   }
   if (fresh.empty()) return 0;
   // The atlas grows by whole rows; the rows drawn so far keep their pixels.
@@ -419,23 +445,19 @@ std::size_t SpriteAtlas::add(std::span<const SpritePainting> extra) {
   raster::Image grown({image_.size.x, rows * kStride});
   std::copy(image_.rgba.begin(), image_.rgba.end(), grown.rgba.begin());
   image_ = std::move(grown);
-  std::vector<raster::Image> cells(fresh.size());
-  parallel_for(fresh.size(), [&](std::size_t i) {
-    cells[i] = raster::Image({kCell, kCell});
-    fresh[i]->paint(cells[i]);
-  });
   // Sprites may be found by the id views the index holds, so the list is reserved first.
   sprites_.reserve(sprites_.size() + fresh.size());
   index_.clear();
-  for (std::size_t i = 0; i < fresh.size(); ++i) {
-    const int cell = first + static_cast<int>(i);
+  for (std::size_t k = 0; k < fresh.size(); ++k) {
+    const raster::Image& cell_image = cells[fresh[k]];
+    const int cell = first + static_cast<int>(k);
     const glm::ivec2 o = cell_origin(cell);
     for (int y = 0; y < kCell; ++y)
-      std::copy_n(&cells[i].rgba[static_cast<std::size_t>(y * kCell * 4)], kCell * 4,
+      std::copy_n(&cell_image.rgba[static_cast<std::size_t>(y * kCell * 4)], kCell * 4,
                   &image_.rgba[static_cast<std::size_t>(((o.y + y) * image_.size.x + o.x) * 4)]);
     pad_cell(image_, o.x, o.y);
     SpriteInfo info;
-    info.id = fresh[i]->id;
+    info.id = list[fresh[k]]->id;
     info.size = {kCell, kCell};
     sprites_.push_back(std::move(info));
     cell_of_.push_back(cell);

@@ -56,6 +56,14 @@ class SpriteAtlas {
   /// every sprite change when the atlas grows: look them up again.
   std::size_t add(std::span<const SpritePainting> extra);
 
+  /// add() in two steps, so the painting can run on another thread while the atlas is in use:
+  /// the paintings of `extra` that add() would paint (the first of each id the atlas lacks),
+  /// then their cells painted (any thread; `list` outlives the call), then added.
+  std::vector<const SpritePainting*> missing(std::span<const SpritePainting> extra) const;
+  static std::vector<raster::Image> paint(std::span<const SpritePainting* const> list);
+  /// Adds `cells[i]` under the id of `list[i]` (ids the atlas holds by now are skipped).
+  std::size_t add_painted(std::span<const SpritePainting* const> list, std::span<const raster::Image> cells);
+
   /// The sprite of `id`, or null when the game drew none of that name (transient pointer,
   /// valid for the atlas's life).
   const SpriteInfo* find(std::string_view id) const;

@@ -84,14 +84,15 @@ void upload_mipmaps(std::vector<std::uint8_t> level, glm::ivec2 size) {
   }
 }
 
-GLuint upload_premultiplied(const raster::Image& img, bool mipmaps) {
+// Into `tex` when given (its name stays, so batches laid out with it still draw), else into
+// a new texture.
+GLuint upload_premultiplied(const raster::Image& img, bool mipmaps, GLuint tex = 0) {
   std::vector<std::uint8_t> px(img.rgba);
   for (std::size_t i = 0; i < px.size(); i += 4) {
     const unsigned a = px[i + 3];
     for (int k = 0; k < 3; ++k) px[i + k] = static_cast<std::uint8_t>((px[i + k] * a + 127) / 255);
   }
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
+  if (!tex) glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.size.x, img.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -124,6 +125,8 @@ std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich, in
 UiRenderer::UiRenderer() = default;
 
 UiRenderer::~UiRenderer() {
+  // The worker paints into late_; it ends before the paintings go.
+  if (late_cells_.valid()) late_cells_.wait();
   for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
   if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -134,9 +137,36 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::add_sprites(std::span<const SpritePainting> sprites) {
   if (!atlas_ || atlas_->add(sprites) == 0) return;
-  if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
-  atlas_texture_ = upload_premultiplied(atlas_->image(), true);
+  upload_atlas();
+}
+
+void UiRenderer::upload_atlas() {
+  atlas_texture_ = upload_premultiplied(atlas_->image(), true, atlas_texture_);
   textures_replaced_ = true;
+}
+
+void UiRenderer::add_sprites_later(std::vector<SpritePainting> sprites) {
+  if (late_cells_.valid()) late_cells_.wait();
+  late_cells_ = {};
+  late_ = std::move(sprites);
+  late_list_.clear();
+  if (!atlas_) late_.clear();
+}
+
+void UiRenderer::update_late_sprites(bool now) {
+  if (late_.empty()) return;
+  if (!late_cells_.valid()) {
+    if (!drawn_ && !now) return;
+    late_list_ = atlas_->missing(late_);
+    late_cells_ = std::async(std::launch::async, [list = std::span<const SpritePainting* const>(late_list_)] {
+      return SpriteAtlas::paint(list);
+    });
+  }
+  if (!now && late_cells_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const std::vector<raster::Image> cells = late_cells_.get();
+  if (atlas_->add_painted(late_list_, cells) > 0) upload_atlas();
+  late_list_.clear();
+  late_.clear();
 }
 
 bool UiRenderer::init(std::string* error, const std::string* font_path) {
@@ -196,6 +226,17 @@ void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
 }
 
 std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  update_late_sprites(false);
+  const std::uint64_t signature = lay_out(scenes, viewport);
+  if (!late_needed_) return signature;
+  // A sprite on screen is still being painted: wait for it, and lay the frame out again
+  // with the grown atlas's texture coordinates.
+  update_late_sprites(true);
+  return lay_out(scenes, viewport);
+}
+
+std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  late_needed_ = false;
   stats_ = {};
   vertices_.clear();
   batches_.clear();
@@ -220,6 +261,7 @@ std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
 }
 
 void UiRenderer::draw_prepared() {
+  drawn_ = true;
   drawn_valid_ = false;
   damage_taken_ = false;
   draw_batches(nullptr);
@@ -260,6 +302,7 @@ void UiRenderer::damage(DamageRegion& region) {
 }
 
 void UiRenderer::draw_prepared(const DamageRegion& region) {
+  drawn_ = true;
   if (damage_taken_) {
     drawn_vertices_.assign(vertices_.begin(), vertices_.end());
     drawn_textures_.assign(quad_textures_.begin(), quad_textures_.end());
@@ -372,8 +415,9 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
   if (image.fill_amount() < 1.f) cut.max.x = std::min(cut.max.x, r.min.x + r.size().x * image.fill_amount());
 
   const SpriteInfo* sprite = image.sprite().empty() ? nullptr : atlas_->find(image.sprite());
+  if (!sprite && !image.sprite().empty() && !late_.empty()) late_needed_ = true;
   if (!sprite) {
-    if (!image.sprite().empty() && unknown_sprites_.insert(image.sprite()).second)
+    if (!image.sprite().empty() && late_.empty() && unknown_sprites_.insert(image.sprite()).second)
       log_warning("ui: no sprite \"{}\" (node {}); drawn as a plain rectangle", image.sprite(), image.node().name());
     quad(atlas_texture_, r, atlas_->white_uv(), atlas_->white_uv(), color, cut);
     return;

@@ -6,6 +6,7 @@
 // Main thread; needs a current GLES 3 context from init() until destruction.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,8 +52,14 @@ class UiRenderer {
   /// False, with the reason in `error` and the log, when the context cannot run it.
   bool init(std::string* error = nullptr, const std::string* font_path = nullptr);
 
-  /// Paints the game's own sprites that the atlas lacks and uploads the grown atlas (start-up).
+  /// Paints the game's own sprites that the atlas lacks and uploads the grown atlas.
   void add_sprites(std::span<const SpritePainting> sprites);
+  /// The same, off the start-up path: painted on a worker thread once the first frame is
+  /// drawn and added at the first frame after; a frame that shows one of them earlier waits
+  /// for the painting.
+  void add_sprites_later(std::vector<SpritePainting> sprites);
+  /// Whether sprites handed to add_sprites_later() are not in the atlas yet.
+  bool sprites_pending() const { return !late_.empty(); }
 
   /// Draws the canvases of `scenes` into the bound framebuffer of `viewport` pixels, over
   /// what is there.
@@ -106,6 +113,11 @@ class UiRenderer {
   const TextEntry* text_image(const Label& label, int pixel_size, int wrap);
   void sweep_texts();
   void draw_batches(const DamageRegion* region);
+  std::uint64_t lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  /// Starts the late painting once a frame has been drawn; adds it when done (or at once
+  /// with `now`).
+  void update_late_sprites(bool now);
+  void upload_atlas();
 
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<TextRasterizer> text_;
@@ -130,6 +142,11 @@ class UiRenderer {
   bool textures_replaced_ = false;  // a texture a drawn quad may use now shows something else
   std::unordered_map<std::uint64_t, TextEntry> texts_;
   std::unordered_set<std::string> unknown_sprites_;
+  std::vector<SpritePainting> late_;
+  std::vector<const SpritePainting*> late_list_;  // what the worker paints, into late_
+  std::future<std::vector<raster::Image>> late_cells_;
+  bool late_needed_ = false;  // this frame shows a sprite still being painted
+  bool drawn_ = false;        // a frame has been drawn
 };
 
 }  // namespace gt
