@@ -66,6 +66,9 @@ Mix_Chunk* MixerAudioBackend::chunk_for(const std::shared_ptr<const AudioClip>& 
     return nullptr;
   }
   s.bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  // The conversion needed room for its widest step (len_mult times the input); the music's
+  // buffer would keep megabytes it no longer uses.
+  s.bytes.shrink_to_fit();
   s.chunk = Mix_QuickLoad_RAW(s.bytes.data(), static_cast<Uint32>(s.bytes.size()));
   if (!s.chunk) {
     log_error("audio: cannot load clip {}: {}", clip->name, Mix_GetError());
