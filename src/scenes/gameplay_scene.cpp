@@ -27,7 +27,7 @@
 #include "look/watercolor.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/cue_synth.h"
+#include "platform/audio/cue_bank.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -152,22 +152,19 @@ Node& make_coin_image(Scene& scene, Node* parent) {
 void add_audio(Scene& scene) {
   Node& holder = scene.create_node("Audio");
   Audio& audio = holder.add<Audio>();
-  const std::array<std::pair<const char*, AudioSource**>, 11> cues{{
-      {"Musicgame", &audio.Musicgame}, {"Button", &audio.Button},
-      {"ChooseBall", &audio.ChooseBall}, {"GetGift", &audio.GetGift},
-      {"Runtext", &audio.Runtext}, {"Tientrinh", &audio.Tientrinh},
-      {"Win", &audio.Win}, {"Quaydo", &audio.Quaydo},
-      {"Datbong", &audio.Datbong}, {"Demtien", &audio.Demtien},
-      {"Phao", &audio.Phao},
-  }};
-  for (const auto& [name, field] : cues) {
-    Node& n = scene.create_node(name, &holder);
+  const std::array<AudioSource**, Audio::kCueNames.size()> fields{
+      &audio.Musicgame, &audio.Button, &audio.ChooseBall, &audio.GetGift, &audio.Runtext, &audio.Tientrinh,
+      &audio.Win,       &audio.Quaydo, &audio.Datbong,    &audio.Demtien, &audio.Phao};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view name = Audio::kCueNames[i];
+    Node& n = scene.create_node(std::string(name), &holder);
     AudioSource& source = n.add<AudioSource>();
-    CueClip cue = synthesize_cue(name);
-    source.set_loop(cue.loop);
-    source.set_volume(cue.volume);
-    source.set_clip(std::make_shared<const AudioClip>(std::move(cue.clip)));
-    *field = &source;
+    // Made on workers since the app started (see make_game_setup()).
+    const std::shared_ptr<const CueClip> cue = CueBank::main().get(name);
+    source.set_loop(cue->loop);
+    source.set_volume(cue->volume);
+    source.set_clip(std::shared_ptr<const AudioClip>(cue, &cue->clip));
+    *fields[i] = &source;
   }
 }
 

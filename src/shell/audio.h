@@ -2,7 +2,9 @@
 // The game's eleven sound cues and the music and sound switches. A switch is stored as an
 // integer where 0 means on (a missing key reads as on).
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/core/single_instance.h"
 
@@ -12,6 +14,11 @@ class AudioSource;
 
 class Audio : public SingleInstance<Audio> {
  public:
+  /// The cue of each field below, by its name, in the same order.
+  static constexpr std::array<std::string_view, 11> kCueNames{
+      "Musicgame", "Button", "ChooseBall", "GetGift", "Runtext", "Tientrinh",
+      "Win",       "Quaydo", "Datbong",    "Demtien", "Phao"};
+
   AudioSource* Musicgame = nullptr;
   AudioSource* Button = nullptr;
   AudioSource* ChooseBall = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "board/ball.h"
 #include "board/column.h"
@@ -594,9 +595,12 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   EXPECT_EQ(later.atlas().find(picture), nullptr) << "nothing painted at start-up";
   later.prepare(scenes, size);
   later.draw_prepared();
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       later.sprites_pending() && std::chrono::steady_clock::now() < until;)
+  // The worker's pace is the machine's (a sanitizer build on a busy one is slow).
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+       later.sprites_pending() && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     later.prepare(scenes, size);
+  }
   EXPECT_FALSE(later.sprites_pending());
   EXPECT_NE(later.atlas().find(picture), nullptr);
 

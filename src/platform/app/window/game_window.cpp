@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <future>
 
 #include "platform/ads/house_ad_service.h"
 #include "platform/ads/scripted_ad_service.h"
@@ -31,13 +32,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   def.fullscreen = options.fullscreen;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
+  // The interface's sprites are pure CPU work: painted while SDL and the GL context come up.
+  std::future<std::unique_ptr<SpriteAtlas>> atlas =
+      std::async(std::launch::async, [] { return std::make_unique<SpriteAtlas>(); });
   w->window_ = Window::open(def, error);
   if (!w->window_) return nullptr;
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
   w->cache_ = std::make_unique<FrameCache>();
   w->ui_ = std::make_unique<UiRenderer>();
-  if (!w->ui_->init(error)) return nullptr;
+  if (!w->ui_->init(error, nullptr, atlas.get())) return nullptr;
   w->refit();
   return w;
 }

@@ -169,7 +169,7 @@ void UiRenderer::update_late_sprites(bool now) {
   late_.clear();
 }
 
-bool UiRenderer::init(std::string* error, const std::string* font_path) {
+bool UiRenderer::init(std::string* error, const std::string* font_path, std::unique_ptr<SpriteAtlas> atlas) {
   std::string why;
   GLuint vs = compile(GL_VERTEX_SHADER, kVertex, why);
   GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragment, why) : 0;
@@ -194,7 +194,7 @@ bool UiRenderer::init(std::string* error, const std::string* font_path) {
   }
   screen_loc_ = glGetUniformLocation(program_, "u_screen");
 
-  atlas_ = std::make_unique<SpriteAtlas>();
+  atlas_ = atlas ? std::move(atlas) : std::make_unique<SpriteAtlas>();
   atlas_texture_ = upload_premultiplied(atlas_->image(), true);
   text_ = font_path ? std::make_unique<TextRasterizer>(*font_path) : std::make_unique<TextRasterizer>();
 

@@ -50,7 +50,10 @@ class UiRenderer {
   /// Draws the sprites, uploads the atlas and builds the program. `font_path` null finds
   /// the DejaVu font through fontconfig; an empty path uses the built-in stroke font.
   /// False, with the reason in `error` and the log, when the context cannot run it.
-  bool init(std::string* error = nullptr, const std::string* font_path = nullptr);
+  /// `atlas` is the sprite atlas when it was painted beforehand (it is pure CPU work: a window
+  /// paints it while the GL context comes up); null paints it here.
+  bool init(std::string* error = nullptr, const std::string* font_path = nullptr,
+            std::unique_ptr<SpriteAtlas> atlas = nullptr);
 
   /// Paints the game's own sprites that the atlas lacks and uploads the grown atlas.
   void add_sprites(std::span<const SpritePainting> sprites);
