@@ -29,6 +29,7 @@
 #include "economy/shopcontroll.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/scroll_view.h"
 #include "scenes/game_setup.h"
 
 namespace gt {
@@ -246,6 +247,31 @@ void BM_ShopPageFrame1080(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(Shopcontroll::instance->Theme.size());
 }
 BENCHMARK(BM_ShopPageFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The shop's page dragged by a finger, 12 px a frame, down for half a second and back up:
+// the page under its well moves every frame.
+void BM_ShopScrollFrame1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window || !Shopcontroll::instance) return state.SkipWithError("no GLES 3 window or no shop");
+  Shopcontroll::instance->Active(true);
+  Node* pages = Shopcontroll::instance->node().find_descendant("ShopPages");
+  ScrollView* scroll = pages ? pages->get<ScrollView>() : nullptr;
+  if (!scroll) return state.SkipWithError("no scrolled page in the shop");
+  for (int i = 0; i < 60; ++i) {
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+  }
+  long frame = 0, drawn = 0;
+  for (auto _ : state) {
+    scroll->drag_by({0.f, (frame++ / 30) % 2 == 0 ? -12.f : 12.f});
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+    glFinish();
+    drawn += !g.window->last_damage().empty();
+  }
+  state.counters["moving_frames"] = static_cast<double>(drawn) / static_cast<double>(frame);
+}
+BENCHMARK(BM_ShopScrollFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Resident memory of the game in a 540 x 960 window on the largest board, against an empty SDL
 // window with a GLES context, each measured in a fresh process (this program run again with

@@ -37,6 +37,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_router.h"
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
@@ -231,13 +232,14 @@ TEST_F(GameWindowTest, AFrameRedrawnOnlyWhereItChangedEqualsTheWholeFrame) {
   frames(30);
   const glm::ivec2 size = window_->drawable_size();
   std::vector<std::uint8_t> part, whole;
-  int partial = 0, checked = 0;
+  int partial = 0, checked = 0, board_hidden = 0;
   auto step_and_compare = [&](int n) {
     for (int i = 0; i < n; ++i) {
       frames(1);
       const DamageRegion& damage = window_->last_damage();
       if (damage.empty()) continue;
       if (!damage.whole()) ++partial;
+      if (window_->last_board_damage().empty()) ++board_hidden;
       read_framebuffer(size, part);
       window_->redraw_whole();
       read_framebuffer(size, whole);
@@ -264,6 +266,20 @@ TEST_F(GameWindowTest, AFrameRedrawnOnlyWhereItChangedEqualsTheWholeFrame) {
   step_and_compare(40);
   EXPECT_EQ(empty->balls.size(), 1u) << "the ball moved";
   EXPECT_GT(partial, 10) << "most frames of the move redrew only a part of the screen";
+
+  // The shop opens over the board and its page scrolls under the opaque card: the board is
+  // not drawn there, and the picture is still the whole one.
+  ASSERT_NE(Shopcontroll::instance, nullptr);
+  Shopcontroll::instance->Active(true);
+  step_and_compare(40);
+  Node* pages = Shopcontroll::instance->node().find_descendant("ShopPages");
+  ASSERT_NE(pages, nullptr);
+  const int hidden_before = board_hidden;
+  for (int i = 0; i < 12; ++i) {
+    pages->get<ScrollView>()->drag_by({0.f, i < 6 ? -15.f : 15.f});
+    step_and_compare(1);
+  }
+  EXPECT_GT(board_hidden - hidden_before, 6) << "scrolling the shop's page leaves the board under the card alone";
 }
 
 TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook) {

@@ -175,7 +175,13 @@ void GameWindow::draw() {
     if (fresh) damage_.add_whole();
     renderer_->damage(damage_);
     ui_->damage(damage_);
-    renderer_->draw_prepared(damage_);
+    // The board is not drawn where an opaque panel covers the damage (the shop's card).
+    board_damage_.reset(size);
+    if (damage_.whole()) board_damage_.add_whole();
+    else
+      for (const DamageRegion::Rect& r : damage_.rects())
+        if (!ui_->covers(r)) board_damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
+    renderer_->draw_prepared(board_damage_);
     ui_->draw_prepared(damage_);
     cache_->show();
   } else {

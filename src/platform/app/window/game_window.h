@@ -62,6 +62,8 @@ class GameWindow {
   void redraw_whole();
   /// What the last drawn frame redrew of the kept picture.
   const DamageRegion& last_damage() const { return damage_; }
+  /// The part of it where the board was drawn (not under an opaque panel).
+  const DamageRegion& last_board_damage() const { return board_damage_; }
   /// Writes the frame just drawn (before present()) to a PNG.
   bool save_screenshot(const std::string& path) const;
 
@@ -87,6 +89,7 @@ class GameWindow {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<FrameCache> cache_;
   DamageRegion damage_;
+  DamageRegion board_damage_;  // damage_ less what an opaque panel covers
   SdlInput input_;
   App* app_ = nullptr;
   HouseAdService* ads_ = nullptr;

@@ -143,6 +143,7 @@ void UiRenderer::add_sprites(std::span<const SpritePainting> sprites) {
 void UiRenderer::upload_atlas() {
   atlas_texture_ = upload_premultiplied(atlas_->image(), true, atlas_texture_);
   textures_replaced_ = true;
+  solid_middles_.clear();  // the sprites may have moved
 }
 
 void UiRenderer::add_sprites_later(std::vector<SpritePainting> sprites) {
@@ -216,6 +217,7 @@ bool UiRenderer::init(std::string* error, const std::string* font_path, std::uni
   drawn_vertices_.reserve(4 * 512);
   quad_textures_.reserve(512);
   drawn_textures_.reserve(512);
+  covers_.reserve(32);
   batches_.reserve(64);
   return true;
 }
@@ -241,6 +243,7 @@ std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 vie
   vertices_.clear();
   batches_.clear();
   quad_textures_.clear();
+  covers_.clear();
   viewport_ = viewport;
   if (!program_) return 0;
   ++frame_;
@@ -347,21 +350,26 @@ void UiRenderer::draw_batches(const DamageRegion* region) {
   glUseProgram(program_);
   glUniform2f(screen_loc_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
   glActiveTexture(GL_TEXTURE0);
-  auto draw = [this] {
+  // From quad `first` on (the quads before it are hidden under an opaque one).
+  auto draw = [this](std::size_t first) {
+    const auto first_index = static_cast<GLsizei>(first * 6);
     for (const Batch& b : batches_) {
+      const GLsizei begin = std::max(b.first_index, first_index), end = b.first_index + b.index_count;
+      if (begin >= end) continue;
       glBindTexture(GL_TEXTURE_2D, b.texture);
-      glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first_index) * sizeof(GLuint)));
+      glDrawElements(GL_TRIANGLES, end - begin, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(begin) * sizeof(GLuint)));
       ++stats_.draw_calls;
     }
   };
   if (!region || region->whole()) {
-    draw();
+    draw(0);
   } else {
     glEnable(GL_SCISSOR_TEST);
     for (const DamageRegion::Rect& r : region->rects()) {
       glScissor(r.min.x, viewport.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
-      draw();
+      const std::size_t cover = cover_of(r);
+      draw(cover == kUncovered ? 0 : cover);
     }
     glDisable(GL_SCISSOR_TEST);
   }
@@ -436,10 +444,54 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
   const float ys[4] = {r.min.y, r.min.y + border, r.max.y - border, r.max.y};
   const float us[4] = {sprite->uv_min.x, sprite->uv_min.x + uv_border.x, sprite->uv_max.x - uv_border.x, sprite->uv_max.x};
   const float vs[4] = {sprite->uv_min.y, sprite->uv_min.y + uv_border.y, sprite->uv_max.y - uv_border.y, sprite->uv_max.y};
+  // An opaque middle hides everything drawn before it: a frame redrawn only inside it needs
+  // neither the board nor the quads under it (a panel over the game).
+  // Stretched, never shrunk: a shrunk sprite is read from its smaller levels, which blend in
+  // the see-through texels around it.
+  const glm::vec2 middle = glm::vec2(sprite->size) - 2.f * sprite->border;
+  const bool solid = color.a >= 1.f && xs[2] - xs[1] >= middle.x && ys[2] - ys[1] >= middle.y &&
+                     solid_middle(*sprite);
   for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i)
-      quad(atlas_texture_, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color,
-           cut);
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t before = quad_textures_.size();
+      const ScreenRect slice{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}};
+      quad(atlas_texture_, slice, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, cut);
+      // Only where the slice is drawn whole: a clipped slice covers less than its box.
+      if (solid && i == 1 && j == 1 && quad_textures_.size() > before) {
+        const ScreenRect drawn = intersect(slice, cut);
+        if (drawn.min == slice.min && drawn.max == slice.max) covers_.push_back({slice, before});
+      }
+    }
+}
+
+bool UiRenderer::solid_middle(const SpriteInfo& sprite) {
+  auto it = solid_middles_.find(&sprite);
+  if (it != solid_middles_.end()) return it->second;
+  // The middle and a texel around it (filtering reads a neighbour at its edges) must be opaque.
+  const raster::Image& atlas = atlas_->image();
+  const glm::ivec2 at = glm::ivec2(glm::round(sprite.uv_min * glm::vec2(atlas.size)));
+  const int border = static_cast<int>(std::ceil(sprite.border)) - 1;
+  bool solid = border >= 0 && sprite.size.x > 2 * border + 2 && sprite.size.y > 2 * border + 2 &&
+               !atlas.rgba.empty();
+  for (int y = border; solid && y < sprite.size.y - border; ++y)
+    for (int x = border; solid && x < sprite.size.x - border; ++x) {
+      const int px = at.x + x, py = at.y + y;
+      solid = px >= 0 && py >= 0 && px < atlas.size.x && py < atlas.size.y &&
+              atlas.rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(atlas.size.x) + static_cast<std::size_t>(px)) * 4 + 3] == 255;
+    }
+  solid_middles_.emplace(&sprite, solid);
+  return solid;
+}
+
+std::size_t UiRenderer::cover_of(const DamageRegion::Rect& r) const {
+  // Whole pixels inside the cover's box: its edge pixels are only partly covered.
+  for (auto it = covers_.rbegin(); it != covers_.rend(); ++it) {
+    const ScreenRect& c = it->rect;
+    if (static_cast<float>(r.min.x) >= std::ceil(c.min.x) && static_cast<float>(r.min.y) >= std::ceil(c.min.y) &&
+        static_cast<float>(r.max.x) <= std::floor(c.max.x) && static_cast<float>(r.max.y) <= std::floor(c.max.y))
+      return it->quad;
+  }
+  return kUncovered;
 }
 
 const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px, int wrap) {

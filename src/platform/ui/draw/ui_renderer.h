@@ -17,6 +17,7 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
+#include "platform/render/damage_region.h"
 #include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/draw/text_rasterizer.h"
 #include "platform/ui/screen_rect.h"
@@ -37,7 +38,6 @@ struct UiStats {
   int text_uploads = 0;
 };
 
-class DamageRegion;
 class Scene;
 
 class UiRenderer {
@@ -75,8 +75,12 @@ class UiRenderer {
   /// one last drawn with draw_prepared(region), where they were and where they are; the whole
   /// screen after a new atlas, a new screen size or a draw without a region.
   void damage(DamageRegion& region);
-  /// Draws the prepared quads inside the region's rectangles only, over what is there.
+  /// Draws the prepared quads inside the region's rectangles only, over what is there. In a
+  /// rectangle that an opaque quad covers whole, drawing starts at that quad.
   void draw_prepared(const DamageRegion& region);
+  /// Whether an opaque quad of the prepared frame covers all of `r` (what lies under it, the
+  /// 3D board and the quads before it, cannot show there).
+  bool covers(const DamageRegion::Rect& r) const { return cover_of(r) != kUncovered; }
 
   const UiStats& stats() const { return stats_; }
   const SpriteAtlas& atlas() const { return *atlas_; }
@@ -121,6 +125,11 @@ class UiRenderer {
   /// with `now`).
   void update_late_sprites(bool now);
   void upload_atlas();
+  static constexpr std::size_t kUncovered = static_cast<std::size_t>(-1);
+  /// The last opaque quad that covers all of `r`, or kUncovered.
+  std::size_t cover_of(const DamageRegion::Rect& r) const;
+  /// Whether the middle of a nine-sliced sprite is fully opaque in the atlas (worked out once).
+  bool solid_middle(const SpriteInfo& sprite);
 
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<TextRasterizer> text_;
@@ -136,6 +145,13 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::vector<GLuint> quad_textures_;  // the texture of each quad of vertices_
+  // Opaque quads of the prepared frame: nothing drawn before them shows through.
+  struct Cover {
+    ScreenRect rect;
+    std::size_t quad;
+  };
+  std::vector<Cover> covers_;
+  std::unordered_map<const SpriteInfo*, bool> solid_middles_;
   // The quads of the last frame drawn with a region, to find what changed since.
   std::vector<Vertex> drawn_vertices_;
   std::vector<GLuint> drawn_textures_;
