@@ -96,6 +96,9 @@ void GameControll::CreateLevel() {
              (LevelLibrary::main().root() / "Level").string());
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (Popupthemmepanel::instance) Popupthemmepanel::instance->ShowLevelsDone();
+    // No board: no aid to use and nothing to win; the card of the last win makes way.
+    if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
+    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else if ((Level = levels->find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
@@ -108,9 +111,11 @@ void GameControll::CreateLevel() {
     // The library has logged why; the board stays empty and the game keeps running.
     if (row2) row2->node().hide();
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
+    if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
+    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   }
   if (Watercolor::instance) Watercolor::instance->ChangeColor();
-  if (number > 0 && number % 10 == 0 && RatePanel::instance) RatePanel::instance->CheckRate();
+  if (Level && number % 10 == 0 && RatePanel::instance) RatePanel::instance->CheckRate();
 }
 
 void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
@@ -157,7 +162,8 @@ void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
 }
 
 void GameControll::CheckWin() {
-  if (!board.all_done()) return;
+  // A board that was never built (past the last level, a refused level) is not won by an aid.
+  if (!Level || !board.all_done()) return;
   _playing = false;
   if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
   if (Victorypanel::instance) Victorypanel::instance->Active(true);
@@ -212,7 +218,7 @@ void GameControll::AddColumn() {
 }
 
 void GameControll::grant_column() {
-  if (_addcolumned) return;
+  if (_addcolumned || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
   ObjectPooler* pool = ObjectPooler::Instance;
   if (!row || !pool) return;

@@ -50,6 +50,8 @@ void CoinManager::show_whole(float value) {
   if (ec == std::errc()) set_label(CoinText, buf, end);
 }
 
+void CoinManager::Deposit(float Value) { set_Coin(static_cast<float>(whole(Coin() + Value))); }
+
 void CoinManager::AddCoin(float Value) {
   Tweens::restart_by_id(kPulseTweenId);
   if (RunCoinTween.is_valid()) RunCoinTween.complete();

@@ -33,6 +33,11 @@ class CoinManager : public SingleInstance<CoinManager> {
   /// count-up still running is finished first, so calls in quick succession add up.
   void AddCoin(float Value);
 
+  /// Stores `Value` more in the balance at once and leaves the counter as it is: a reward that
+  /// is shown a little later (its coins still flying) is safe from a quit meanwhile. The
+  /// counter catches up at the next AddCoin (AddCoin(0) to show it alone).
+  static void Deposit(float Value);
+
   /// The number the label shows (the label's own value during a count-up).
   float shown() const { return shown_; }
 

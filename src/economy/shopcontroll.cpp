@@ -195,12 +195,14 @@ Routine Shopcontroll::Claim300Gcorotine() {
     if (picture) picture->set_sprite(GoldSprite);
     popup->set_text("+ " + std::to_string(static_cast<int>(kFreeGold)));
   }
+  // Stored now, shown as the coins fly: a quit in between keeps the gold.
+  CoinManager::Deposit(kFreeGold);
   co_await wait_seconds(2.f);
   if (UIEffect* effect = UIEffect::instance) {
     effect->SpawnCoinObj();
     effect->FlyCoins();
   }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(kFreeGold);
+  if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
 }
 
 }  // namespace gt

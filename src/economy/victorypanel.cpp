@@ -116,12 +116,14 @@ Routine Victorypanel::ClaimGold(int amount) {
     popup->OpenPopUp();
     popup->set_text("+ " + std::to_string(amount));
   }
+  // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold.
+  CoinManager::Deposit(static_cast<float>(amount));
   co_await wait_seconds(kRewardDelay);
   if (UIEffect* effect = UIEffect::instance) {
     effect->SpawnCoinObj();
     effect->FlyCoins();
   }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(static_cast<float>(amount));
+  if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
 }
 
 Routine Victorypanel::nextLevelCorotine() {

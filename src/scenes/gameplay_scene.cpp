@@ -347,9 +347,9 @@ void build_gameplay_scene(Scene& scene) {
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);
   add_shop_screen(scene, canvas);
-  // The settings and rating panels open over the one dark overlay: on its canvas, after it.
+  // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))
-    for (const char* name : {"PausePanel", "RatePanel"})
+    for (const char* name : {"PausePanel", "RatePanel", "Shopcontroll"})
       if (Node* panel = canvas.find_child(name)) panel->set_parent(overlay_canvas, false);
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();

@@ -272,9 +272,12 @@ TEST_F(Shop, VideoOffersPayOnlyWhenTheAdvertPolicySaysTheVideoWasSeen) {
   wait(0.5f);
   EXPECT_EQ(Popupthemmepanel::instance->PopupText->text(), "+ 350");
   EXPECT_EQ(Popupthemmepanel::instance->ThemeImage->get<Image>()->sprite(), "coin");
-  EXPECT_EQ(gold(), 0.f) << "credited after two seconds";
+  EXPECT_EQ(gold(), 350.f) << "stored as the video ends: a quit keeps it";
+  EXPECT_EQ(CoinManager::instance->CoinText->text(), "0") << "the counter shows it after two seconds";
   wait(2.f);
-  EXPECT_EQ(gold(), 350.f);
+  EXPECT_EQ(gold(), 350.f) << "credited once";
+  wait(1.f);
+  EXPECT_EQ(CoinManager::instance->CoinText->text(), "350") << "counted up";
   ads().set_ready(FullScreenAd::Rewarded, true);
   ASSERT_TRUE(press("Claimp500G"));
   ASSERT_TRUE(ads().finish(false));

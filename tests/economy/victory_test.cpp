@@ -183,10 +183,12 @@ TEST_F(Victory, AClaimPaysByTheWonLevelsChanceOnceAndAfterThreeSeconds) {
       frames(1);
       EXPECT_TRUE(find("ThemeImage").active_in_hierarchy());
       EXPECT_EQ(find("PopupText").get<Label>()->text(), "+ " + std::to_string(static_cast<int>(c.reward)));
+      EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win)) << "stored at the claim: a quit keeps it";
+      const std::string before = std::to_string(static_cast<int>(base + c.reward * static_cast<float>(win - 1)));
       wait(2.9f);
-      EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win - 1)) << "not before 3 s";
+      EXPECT_EQ(CoinManager::instance->CoinText->text(), before) << "the counter shows it from 3 s";
       wait(0.2f);
-      EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win));
+      EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win)) << "and it is credited once";
       wait(1.f);
       EXPECT_EQ(CoinManager::instance->CoinText->text(),
                 std::to_string(static_cast<int>(base + c.reward * static_cast<float>(win))));
@@ -237,6 +239,24 @@ TEST_F(Victory, TheNextLevelControlBuildsTheNextLevelAndClosesThePanel) {
   EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 2");
   EXPECT_FALSE(find("Victorypanel").active_self());
   EXPECT_FALSE(find("BlackPanel").active_self());
+}
+
+TEST_F(Victory, AfterTheLastLevelTheCardMakesWayAndTheEmptyScreenCannotBeWon) {
+  start(9);  // the last level of the test set: level 1's deal
+  win_level_one();
+  wait(4.2f);
+  EXPECT_TRUE(button("NextLevelBTN").click());
+  wait(1.f);
+  EXPECT_FALSE(find("Victorypanel").active_self()) << "the card of the last win closes";
+  EXPECT_FALSE(find("BlackPanel").active_self());
+  EXPECT_TRUE(find("LevelsDone").active_in_hierarchy());
+  EXPECT_FALSE(find("RatePanel").active_in_hierarchy()) << "level 10 asks for no rating: it was never played";
+  // Nothing on the empty screen gives a win or its gold: not the extra tube, not a check.
+  EXPECT_FALSE(button("AddcolumnBTN").interactable());
+  game().CheckWin();
+  frames(2);
+  EXPECT_FALSE(find("Victorypanel").active_self());
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 10);
 }
 
 TEST_F(Victory, ThePopupRewindsAndHidesItselfOnItsOwnTimer) {

@@ -27,7 +27,7 @@ class Rating : public GameFixture {
 };
 
 TEST_F(Rating, TheTenthLevelAsksWithNoStarLitAndPausesPlay) {
-  start(10);
+  start(10, GT_ASSETS_DIR);  // a real tenth level (the board set ends at 9)
   EXPECT_TRUE(shown());
   EXPECT_FALSE(game()._playing);
   EXPECT_EQ(lit_stars(), 0);
@@ -45,7 +45,7 @@ TEST_F(Rating, OnlyFourStarsOrMoreRateAndOpenTheStore) {
   };
   for (Case c : {Case{0, false}, Case{3, false}, Case{4, true}, Case{5, true}}) {
     SCOPED_TRACE(c.stars);
-    start(10);
+    start(10, GT_ASSETS_DIR);  // a real tenth level (the board set ends at 9)
     take_opened_urls();
     wait(0.6f);
     if (c.stars > 0) press("Star" + std::to_string(c.stars));
@@ -66,7 +66,7 @@ TEST_F(Rating, OnlyFourStarsOrMoreRateAndOpenTheStore) {
 }
 
 TEST_F(Rating, EachPromptStartsFromNoStarsChosen) {
-  start(10);
+  start(10, GT_ASSETS_DIR);  // a real tenth level (the board set ends at 9)
   take_opened_urls();
   press("Star5");
   press("LateBTN");
@@ -83,7 +83,7 @@ TEST_F(Rating, EachPromptStartsFromNoStarsChosen) {
 
 TEST_F(Rating, OnlyAStoredOneReadsAsRatedAndOtherLevelsNeverAsk) {
   stored = [](Preferences& p) { p.set_int("rated", 2); };
-  start(10);
+  start(10, GT_ASSETS_DIR);  // a real tenth level (the board set ends at 9)
   EXPECT_FALSE(panel().rated());
   EXPECT_TRUE(shown());
   press("LateBTN");

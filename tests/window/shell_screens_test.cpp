@@ -106,6 +106,18 @@ TEST_F(ShellScreens, TheSettingsPanelIsDrawnWithItsSwitchesInTheirColours) {
   EXPECT_GT(knob.r + knob.g + knob.b, 700) << "the white knob sits on the right of an on switch";
 }
 
+TEST_F(ShellScreens, TheShopIsDrawnAboveTheDarkOverlay) {
+  start("GamePlay");
+  ASSERT_EQ(UiRouter::main().click("ShopBTN"), UiCommand::kDone);
+  frames(60);
+  shoot("shop");
+  Node* ribbon = app_->scenes().active()->find("ShopRibbon");
+  ASSERT_NE(ribbon, nullptr);
+  const ScreenRect r = Rect::screen_rect_of(*ribbon);
+  // Above the title, the ribbon's own pink at full strength: not dimmed by the overlay.
+  EXPECT_LT(distance(pixel({r.center().x, r.min.y + r.size().y * 0.15f}), {0.95f, 0.35f, 0.55f}), 45.f);
+}
+
 TEST_F(ShellScreens, TheRatingCardIsDrawnWithUnlitStars) {
   start("GamePlay", GT_ASSETS_DIR);  // a real tenth level (the board set ends at 9)
   Preferences::main().set_int("jsud", 10);
