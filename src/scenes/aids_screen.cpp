@@ -57,7 +57,8 @@ Node& stretch(Scene& scene, const char* name, Node* parent) {
 Node& add_table(Scene& scene, Node& canvas, const TableLook& look, Button*& confirm, Button*& close) {
   UiBuilder ui(scene);
   Node& root = stretch(scene, look.node, &canvas);
-  Node& card = ui.panel("Card", &root, {0.5f, 0.5f}, {0.f, 40.f}, {860.f, 1000.f});
+  // Low enough that the ribbon clears the gold counter, which is drawn above every panel.
+  Node& card = ui.panel("Card", &root, {0.5f, 0.5f}, {0.f, -20.f}, {860.f, 1000.f});
   ui.icon("Glow", &card, "glow", {0.f, 180.f}, {900.f, 640.f}).get<Image>()->set_color(
       {look.accent.r, look.accent.g, look.accent.b, 0.35f});
   ui.panel("Frame", &card, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 1000.f}, kCard);

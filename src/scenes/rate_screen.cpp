@@ -24,9 +24,10 @@ void add_rate_screen(Scene& scene, Node& canvas) {
   panel.hidecolor = {0.74f, 0.77f, 0.85f, 1.f};  // grey, clearly unlit
 
   const glm::vec4 ink{0.22f, 0.26f, 0.42f, 1.f};
-  Node& card = ui.panel("RateTable", &root, {0.5f, 0.5f}, {0.f, 40.f}, {900.f, 900.f},
+  Node& card = ui.panel("RateTable", &root, {0.5f, 0.5f}, {0.f, -60.f}, {900.f, 900.f},
                         glm::vec4{0.96f, 0.97f, 1.f, 1.f});
   panel._RateTable = &card.transform();
+  // The card sits low enough that its badge clears the gold counter drawn above every panel.
   Node& badge = ui.panel("Badge", &card, {0.5f, 1.f}, {0.f, 0.f}, {230.f, 230.f}, glm::vec4{1.f, 0.72f, 0.25f, 1.f});
   badge.get<Image>()->set_sprite("circle");
   badge.get<Image>()->set_raycast_target(false);

@@ -398,6 +398,64 @@ TEST_F(GameWindowTest, TheWholeBoardShowsBetweenTheBarsAtEveryScreenShape) {
   EXPECT_LT(distance(pixel_of(ball->transform()), colour_of(*ball)), 75.f);
 }
 
+// Whether anything drawn on `node` or under it covers `area`.
+bool draws_over(Node& node, const ScreenRect& area) {
+  if (!node.active_in_hierarchy()) return false;
+  if (Graphic* g = node.get<Graphic>()) {
+    const ScreenRect r = g->screen_rect();
+    if (r.min.x < area.max.x && area.min.x < r.max.x && r.min.y < area.max.y && area.min.y < r.max.y) return true;
+  }
+  for (std::size_t i = 0; i < node.child_count(); ++i)
+    if (draws_over(node.child(i), area)) return true;
+  return false;
+}
+
+TEST_F(GameWindowTest, NoPanelCardSharesThePlaceOfTheGoldCounterAtAnyShape) {
+  // The gold counter is drawn above every panel (coins fly to it), so a card's ribbon or badge
+  // under it would be cut. A real tenth level brings the rating card with it.
+  window_->detach();
+  AppOptions o = window_options(data_, 10);
+  o.assets_dir = GT_ASSETS_DIR;
+  app_.reset();
+  app_ = std::make_unique<App>(o, make_game_setup());
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  frames(40);
+  Scene& scene = *app_->scenes().active();
+  struct Card {
+    const char* opener;  // null: already open
+    const char* card;
+    const char* close;
+  };
+  const Card cards[] = {{nullptr, "RateTable", "LateBTN"},
+                        {"OpenPause", "Pausetable", "PauseClose"},
+                        {"AddcolumnBTN", "Moretubetab", "CloseMoretube"},
+                        {"OpenRemoveBallTable", "Removeballtable", "CloseRemoveBall"}};
+  for (glm::ivec2 size : {kWindow, glm::ivec2(1280, 720), glm::ivec2(420, 980)}) {
+    SCOPED_TRACE(size.x);
+    SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
+    frames(2);
+    if (size != kWindow) GameControll::instance->Runlevel();  // the tenth level asks again
+    for (const Card& c : cards) {
+      SCOPED_TRACE(c.card);
+      if (c.opener) {
+        ASSERT_EQ(UiRouter::main().click(c.opener), UiCommand::kDone);
+      }
+      frames(40);
+      Node* card = scene.find(c.card);
+      ASSERT_TRUE(card && card->active_in_hierarchy());
+      EXPECT_FALSE(draws_over(*card, Rect::screen_rect_of(*scene.find("CoinManager"))));
+      ASSERT_EQ(UiRouter::main().click(c.close), UiCommand::kDone);
+      frames(40);
+    }
+  }
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(2);
+  window_->present();
+}
+
 TEST_F(GameWindowTest, F11TurnsFullscreenOnAndOff) {
   auto press_f11 = [this] {
     SDL_Event e{};
