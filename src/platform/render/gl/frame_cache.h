@@ -7,6 +7,8 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
+#include "platform/render/gl/gl_shader.h"
+
 namespace gt {
 
 class FrameCache {
@@ -28,7 +30,13 @@ class FrameCache {
  private:
   void release();
 
-  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour is a texture, drawn by show()
+  // The copy to the screen is a triangle over it, with a program of our own: a software GL
+  // makes the framebuffer blit's shader anew in every context (tens of milliseconds on the
+  // first frame), while ours comes from its shader cache.
+  GlShader copy_;
+  GLuint copy_vao_ = 0;
+  bool copy_failed_ = false;
   glm::ivec2 size_{0};
   bool valid_ = false;
   bool failed_ = false;  // made once and incomplete: not tried again at this size
