@@ -2,13 +2,11 @@
 
 #include "board/datacontroll.h"
 #include "look/theme_picture.h"
-#include "platform/audio/cue_bank.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/loading_scene.h"
-#include "shell/audio.h"
 
 namespace gt {
 
@@ -25,8 +23,6 @@ GameSetup make_game_setup() {
   setup.sprites = theme_pictures;
   setup.before_start = [](const AppOptions& options) {
     if (options.level) Preferences::main().set_int(Datacontroll::kLevelKey, *options.level);
-    // The game scene's sounds are synthesised while the window and the first scenes open.
-    CueBank::main().prepare(Audio::kCueNames);
   };
   return setup;
 }

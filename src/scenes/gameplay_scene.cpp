@@ -159,7 +159,7 @@ void add_audio(Scene& scene) {
     const std::string_view name = Audio::kCueNames[i];
     Node& n = scene.create_node(std::string(name), &holder);
     AudioSource& source = n.add<AudioSource>();
-    // Made on workers since the app started (see make_game_setup()).
+    // Made on workers since the scene (or the loading scene before it) began.
     const std::shared_ptr<const CueClip> cue = CueBank::main().get(name);
     source.set_loop(cue->loop);
     source.set_volume(cue->volume);
@@ -294,6 +294,8 @@ glm::vec2 interface_bars(glm::ivec2 screen) {
 }
 
 void build_gameplay_scene(Scene& scene) {
+  // The sounds are synthesised on workers while the rest of the scene is built.
+  CueBank::main().prepare(Audio::kCueNames);
   static const Look look;  // meshes and materials are shared by every load of the scene
   const LevelLibrary& levels = LevelLibrary::main();
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "look/ui_scaler.h"
+#include "platform/audio/cue_bank.h"
 #include "platform/core/scene.h"
 #include "platform/render/backdrop.h"
 #include "platform/ui/canvas.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "scenes/ui_builder.h"
+#include "shell/audio.h"
 #include "shell/game_loader.h"
 
 namespace gt {
@@ -44,6 +46,8 @@ void add_logo(UiBuilder& ui, Node& canvas) {
 }  // namespace
 
 void build_loading_scene(Scene& scene) {
+  // The game scene's sounds are synthesised on workers while the loading bar runs.
+  CueBank::main().prepare(Audio::kCueNames);
   Node& canvas = scene.create_node("Canvas");
   canvas.add<Canvas>();
   canvas.add<CanvasScaler>().set_reference_resolution({1080.f, 1920.f});

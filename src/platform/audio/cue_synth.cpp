@@ -27,13 +27,27 @@ class Track {
     const double decay_step = std::exp(-static_cast<double>(decay) / kRate);
     double f = freq, env = 1.0;
     float phase = 0.f;
+    // A steady pitch turns a phasor by one fixed step a sample (the music is minutes of
+    // these: two sines a sample were most of the start-up's sound work).
+    const bool steady = glide == 1.f;
+    const double step = static_cast<double>(kTau) * freq / static_cast<double>(kRate);
+    const double turn_c = std::cos(step), turn_s = std::sin(step);
+    double c = 1.0, s = 0.0;
     for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
       float t = static_cast<float>(i) / kRate;
-      phase += kTau * static_cast<float>(f) / kRate;
-      if (phase > kTau) phase -= kTau;
+      float wave;
+      if (steady) {
+        const double nc = c * turn_c - s * turn_s;
+        s = s * turn_c + c * turn_s;
+        c = nc;
+        wave = static_cast<float>(s + static_cast<double>(bright) * 2.0 * s * c);
+      } else {
+        phase += kTau * static_cast<float>(f) / kRate;
+        if (phase > kTau) phase -= kTau;
+        wave = std::sin(phase) + bright * std::sin(2.f * phase);
+      }
       float shape = std::min(1.f, t / attack) * static_cast<float>(env);
       float tail = std::min(1.f, (length - t) / 0.01f);  // no click at the end
-      float wave = std::sin(phase) + bright * std::sin(2.f * phase);
       samples_[first + i] += gain * shape * tail * wave;
       f *= glide_step;
       env *= decay_step;

@@ -32,11 +32,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   def.fullscreen = options.fullscreen;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
-  // The interface's sprites are pure CPU work: painted while SDL and the GL context come up.
-  std::future<std::unique_ptr<SpriteAtlas>> atlas =
-      std::async(std::launch::async, [] { return std::make_unique<SpriteAtlas>(); });
   w->window_ = Window::open(def, error);
   if (!w->window_) return nullptr;
+  // The interface's sprites are pure CPU work: painted while the 3D renderer builds its
+  // programs. Not earlier: opening the window may fork a helper (D-Bus), and a child forked
+  // while another thread holds the allocator's lock never gets it.
+  std::future<std::unique_ptr<SpriteAtlas>> atlas =
+      std::async(std::launch::async, [] { return std::make_unique<SpriteAtlas>(); });
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
   w->cache_ = std::make_unique<FrameCache>();
