@@ -10,7 +10,7 @@ std::uint64_t next_uid() {
 }
 }  // namespace
 
-Mesh::Mesh() : uid_(next_uid()) {}
+Mesh::Mesh() : uid_(next_uid()), indices_(std::make_shared<const std::vector<std::uint32_t>>()) {}
 
 Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
     : uid_(next_uid()), name_(std::move(name)) {
@@ -27,16 +27,17 @@ Mesh::Mesh(const Mesh& other)
 
 void Mesh::set_geometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
   vertices_ = std::move(vertices);
-  indices_ = std::move(indices);
-  indices_.resize(indices_.size() - indices_.size() % 3);
+  indices.resize(indices.size() - indices.size() % 3);
   const auto n = static_cast<std::uint32_t>(vertices_.size());
   std::size_t kept = 0;
-  for (std::size_t t = 0; t < indices_.size(); t += 3) {
-    if (indices_[t] >= n || indices_[t + 1] >= n || indices_[t + 2] >= n) continue;
-    for (int k = 0; k < 3; ++k) indices_[kept + k] = indices_[t + k];
+  for (std::size_t t = 0; t < indices.size(); t += 3) {
+    if (indices[t] >= n || indices[t + 1] >= n || indices[t + 2] >= n) continue;
+    for (int k = 0; k < 3; ++k) indices[kept + k] = indices[t + k];
     kept += 3;
   }
-  indices_.resize(kept);
+  indices.resize(kept);
+  // A fresh list: a copy that shares the old one keeps it.
+  indices_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(indices));
   recalculate_bounds();
   ++version_;
   ++topology_version_;
@@ -57,10 +58,11 @@ void Mesh::copy_positions(std::vector<glm::vec3>& out) const {
 
 void Mesh::recalculate_normals() {
   for (Vertex& v : vertices_) v.normal = glm::vec3(0.f);
-  for (std::size_t t = 0; t < indices_.size(); t += 3) {
-    Vertex& a = vertices_[indices_[t]];
-    Vertex& b = vertices_[indices_[t + 1]];
-    Vertex& c = vertices_[indices_[t + 2]];
+  const std::vector<std::uint32_t>& idx = *indices_;
+  for (std::size_t t = 0; t < idx.size(); t += 3) {
+    Vertex& a = vertices_[idx[t]];
+    Vertex& b = vertices_[idx[t + 1]];
+    Vertex& c = vertices_[idx[t + 2]];
     // The cross product's length is twice the area, which gives the area weighting for free.
     glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
     a.normal += n;

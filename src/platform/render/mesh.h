@@ -3,6 +3,7 @@
 // Pure CPU data; the GL backend keeps its own buffers and re-uploads when a counter moves.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ class Mesh {
  public:
   Mesh();
   Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
-  /// A deep copy with its own identity (a fresh uid and counters), e.g. a per-object working
-  /// copy that is deformed while the original stays as authored.
+  /// A copy with its own identity (a fresh uid and counters) and its own vertices, e.g. a
+  /// per-object working copy that is deformed while the original stays as authored. The
+  /// indices are shared with the original until either gets new geometry.
   Mesh(const Mesh& other);
   Mesh& operator=(const Mesh&) = delete;
 
@@ -34,9 +36,9 @@ class Mesh {
   void set_name(std::string name) { name_ = std::move(name); }
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
-  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  const std::vector<std::uint32_t>& indices() const { return *indices_; }
   std::size_t vertex_count() const { return vertices_.size(); }
-  std::size_t triangle_count() const { return indices_.size() / 3; }
+  std::size_t triangle_count() const { return indices_->size() / 3; }
 
   /// Replaces vertices and indices. Indices past the vertex count are dropped with their
   /// triangle so a bad mesh never reads out of range on the GPU.
@@ -66,7 +68,8 @@ class Mesh {
   std::uint64_t uid_;
   std::string name_;
   std::vector<Vertex> vertices_;
-  std::vector<std::uint32_t> indices_;
+  // Never changed in place (set_geometry() makes a new list), so copies can share it.
+  std::shared_ptr<const std::vector<std::uint32_t>> indices_;
   Bounds bounds_;
   bool dynamic_ = false;
   std::uint64_t version_ = 1;

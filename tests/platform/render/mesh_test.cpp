@@ -46,6 +46,17 @@ TEST(Mesh, CopyIsIndependentWithItsOwnIdentity) {
   copy.set_positions(pos);
   EXPECT_EQ(original->vertices()[0].position, glm::vec3(0.f));
   EXPECT_EQ(original->bounds().min, glm::vec3(0.f));
+
+  // The indices are one list until either mesh gets new geometry; then each has its own.
+  EXPECT_EQ(copy.indices().data(), original->indices().data());
+  std::vector<Vertex> quad(4);
+  copy.set_geometry(quad, {0, 1, 2, 2, 1, 3});
+  EXPECT_EQ(copy.triangle_count(), 2u);
+  EXPECT_EQ(original->indices(), (std::vector<std::uint32_t>{0, 1, 2}));
+  Mesh second(*original);
+  original->set_geometry(quad, {3, 2, 1});
+  EXPECT_EQ(second.indices(), (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(original->indices(), (std::vector<std::uint32_t>{3, 2, 1}));
 }
 
 TEST(Mesh, TrianglesWithOutOfRangeIndicesAreDropped) {
