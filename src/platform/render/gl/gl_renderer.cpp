@@ -50,19 +50,41 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(kInstanceBuffers, instance_buffers_);
 }
 
-bool GlRenderer::init(std::string* error) {
+bool GlRenderer::build_program(int i, std::string* error) {
+  if (programs_[i].id()) return true;
+  if (program_failed_[i]) return false;
+  static constexpr const char* kBodies[kProgramCount] = {
+      glsl::kLitFragment,  glsl::kGlassFragment,  glsl::kWaterFragment, glsl::kUnlitFragment,
+      glsl::kMetalFragment, glsl::kMarbleFragment, glsl::kFaceFragment, glsl::kGlowFragment};
+  static constexpr const char* kNames[kProgramCount] = {"lit", "glass", "water", "unlit", "metal", "marble", "face", "glow"};
+  // Every lit body goes after the shared lighting head; the unlit one stands alone.
+  const std::string fragment = i == kUnlit ? std::string(kBodies[i]) : std::string(glsl::kLightingPrelude) + kBodies[i];
   std::string why;
-  const std::string prelude = glsl::kLightingPrelude;
-  const std::array<std::string, kProgramCount> fragments = {
-      prelude + glsl::kLitFragment, prelude + glsl::kGlassFragment,
-      prelude + glsl::kWaterFragment, glsl::kUnlitFragment, prelude + glsl::kMetalFragment,
-      prelude + glsl::kMarbleFragment, prelude + glsl::kFaceFragment, prelude + glsl::kGlowFragment};
-  const char* names[kProgramCount] = {"lit", "glass", "water", "unlit", "metal", "marble", "face", "glow"};
-  bool ok = true;
-  for (int i = 0; i < kProgramCount && ok; ++i) {
-    ok = programs_[i].build(glsl::kMeshVertex, fragments[i].c_str(), why);
-    if (!ok) why = std::string(names[i]) + " " + why;
+  if (!programs_[i].build(glsl::kMeshVertex, fragment.c_str(), why)) {
+    program_failed_[i] = true;
+    why = std::string(kNames[i]) + " " + why;
+    if (error) *error = why;
+    else log_error("renderer: shader program failed: {}; its surfaces are not drawn", why);
+    return false;
   }
+  const GlShader& p = programs_[i];
+  loc_[i] = {p.uniform("u_view_proj"), p.uniform("u_camera_pos"), p.uniform("u_light_dir"),
+             p.uniform("u_light_color"), p.uniform("u_sky"), p.uniform("u_ground")};
+  return true;
+}
+
+int GlRenderer::programs_built() const {
+  int n = 0;
+  for (const GlShader& p : programs_) n += p.id() != 0;
+  return n;
+}
+
+bool GlRenderer::init(std::string* error) {
+  // The lit program (the most common) proves the context can run the mesh programs; the
+  // others are built when a frame first draws with them: most of them a player never sees at
+  // start, and a built program keeps a megabyte or so of the driver's memory.
+  std::string why;
+  bool ok = build_program(kLit, &why);
   ok = ok && backdrop_.build(glsl::kBackdropVertex, glsl::kBackdropFragment, why);
   ok = ok && particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why);
   if (!ok) {
@@ -71,11 +93,6 @@ bool GlRenderer::init(std::string* error) {
     return false;
   }
 
-  for (int i = 0; i < kProgramCount; ++i) {
-    const GlShader& p = programs_[i];
-    loc_[i] = {p.uniform("u_view_proj"), p.uniform("u_camera_pos"), p.uniform("u_light_dir"),
-               p.uniform("u_light_color"), p.uniform("u_sky"), p.uniform("u_ground")};
-  }
   glGenBuffers(kInstanceBuffers, instance_buffers_);
   const auto* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   flush_after_opaque_ = gl_renderer && std::string_view(gl_renderer).find("llvmpipe") != std::string_view::npos;
@@ -218,6 +235,7 @@ void GlRenderer::draw_frame(const DamageRegion* region) {
   glViewport(0, 0, viewport_.x, viewport_.y);
   if (camera_) {
     build_batches();
+    for (const Batch& b : batches_) build_program(b.program);
     set_frame_uniforms(*camera_);
   }
   if (!region || region->whole()) {
@@ -437,6 +455,7 @@ void GlRenderer::set_frame_uniforms(const Camera& camera) {
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 light = glm::normalize(lighting_.direction);
   for (int i = 0; i < kProgramCount; ++i) {
+    if (!programs_[i].id()) continue;
     programs_[i].use();
     glUniformMatrix4fv(loc_[i].view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
     set_vec3(loc_[i].camera_pos, eye);
@@ -499,6 +518,7 @@ void GlRenderer::draw_batches(std::size_t first, std::size_t end) {
   int used = -1;
   for (std::size_t i = first; i < end; ++i) {
     const Batch& b = batches_[i];
+    if (!programs_[b.program].id()) continue;  // its program failed to build (logged)
     const GlMesh& gpu = meshes_.prepare(b.renderer->drawn_mesh());
     if (b.program != used) {
       programs_[b.program].use();

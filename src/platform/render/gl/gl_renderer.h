@@ -48,8 +48,9 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  /// Builds the programs and shared buffers. False (with the reason in `error` and the log)
-  /// when the context cannot run them.
+  /// Builds the shared buffers and the programs every frame needs (the other surface programs
+  /// are built by the first frame that draws with them). False (with the reason in `error`
+  /// and the log) when the context cannot run them.
   bool init(std::string* error = nullptr);
 
   /// Draws one frame of the kept and the active scene into the bound framebuffer.
@@ -74,6 +75,8 @@ class GlRenderer {
   const Lighting& lighting() const { return lighting_; }
   const RenderStats& stats() const { return stats_; }
   const GlMeshCache& mesh_cache() const { return meshes_; }
+  /// Surface programs built so far (one per material kind drawn).
+  int programs_built() const;
 
  private:
   struct DrawItem {
@@ -127,9 +130,13 @@ class GlRenderer {
   void build_batches();
   void draw_batches(std::size_t first, std::size_t end);
   void draw_particles();
+  /// Builds surface program `i` unless it is built; false when it cannot be (reason in `error`,
+  /// or the log without one), and it is not tried again.
+  bool build_program(int i, std::string* error = nullptr);
 
   bool ready_ = false;
   GlShader programs_[kProgramCount];
+  bool program_failed_[kProgramCount] = {};
   struct Locations {
     GLint view_proj, camera_pos, light_dir, light_color, sky, ground;
   } loc_[kProgramCount]{};

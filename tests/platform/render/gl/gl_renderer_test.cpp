@@ -136,6 +136,30 @@ TEST_F(GlRendererTest, LitSpheresShowTheirOwnColoursOverAGradientBackdrop) {
   EXPECT_EQ(renderer_->stats().draw_calls, 2) << "one call for the four balls of one mesh, one for the backdrop";
 }
 
+// Most surface programs are built by the first frame that draws with them; such a frame must
+// already draw them in place, with the frame's camera and light.
+TEST_F(GlRendererTest, EverySurfaceKindIsDrawnInPlaceInTheFrameThatFirstUsesIt) {
+  const MaterialKind kinds[] = {MaterialKind::Lit,    MaterialKind::Metal, MaterialKind::Marble,
+                                MaterialKind::Face,   MaterialKind::Glow,  MaterialKind::Unlit};
+  auto sphere = make_sphere(0.3f);
+  std::vector<glm::vec3> at;
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    at.push_back({-1.875f + 0.75f * static_cast<float>(i), 0.f, 0.f});
+    add("ball", sphere, Material::create({.kind = kinds[i], .color = {0.9f, 0.1f, 0.1f, 1.f}}), at.back());
+  }
+  draw();
+  EXPECT_GE(renderer_->programs_built(), static_cast<int>(std::size(kinds)));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(testing::Message() << "material kind " << static_cast<int>(kinds[i]));
+    const glm::u8vec4 ball = pixel_at(at[i]);
+    const glm::u8vec4 beside = pixel_at(at[i] + glm::vec3(0.f, 0.7f, 0.f));
+    EXPECT_GT(ball.r, ball.g + 30);
+    EXPECT_GT(ball.r, ball.b + 30);
+    EXPECT_GT(glm::distance(glm::vec3(ball), glm::vec3(beside)), 40.f) << "the backdrop shows where the ball is";
+  }
+  EXPECT_EQ(renderer_->stats().meshes_drawn, static_cast<int>(std::size(kinds)));
+}
+
 TEST_F(GlRendererTest, GlassTubeShowsItsRimWaterTintAndTheBallInside) {
   const glm::vec3 base{0.f, -3.5f, 0.f};
   add("tube", make_tube({.radius = 0.5f, .height = 3.f, .wall = 0.04f}),
