@@ -690,6 +690,36 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   EXPECT_FALSE(at_once.sprites_pending()) << "the open shop's first frame waited for its pictures";
   EXPECT_NE(at_once.atlas().find(picture), nullptr);
   for (const LogEntry& e : Log::capture().take()) EXPECT_EQ(e.text.find("no sprite"), std::string::npos) << e.text;
+
+  // Once grown, the atlas's pixels live in its texture only; growing it again paints it anew,
+  // every sprite in its old place: the open shop is drawn the same to the pixel.
+  EXPECT_TRUE(at_once.atlas().image().rgba.empty()) << "the grown atlas keeps no copy of its pixels";
+  auto shop_picture = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    at_once.prepare(scenes, size);
+    at_once.draw_prepared();
+    std::vector<std::uint8_t> rgba;
+    read_framebuffer(size, rgba);
+    return rgba;
+  };
+  const std::vector<std::uint8_t> before = shop_picture();
+  const glm::vec2 place = at_once.atlas().find(picture)->uv_min * glm::vec2(at_once.atlas().image().size);
+  const SpritePainting dot{"test-dot", [](raster::Image& cell) {
+                             for (int y = 40; y < 80; ++y)
+                               for (int x = 40; x < 80; ++x) cell.blend(x, y, {1.f, 0.f, 0.f, 1.f}, 1.f);
+                           }};
+  at_once.add_sprites(std::span(&dot, 1));
+  ASSERT_NE(at_once.atlas().find("test-dot"), nullptr);
+  ASSERT_NE(at_once.atlas().find(picture), nullptr);
+  EXPECT_EQ(at_once.atlas().find(picture)->uv_min * glm::vec2(at_once.atlas().image().size), place);
+  const std::vector<std::uint8_t> after = shop_picture();
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) differ += after[i] != before[i];
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST(GameBinary, ScreenshotRunsFramesAndWritesTheLastOne) {

@@ -426,7 +426,7 @@ std::vector<raster::Image> SpriteAtlas::paint(std::span<const SpritePainting* co
 
 std::size_t SpriteAtlas::add(std::span<const SpritePainting> extra) {
   const std::vector<const SpritePainting*> fresh = missing(extra);
-  if (fresh.empty()) return 0;
+  if (fresh.empty() || image_.rgba.empty()) return 0;
   return add_painted(fresh, paint(fresh));
 }
 
@@ -438,7 +438,7 @@ std::size_t SpriteAtlas::add_painted(std::span<const SpritePainting* const> list
     for (std::size_t f : fresh) twice = twice || list[f]->id == list[i]->id;
     if (!twice) fresh.push_back(i);
   }
-  if (fresh.empty()) return 0;
+  if (fresh.empty() || image_.rgba.empty()) return 0;
   // The atlas grows by whole rows; the rows drawn so far keep their pixels.
   const int first = cells_;
   const int rows = (first + static_cast<int>(fresh.size()) + kColumns - 1) / kColumns;
@@ -466,6 +466,13 @@ std::size_t SpriteAtlas::add_painted(std::span<const SpritePainting* const> list
   place_cells();
   for (std::size_t i = 0; i < sprites_.size(); ++i) index_.emplace(sprites_[i].id, i);
   return fresh.size();
+}
+
+raster::Image SpriteAtlas::release_image() {
+  raster::Image out;
+  out.size = image_.size;
+  out.rgba.swap(image_.rgba);
+  return out;
 }
 
 const SpriteInfo* SpriteAtlas::find(std::string_view id) const {

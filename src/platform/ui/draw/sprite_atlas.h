@@ -73,6 +73,9 @@ class SpriteAtlas {
   glm::vec2 white_uv() const { return white_uv_; }
 
   const raster::Image& image() const { return image_; }
+  /// Hands the pixels over (to be uploaded) and keeps every sprite's place. An atlas without
+  /// its pixels cannot grow: add() and add_painted() add nothing to it.
+  raster::Image release_image();
 
  private:
   std::vector<SpriteInfo> sprites_;

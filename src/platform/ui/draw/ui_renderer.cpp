@@ -84,23 +84,26 @@ void upload_mipmaps(std::vector<std::uint8_t> level, glm::ivec2 size) {
   }
 }
 
-// Into `tex` when given (its name stays, so batches laid out with it still draw), else into
-// a new texture.
-GLuint upload_premultiplied(const raster::Image& img, bool mipmaps, GLuint tex = 0) {
-  std::vector<std::uint8_t> px(img.rgba);
+void premultiply(std::vector<std::uint8_t>& px) {
   for (std::size_t i = 0; i < px.size(); i += 4) {
     const unsigned a = px[i + 3];
     for (int k = 0; k < 3; ++k) px[i + k] = static_cast<std::uint8_t>((px[i + k] * a + 127) / 255);
   }
+}
+
+// `px` (straight alpha) premultiplied in place and uploaded into `tex` when given (its name
+// stays, so batches laid out with it still draw), else into a new texture.
+GLuint upload_premultiplied(std::vector<std::uint8_t> px, glm::ivec2 size, bool mipmaps, GLuint tex = 0) {
+  premultiply(px);
   if (!tex) glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.size.x, img.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (mipmaps) upload_mipmaps(std::move(px), img.size);
+  if (mipmaps) upload_mipmaps(std::move(px), size);
   return tex;
 }
 
@@ -136,14 +139,37 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::add_sprites(std::span<const SpritePainting> sprites) {
-  if (!atlas_ || atlas_->add(sprites) == 0) return;
+  if (!atlas_) return;
+  const std::vector<const SpritePainting*> fresh = atlas_->missing(sprites);
+  if (!fresh.empty()) grow_atlas(fresh, SpriteAtlas::paint(fresh));
+}
+
+void UiRenderer::grow_atlas(std::span<const SpritePainting* const> list, std::span<const raster::Image> cells) {
+  if (atlas_->image().rgba.empty()) {
+    // Its pixels went to the texture: the atlas is painted anew with every sprite it held
+    // (the same cells in the same places), then grown.
+    auto again = std::make_unique<SpriteAtlas>();
+    again->add(added_);
+    atlas_ = std::move(again);
+  }
+  if (atlas_->add_painted(list, cells) == 0) return;
+  for (const SpritePainting* p : list) {
+    bool kept = false;
+    for (const SpritePainting& a : added_) kept = kept || a.id == p->id;
+    if (!kept && atlas_->find(p->id)) added_.push_back(*p);
+  }
   upload_atlas();
 }
 
 void UiRenderer::upload_atlas() {
-  atlas_texture_ = upload_premultiplied(atlas_->image(), true, atlas_texture_);
-  textures_replaced_ = true;
+  // Whether each nine-sliced middle is opaque is read from the pixels before they go: the
+  // texture is the one copy of them from now on (a later growth paints the atlas anew).
   solid_middles_.clear();  // the sprites may have moved
+  for (std::string_view id : atlas_->ids())
+    if (const SpriteInfo* sprite = atlas_->find(id); sprite->border > 0.f) solid_middle(*sprite);
+  raster::Image image = atlas_->release_image();
+  atlas_texture_ = upload_premultiplied(std::move(image.rgba), image.size, true, atlas_texture_);
+  textures_replaced_ = true;
 }
 
 void UiRenderer::add_sprites_later(std::vector<SpritePainting> sprites) {
@@ -165,7 +191,7 @@ void UiRenderer::update_late_sprites(bool now) {
   }
   if (!now && late_cells_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   const std::vector<raster::Image> cells = late_cells_.get();
-  if (atlas_->add_painted(late_list_, cells) > 0) upload_atlas();
+  grow_atlas(late_list_, cells);
   late_list_.clear();
   late_.clear();
 }
@@ -196,7 +222,8 @@ bool UiRenderer::init(std::string* error, const std::string* font_path, std::uni
   screen_loc_ = glGetUniformLocation(program_, "u_screen");
 
   atlas_ = atlas ? std::move(atlas) : std::make_unique<SpriteAtlas>();
-  atlas_texture_ = upload_premultiplied(atlas_->image(), true);
+  // The start-up atlas keeps its pixels: the late sprites grow it soon.
+  atlas_texture_ = upload_premultiplied(atlas_->image().rgba, atlas_->image().size, true);
   text_ = font_path ? std::make_unique<TextRasterizer>(*font_path) : std::make_unique<TextRasterizer>();
 
   glGenVertexArrays(1, &vao_);
@@ -467,6 +494,7 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
 bool UiRenderer::solid_middle(const SpriteInfo& sprite) {
   auto it = solid_middles_.find(&sprite);
   if (it != solid_middles_.end()) return it->second;
+  // Worked out for every nine-sliced sprite before the pixels go (see upload_atlas()).
   // The middle and a texel around it (filtering reads a neighbour at its edges) must be opaque.
   const raster::Image& atlas = atlas_->image();
   const glm::ivec2 at = glm::ivec2(glm::round(sprite.uv_min * glm::vec2(atlas.size)));
@@ -511,7 +539,7 @@ const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px, 
     textures_replaced_ = true;
   }
   e = TextEntry{label.text(), px, label.color(), label.rich_text(), wrap, 0, img.size, frame_};
-  if (img.size.x > 0 && img.size.y > 0) e.texture = upload_premultiplied(img, false);
+  if (img.size.x > 0 && img.size.y > 0) e.texture = upload_premultiplied(std::move(img.rgba), img.size, false);
   return &e;
 }
 

@@ -124,6 +124,9 @@ class UiRenderer {
   /// Starts the late painting once a frame has been drawn; adds it when done (or at once
   /// with `now`).
   void update_late_sprites(bool now);
+  /// Adds `list` painted as `cells` to the atlas and uploads it; the pixels then go to the
+  /// texture only.
+  void grow_atlas(std::span<const SpritePainting* const> list, std::span<const raster::Image> cells);
   void upload_atlas();
   static constexpr std::size_t kUncovered = static_cast<std::size_t>(-1);
   /// The last opaque quad that covers all of `r`, or kUncovered.
@@ -161,6 +164,7 @@ class UiRenderer {
   bool textures_replaced_ = false;  // a texture a drawn quad may use now shows something else
   std::unordered_map<std::uint64_t, TextEntry> texts_;
   std::unordered_set<std::string> unknown_sprites_;
+  std::vector<SpritePainting> added_;  // the game's sprites in the atlas, in the order added
   std::vector<SpritePainting> late_;
   std::vector<const SpritePainting*> late_list_;  // what the worker paints, into late_
   std::future<std::vector<raster::Image>> late_cells_;

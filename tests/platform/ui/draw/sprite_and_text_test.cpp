@@ -72,6 +72,29 @@ int ink(const raster::Image& img) {
   return n;
 }
 
+TEST(SpriteAtlas, GrowsByTheGamesPaintingsUntilItsPixelsAreHandedOver) {
+  SpriteAtlas a;
+  const glm::ivec2 start = a.image().size;
+  auto fill = [](raster::Image& cell) { cell.blend(5, 5, {1.f, 0.f, 0.f, 1.f}, 1.f); };
+  const std::vector<SpritePainting> extra = {{"one", fill}, {"coin", fill}, {"one", fill}, {"two", fill}};
+  EXPECT_EQ(a.add(extra), 2u) << "a held id keeps its picture; a repeated id is painted once";
+  const SpriteInfo* one = a.find("one");
+  ASSERT_NE(one, nullptr);
+  const glm::ivec2 at(one->uv_min * glm::vec2(a.image().size));
+  EXPECT_EQ(a.image().at(at.x + 5, at.y + 5), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_GE(a.image().size.y, start.y);
+
+  const glm::ivec2 size = a.image().size;
+  const raster::Image pixels = a.release_image();
+  EXPECT_EQ(pixels.size, size);
+  EXPECT_EQ(pixels.rgba.size(), static_cast<std::size_t>(size.x * size.y * 4));
+  EXPECT_TRUE(a.image().rgba.empty());
+  EXPECT_EQ(a.find("one"), one) << "the sprites keep their places";
+  const std::vector<SpritePainting> more = {{"three", fill}};
+  EXPECT_EQ(a.add(more), 0u) << "without its pixels the atlas cannot grow";
+  EXPECT_EQ(a.find("three"), nullptr);
+}
+
 TEST(TextRasterizer, DejaVuIsFoundAndTextGrowsWithItsPixelSize) {
   const std::string path = find_dejavu_font();
   ASSERT_FALSE(path.empty()) << "fonts-dejavu-core is a dependency";
