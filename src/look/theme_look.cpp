@@ -70,6 +70,13 @@ std::span<const ThemeLook> ThemeLook::all(const BoardGeometry& board) {
   static const std::vector<ThemeLook> looks = [&board] {
     std::vector<ThemeLook> out;
     for (const Theme& t : themes()) out.emplace_back(t, board);
+    // Themes of one ball shape or one tube style draw one mesh: every pooled ball keeps a
+    // rubber copy of each distinct ball mesh, so a mesh per theme cost a copy per ball.
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j) {
+        if (out[j].theme_->shape == out[i].theme_->shape) out[i].ball_mesh_ = out[j].ball_mesh_;
+        if (out[j].theme_->tube == out[i].theme_->tube) out[i].tube_mesh_ = out[j].tube_mesh_;
+      }
     return out;
   }();
   return looks;

@@ -35,7 +35,8 @@ class ThemeLook {
   std::span<const glm::vec4> water() const { return theme_->water; }
 
   /// Every theme's look in shop order, made on the first call for the process's life (so
-  /// every load of the game scene shares them). Later calls ignore `board`.
+  /// every load of the game scene shares them). Later calls ignore `board`. Looks of one ball
+  /// shape share one ball mesh, and looks of one tube style one tube mesh.
   static std::span<const ThemeLook> all(const BoardGeometry& board = {});
 
  private:

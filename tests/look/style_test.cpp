@@ -109,7 +109,7 @@ TEST_F(Style, PuttingAThemeInUseRestylesTheBoardAtOnceWithoutMovingABall) {
   }
 }
 
-TEST_F(Style, BallsWobbleInTheNewShapeAndKeepOneRubberCopyPerTheme) {
+TEST_F(Style, BallsWobbleInTheNewShapeAndKeepOneRubberCopyPerBallShape) {
   start(3);
   auto copies = [this] {
     std::vector<const Mesh*> out;
@@ -136,6 +136,17 @@ TEST_F(Style, BallsWobbleInTheNewShapeAndKeepOneRubberCopyPerTheme) {
   Stylecontroller::instance->set_themeuse("themegems");
   frames(1);
   EXPECT_EQ(copies(), gems) << "a theme chosen again reuses the balls' copies of its mesh";
+
+  // Classic and metal balls are both spheres: one mesh, one copy per ball.
+  EXPECT_EQ(look_of("thememetal").ball_mesh(), look_of(kDefaultThemeId).ball_mesh());
+  EXPECT_NE(look_of("themecandy").ball_mesh(), look_of(kDefaultThemeId).ball_mesh()) << "candy is a lentil";
+  EXPECT_EQ(look_of("themeforest").tube_mesh(), look_of("thememetal").tube_mesh()) << "both are bottles";
+  Stylecontroller::instance->set_themeuse("thememetal");
+  frames(1);
+  const auto metal = copies();
+  Stylecontroller::instance->set_themeuse(std::string(kDefaultThemeId));
+  frames(1);
+  EXPECT_EQ(copies(), metal);
 }
 
 TEST_F(Style, TheStoredThemeDressesTheBoardAtEveryStart) {
