@@ -75,13 +75,13 @@ void RubberEffect::ResetMesh() {
   }
   if (mesh != OriginalMesh || !WorkingMesh || WorkingMesh->vertex_count() != mesh->vertex_count()) {
     OriginalMesh = mesh;
-    WorkingMesh.reset();
-    for (const auto& [original, copy] : copies_)
-      if (original == mesh && copy->vertex_count() == mesh->vertex_count()) WorkingMesh = copy;
     if (!WorkingMesh) {
       WorkingMesh = std::make_shared<Mesh>(*mesh);
       WorkingMesh->set_dynamic(true);
-      copies_.emplace_back(mesh, WorkingMesh);
+    } else {
+      // One copy serves every mesh the object is given: it holds room for the largest (see
+      // prepare_meshes()), so a new ball style reshapes it without an allocation.
+      WorkingMesh->copy_geometry(*mesh);
     }
   }
   // The copy starts as authored; reusing it keeps a reset free of allocation.
@@ -101,16 +101,18 @@ void RubberEffect::ResetMesh() {
 
 void RubberEffect::prepare_meshes(std::span<const std::shared_ptr<Mesh>> meshes) {
   std::size_t most = 0;
+  const Mesh* first = nullptr;
   for (const std::shared_ptr<Mesh>& mesh : meshes) {
     if (!mesh) continue;
+    if (!first) first = mesh.get();
     most = std::max(most, mesh->vertex_count());
-    bool have = false;
-    for (const auto& entry : copies_) have = have || entry.first == mesh;
-    if (have) continue;
-    auto copy = std::make_shared<Mesh>(*mesh);
-    copy->set_dynamic(true);
-    copies_.emplace_back(mesh, std::move(copy));
   }
+  if (!first) return;
+  if (!WorkingMesh) {
+    WorkingMesh = std::make_shared<Mesh>(*first);
+    WorkingMesh->set_dynamic(true);
+  }
+  WorkingMesh->reserve_vertices(most);
   vr.reserve(most);
   V3_WorkingMesh.reserve(most);
 }

@@ -59,7 +59,7 @@ class RubberEffect : public Behaviour {
   float m_Mass = 0.9f;             // >= 0
   float m_Stiffness = 0.3f;        // >= 0
 
-  std::shared_ptr<Mesh> WorkingMesh;   // this object's own copy, drawn while awake
+  std::shared_ptr<Mesh> WorkingMesh;   // this object's own copy of OriginalMesh, drawn while awake
   std::shared_ptr<Mesh> OriginalMesh;  // as authored, shared, never changed
   std::vector<VertexRubber> vr;        // one spring per vertex, in vertex order
   std::vector<glm::vec3> V3_WorkingMesh;
@@ -74,10 +74,11 @@ class RubberEffect : public Behaviour {
   /// Applies the preset's values, then the limits. Run again after editing the values.
   void checkPreset();
   /// Rebuilds the springs from the renderer's mesh and the object's pose (at rest there) and
-  /// wakes the effect. Reuses the working copy while the mesh is the same one.
+  /// wakes the effect. Reuses the working copy, reshaped when the mesh is another one.
   void ResetMesh();
-  /// Makes this object's working copies of `meshes` now: meshes its renderer may be given later
-  /// (every theme's ball), so a change of mesh during play reuses a copy instead of making one.
+  /// Makes this object's working copy now with room for the largest of `meshes`: meshes its
+  /// renderer may be given later (every theme's ball), so a change of mesh during play reshapes
+  /// the one copy instead of making another.
   void prepare_meshes(std::span<const std::shared_ptr<Mesh>> meshes);
   /// Wakes the effect and every spring.
   void WakeUp();
@@ -94,8 +95,6 @@ class RubberEffect : public Behaviour {
   void show_working_mesh(bool on);
 
   std::uint64_t last_frame_ = 0;
-  // Working copies made so far, by the shared mesh they copy.
-  std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> copies_;
 };
 
 }  // namespace gt

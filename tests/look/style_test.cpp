@@ -109,7 +109,7 @@ TEST_F(Style, PuttingAThemeInUseRestylesTheBoardAtOnceWithoutMovingABall) {
   }
 }
 
-TEST_F(Style, BallsWobbleInTheNewShapeAndKeepOneRubberCopyPerBallShape) {
+TEST_F(Style, BallsWobbleInTheNewShapeInTheirOneRubberCopy) {
   start(3);
   auto copies = [this] {
     std::vector<const Mesh*> out;
@@ -121,32 +121,30 @@ TEST_F(Style, BallsWobbleInTheNewShapeAndKeepOneRubberCopyPerBallShape) {
         }
     return out;
   };
+  const auto first = copies();
+  ASSERT_FALSE(first.empty());
   Stylecontroller::instance->set_themeuse("themegems");
   frames(1);
-  const auto gems = copies();
-  ASSERT_FALSE(gems.empty());
+  const Mesh& gem = *look_of("themegems").ball_mesh();
   for (Column* c : game().columnList)
     for (Ball* b : c->balls)
       if (auto* rubber = b->node().get<RubberEffect>()) {
         EXPECT_EQ(rubber->OriginalMesh, look_of("themegems").ball_mesh());
+        ASSERT_EQ(rubber->WorkingMesh->vertex_count(), gem.vertex_count());
+        EXPECT_EQ(rubber->WorkingMesh->indices().data(), gem.indices().data());
+        EXPECT_EQ(rubber->WorkingMesh->vertices()[0].normal, gem.vertices()[0].normal) << "the gem's own shape";
+        EXPECT_EQ(b->node().get<MeshRenderer>()->drawn_mesh(), rubber->WorkingMesh) << "awake: the copy is drawn";
       }
+  EXPECT_EQ(copies(), first) << "each ball reshapes its one copy";
   Stylecontroller::instance->set_themeuse(std::string(kDefaultThemeId));
   frames(1);
-  EXPECT_NE(copies(), gems);
-  Stylecontroller::instance->set_themeuse("themegems");
-  frames(1);
-  EXPECT_EQ(copies(), gems) << "a theme chosen again reuses the balls' copies of its mesh";
+  EXPECT_EQ(copies(), first);
+  for (const Mesh* copy : copies()) EXPECT_EQ(copy->vertex_count(), look_of(kDefaultThemeId).ball_mesh()->vertex_count());
 
-  // Classic and metal balls are both spheres: one mesh, one copy per ball.
+  // Classic and metal balls are both spheres: one mesh for both.
   EXPECT_EQ(look_of("thememetal").ball_mesh(), look_of(kDefaultThemeId).ball_mesh());
   EXPECT_NE(look_of("themecandy").ball_mesh(), look_of(kDefaultThemeId).ball_mesh()) << "candy is a lentil";
   EXPECT_EQ(look_of("themeforest").tube_mesh(), look_of("thememetal").tube_mesh()) << "both are bottles";
-  Stylecontroller::instance->set_themeuse("thememetal");
-  frames(1);
-  const auto metal = copies();
-  Stylecontroller::instance->set_themeuse(std::string(kDefaultThemeId));
-  frames(1);
-  EXPECT_EQ(copies(), metal);
 }
 
 TEST_F(Style, TheStoredThemeDressesTheBoardAtEveryStart) {

@@ -43,6 +43,15 @@ void Mesh::set_geometry(std::vector<Vertex> vertices, std::vector<std::uint32_t>
   ++topology_version_;
 }
 
+void Mesh::copy_geometry(const Mesh& other) {
+  if (&other == this) return;
+  vertices_.assign(other.vertices_.begin(), other.vertices_.end());
+  indices_ = other.indices_;
+  bounds_ = other.bounds_;
+  ++version_;
+  ++topology_version_;
+}
+
 bool Mesh::set_positions(std::span<const glm::vec3> positions) {
   if (positions.size() != vertices_.size()) return false;
   for (std::size_t i = 0; i < positions.size(); ++i) vertices_[i].position = positions[i];

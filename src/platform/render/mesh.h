@@ -43,6 +43,12 @@ class Mesh {
   /// Replaces vertices and indices. Indices past the vertex count are dropped with their
   /// triangle so a bad mesh never reads out of range on the GPU.
   void set_geometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+  /// Takes the vertices, indices and bounds of `other` in place of its own, keeping its identity
+  /// and dynamic flag: the vertices go into its own storage (no allocation while it has room,
+  /// see reserve_vertices()), the indices are shared. Bumps both versions.
+  void copy_geometry(const Mesh& other);
+  /// Room for `count` vertices, so copy_geometry() of a mesh that size allocates nothing.
+  void reserve_vertices(std::size_t count) { vertices_.reserve(count); }
   /// Rewrites vertex positions in place (normals and uvs stay). `positions` must hold exactly
   /// vertex_count() entries, otherwise nothing changes and false is returned. No allocation.
   bool set_positions(std::span<const glm::vec3> positions);
