@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <future>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/ads/house_ad_service.h"
 #include "platform/ads/scripted_ad_service.h"
 #include "platform/app/app.h"
@@ -23,6 +27,16 @@
 #include "platform/ui/input_field.h"
 
 namespace gt {
+namespace {
+// The start-up's temporaries (sprite cells, atlas rows and mip levels, the driver's shader
+// compiles) are freed by the time the late sprites are in, but glibc keeps the pages of free
+// blocks inside its heaps resident; this hands them back (under a millisecond, once).
+void return_free_pages() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::string* error) {
   std::unique_ptr<GameWindow> w(new GameWindow());
@@ -168,7 +182,9 @@ void GameWindow::frame(float seconds) {
 void GameWindow::draw() {
   const glm::ivec2 size = window_->drawable_size();
   std::uint64_t signature = app_ ? renderer_->prepare(app_->scenes(), size) : 0;
+  const bool painting = ui_->sprites_pending();
   signature = signature * 31 + ui_->prepare(app_ ? app_->scenes().loaded() : std::span<Scene* const>{}, size);
+  if (painting && !ui_->sprites_pending()) return_free_pages();
   // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
   if (on_demand_ && has_drawn_ && signature == last_signature_) return;
   wait_for_last_frame();
