@@ -165,6 +165,7 @@ void GameControll::CheckWin() {
   // A board that was never built (past the last level, a refused level) is not won by an aid.
   if (!Level || !board.all_done()) return;
   _playing = false;
+  if (TutControll::instance) TutControll::instance->level_won();
   if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
   if (Victorypanel::instance) Victorypanel::instance->Active(true);
 }

@@ -1,5 +1,8 @@
 #include "board/tut_controll.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "board/column.h"
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
@@ -33,6 +36,32 @@ void TutControll::switch_off_hints() {
   // tube for the rest of the level.
   for (const Copy& c : placed_)
     if (c.kind == kBox2) set_hint(c.node, false);
+}
+
+void TutControll::level_won() {
+  // The bob goes on unseen, as it does after the hand's tube was tapped.
+  switch_off_hints();
+}
+
+bool TutControll::hand_reach(const Column& tube, Bounds& box) const {
+  if (!Handojb) return false;
+  const MeshRenderer* model = Handojb->find_in_children<MeshRenderer>();
+  if (!model || !model->drawn_mesh()) return false;
+  // The model's place under the hand node, which the bob does not move.
+  glm::mat4 in_hand(1.f);
+  for (const Node* n = &model->node(); n && n != Handojb; n = n->parent()) in_hand = n->transform().local_matrix() * in_hand;
+  const Transform& hand = Handojb->transform();
+  const glm::mat4 turn = glm::mat4_cast(hand.local_rotation());
+  const glm::mat4 size = glm::scale(glm::mat4(1.f), hand.local_scale());
+  bool any = false;
+  for (float y : {kHandTop, kHandBottom}) {
+    const glm::mat4 at = glm::translate(tube.transform().world_matrix(), {0.f, y, 0.f}) * turn * size * in_hand;
+    const Bounds b = model->drawn_mesh()->bounds().transformed(at);
+    box.min = any ? glm::min(box.min, b.min) : b.min;
+    box.max = any ? glm::max(box.max, b.max) : b.max;
+    any = true;
+  }
+  return true;
 }
 
 void TutControll::CheckTut() {

@@ -12,6 +12,7 @@
 
 #include "platform/core/single_instance.h"
 #include "platform/core/template.h"
+#include "platform/render/bounds.h"
 
 namespace gt {
 
@@ -42,6 +43,13 @@ class TutControll : public SingleInstance<TutControll> {
   void switch_off_hints();
   /// Puts a fresh target and bobbing hand on the tube (recorded as the last ones).
   void mark_target(Column& tube);
+  /// The level is won: the hand, the target and the marks are switched off, so nothing points
+  /// under the victory card.
+  void level_won();
+  /// The world box the hand would take on `tube` over its whole bob, while this board has a
+  /// hand (level 1, won or not); false otherwise. The same at every moment of the bob, so the
+  /// camera can keep it in view without refitting as the hand moves.
+  bool hand_reach(const Column& tube, Bounds& box) const;
 
  private:
   enum Kind : std::size_t { kHand, kBox1, kBox2, kKinds };

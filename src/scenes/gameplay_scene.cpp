@@ -16,6 +16,7 @@
 #include "board/object_pooler.h"
 #include "board/player_controller.h"
 #include "board/return_ball_controll.h"
+#include "board/tut_controll.h"
 #include "look/ball_symbols.h"
 #include "look/camera_scaler.h"
 #include "look/infomation_panel.h"
@@ -193,6 +194,12 @@ Backdrop& add_camera(Scene& scene) {
       box.min = any ? glm::min(box.min, b.min) : b.min;
       box.max = any ? glm::max(box.max, b.max) : b.max;
       any = true;
+      // The tutorial's hand hangs under the tube it points at: it stays on screen and clear
+      // of the buttons too. Every tube makes room for it, so its move to tube 2 refits nothing.
+      if (Bounds hand; TutControll::instance && TutControll::instance->hand_reach(*tube, hand)) {
+        box.min = glm::min(box.min, hand.min);
+        box.max = glm::max(box.max, hand.max);
+      }
     }
     return any;
   };

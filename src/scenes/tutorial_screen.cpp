@@ -59,8 +59,8 @@ void add_tutorial(Scene& scene, Node& canvas, glm::vec3 tube_box_center, glm::ve
     // The model stands in front of the tube, its fingertip just under the tube's foot at the
     // top of the bob.
     Node& model = s.create_node("Model", &hand);
-    model.transform().set_local_position({0.f, 0.25f, 0.34f});
-    model.transform().set_local_scale(glm::vec3(1.4f));
+    model.transform().set_local_position({0.f, 0.354f, 0.34f});
+    model.transform().set_local_scale(glm::vec3(1.1f));
     model.transform().set_local_rotation(glm::quat(glm::radians(glm::vec3(-12.f, 0.f, -10.f))));
     model.add<MeshRenderer>(hand_mesh, skin);
     return hand;

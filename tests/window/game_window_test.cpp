@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
+#include "board/tut_controll.h"
 #include "economy/shopcontroll.h"
 #include "economy/victorypanel.h"
 #include "look/ball_symbols.h"
@@ -38,6 +40,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_router.h"
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
@@ -113,6 +116,10 @@ class GameWindowTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   GameControll& game() { return *GameControll::instance; }
+  /// With GT_SHOT_DIR set, the frame is also written there as a PNG (to look at by eye).
+  void shoot(const std::string& name) const {
+    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
+  }
   /// A fresh game on shipped level 1802: fourteen tubes, twelve colours.
   void start_largest_board() {
     window_->detach();
@@ -725,6 +732,77 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   std::size_t differ = 0;
   for (std::size_t i = 0; i < after.size(); ++i) differ += after[i] != before[i];
   EXPECT_EQ(differ, 0u);
+}
+
+// The screen box of everything drawn by `renderer` (its mesh's corners projected).
+ScreenRect projected(const MeshRenderer& renderer) {
+  const Bounds b = renderer.world_bounds();
+  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+    const glm::vec2 p(Camera::main()->world_to_screen_point(corner, Screen::size()));
+    r.min = glm::min(r.min, p);
+    r.max = glm::max(r.max, p);
+  }
+  return r;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(GameWindowTest, TheTutorialHandStaysClearOfTheButtonsAndLeavesWithTheWin) {
+  window_->detach();
+  AppOptions o = window_options(data_, 1);
+  o.assets_dir = GT_ASSETS_DIR;  // the shipped first level, which the tutorial is made for
+  app_.reset();
+  app_ = std::make_unique<App>(o, make_game_setup());
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  // The banner comes once the house adverts have loaded it.
+  for (int i = 0; i < 600 && !UiRouter::main().find_shown<Graphic>("HouseBanner"); ++i) frames(1);
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 720), glm::ivec2(800, 800), glm::ivec2(420, 980), kWindow}) {
+    SCOPED_TRACE(size.x);
+    SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
+    Preferences::main().set_int("jsud", 1);
+    game().Runlevel();
+    frames(2);
+    ASSERT_EQ(Screen::size(), size);
+    Node* hand = TutControll::instance->Handojb;
+    ASSERT_NE(hand, nullptr);
+    if (size == kWindow) {
+      EXPECT_FLOAT_EQ(Camera::main()->field_of_view(), 45.f) << "portrait keeps its view, hand and all";
+    }
+    const MeshRenderer& model = *hand->find_in_children<MeshRenderer>();
+    // A whole bob, down and up again: no button, nor the banner, is ever over the hand.
+    for (int f = 0; f < 120; f += 5) {
+      frames(5);
+      const ScreenRect r = projected(model);
+      EXPECT_GE(r.min.x, 0.f);
+      EXPECT_LE(r.max.x, static_cast<float>(size.x));
+      UiRouter::main().for_each_shown<Graphic>([&](Graphic& g) {
+        if (g.node().get<Selectable>() || g.node().name() == "HouseBanner") {
+          EXPECT_FALSE(overlap(r, Rect::screen_rect_of(g.node()))) << g.node().name() << " at frame " << f;
+        }
+      });
+    }
+  }
+  shoot("tutorial");
+  // Level 1 played to its win: the hand is not left pointing under the victory card.
+  const std::array<std::pair<int, int>, 6> moves{{{0, 1}, {0, 1}, {2, 0}, {2, 0}, {1, 2}, {1, 2}}};
+  for (auto [from, to] : moves) {
+    game().columnList[static_cast<std::size_t>(from)]->Choiseball();
+    game().columnList[static_cast<std::size_t>(to)]->Choiseball();
+    frames(30);
+  }
+  ASSERT_FALSE(game()._playing) << "won";
+  frames(60 * 4 + 15);
+  shoot("tutorial_won");
+  const MeshRenderer& last = *TutControll::instance->Handojb->find_in_children<MeshRenderer>();
+  EXPECT_FALSE(last.enabled() && last.node().active_in_hierarchy());
+  const glm::vec2 at = projected(last).center();
+  EXPECT_GT(distance(pixel(at), glm::vec3(1.f, 0.83f, 0.68f) * 0.5f), 60.f) << "no skin, even dimmed, where it stood";
 }
 
 TEST(GameBinary, ScreenshotRunsFramesAndWritesTheLastOne) {
