@@ -52,7 +52,8 @@ constexpr const char* kHelpFooter = R"(Keys in the window:
   Escape        close the open panel, or open the settings
   F11           fullscreen on and off
   Mouse wheel, drag     scroll the shop
-The window keeps its size and place between runs.
+The window keeps its size and place between runs (kept with the progress); --window
+sets the size and leaves the place to the desktop.
 
 Headless driver commands (one per line; --script FILE or standard input):
   frames N | wait S           advance N frames / S seconds (1/60 s steps)
@@ -77,7 +78,9 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   cli.add_flag("--headless", out.headless, "Run without a window, driven by commands");
   cli.add_option("--script", out.script, "Driver commands to run (default: standard input)");
   cli.add_option("--screen", screen, "Headless screen size WxH in pixels (default 1080x1920)");
-  cli.add_option("--window", window, "Window size WxH (default 540x960)");
+  cli.add_option("--window", window,
+                 "Window size WxH; without it the window opens at the size and place it had when last "
+                 "closed (540x960 on the first run)");
   cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen");
   cli.add_option("--assets", out.assets_dir, "Folder of the game's assets");
   auto* data_opt = cli.add_option("--data-dir", out.data_dir, "Folder of the saved progress");

@@ -24,6 +24,9 @@ TEST(AppOptions, HelpListsTheOptionsTheKeysAndTheDriverCommands) {
   for (const char* item : {"--headless", "--window", "--data-dir", "--write-icon", "Ctrl+Z", "Backspace",
                            "Escape", "F11", "Mouse wheel", "key NAME", "tap-tube ID", "state"})
     EXPECT_NE(help.find(item), std::string::npos) << item;
+  // Without --window the stored size wins, so the help may not promise a fixed default.
+  EXPECT_EQ(help.find("default 540x960"), std::string::npos);
+  EXPECT_NE(help.find("size and place it had when last closed"), std::string::npos);
 }
 
 TEST(AppOptions, AWindowSizeOnTheCommandLineOverridesTheStoredOne) {
