@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/backdrop.h"
+#include "platform/render/bounds.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -154,16 +155,34 @@ void add_mom_animator(Node& mom, const Rig& rig) {
   animator.add_trigger(IntroControll::kIdleTrigger, "Talk");
 }
 
+// The canvas's reference size, and the bands the speech bubble (with its tail) and the skip
+// line take at the top and the bottom of the screen, in reference pixels.
+constexpr glm::vec2 kReference{1080.f, 1920.f};
+constexpr float kBubbleBand = 560.f;
+constexpr float kSkipBand = 200.f;
+// Where the mother and her kid stand, in every pose (her waving arm and her bun included).
+constexpr Bounds kStage{{-1.1f, -0.02f, -0.5f}, {1.15f, 2.62f, 0.5f}};
+
 Node& add_camera(Scene& scene) {
   Node& cam = scene.create_node("Main Camera");
-  const glm::vec3 eye{0.f, 1.45f, 6.4f}, look_at{0.f, 1.2f, 0.f};
+  const glm::vec3 eye{0.f, 1.45f, 6.4f}, look_at{0.f, 1.75f, 0.f};
   cam.transform().set_local_position(eye);
   cam.transform().set_local_rotation(glm::quatLookAt(glm::normalize(look_at - eye), glm::vec3(0.f, 1.f, 0.f)));
   Camera& camera = cam.add<Camera>();
   camera.set_field_of_view(45.f);
   camera.set_clip(0.1f, 40.f);
   cam.add<Backdrop>(glm::vec3{1.f, 0.82f, 0.66f}, glm::vec3{0.58f, 0.45f, 0.74f}, 0.45f);
-  cam.add<CameraScaler>();
+  // As on the game screen: the portrait view by the screen's shape, widened where it would cut
+  // the two figures or put them under the bubble or the skip line (landscape, square).
+  CameraScaler& fit = cam.add<CameraScaler>();
+  fit.bars = [](glm::ivec2 screen) {
+    const float scale = CanvasScaler::scale_factor(kReference, UIscaler::match_for(screen), glm::vec2(screen));
+    return glm::vec2(kBubbleBand, kSkipBand) * scale;
+  };
+  fit.board_bounds = [](Bounds& box) {
+    box = kStage;
+    return true;
+  };
   return cam;
 }
 
@@ -214,7 +233,7 @@ void build_intro_scene(Scene& scene) {
 
   Node& canvas = scene.create_node("Canvas");
   canvas.add<Canvas>();
-  canvas.add<CanvasScaler>().set_reference_resolution({1080.f, 1920.f});
+  canvas.add<CanvasScaler>().set_reference_resolution(kReference);
   canvas.add<UIscaler>();
   UiBuilder ui(scene);
   const glm::vec4 white{1.f, 1.f, 1.f, 1.f};
@@ -225,7 +244,9 @@ void build_intro_scene(Scene& scene) {
     dot.get<Image>()->set_sprite("circle");
     dot.get<Image>()->set_raycast_target(false);
   }
-  Label& talk = ui.label("talktext", &bubble, "", 66, {0.f, 4.f}, {900.f, 200.f});
+  // Well inside the bubble's rounded ends: a line too long for it is drawn smaller, not
+  // against its edge.
+  Label& talk = ui.label("talktext", &bubble, "", 62, {0.f, 4.f}, {800.f, 180.f});
   talk.set_color({0.25f, 0.2f, 0.35f, 1.f});
   TweenManager::main().register_authored(
       IntroControll::kTalkTween, bubble,

@@ -13,10 +13,12 @@
 #include "board/game_controll.h"
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
+#include "platform/app/window/window.h"
 #include "platform/core/screen.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
@@ -155,6 +157,59 @@ TEST_F(ShellScreens, TheIntroDrawsTheMotherAndHerSpeech) {
   EXPECT_LT(distance(pixel({bubble.min.x + bubble.size().x * 0.08f, bubble.center().y}), glm::vec3(1.f)), 40.f);
   const std::string said = intro.talktext->text();
   EXPECT_FALSE(said.empty());
+}
+
+// The screen box of what `n` draws (its mesh's corners projected).
+ScreenRect drawn_rect(const Node& n) {
+  const Bounds b = n.get<MeshRenderer>()->world_bounds();
+  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+    const glm::vec2 p(Camera::main()->world_to_screen_point(corner, Screen::size()));
+    r.min = glm::min(r.min, p);
+    r.max = glm::max(r.max, p);
+  }
+  return r;
+}
+
+TEST_F(ShellScreens, TheIntroFitsTheMotherAndHerWholeLineOnEveryScreenShape) {
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(420, 980), kWindow}) {
+    SCOPED_TRACE(size.x);
+    start("Intro");
+    SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
+    frames(1);
+    window_->present();  // the GL surface takes the window's new size at a swap
+    frames(60 * 11);  // the line is whole, the bubble still open
+    ASSERT_EQ(Screen::size(), size);
+    shoot("intro_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    IntroControll& intro = *IntroControll::instance;
+    const ScreenRect bubble = Rect::screen_rect_of(*app_->scenes().active()->find("SpeechBubble"));
+    EXPECT_GE(bubble.min.x, 0.f);
+    EXPECT_GE(bubble.min.y, 0.f);
+    EXPECT_LE(bubble.max.x, static_cast<float>(size.x));
+    EXPECT_LE(bubble.max.y, static_cast<float>(size.y));
+    for (const char* name : {"Face", "Hair", "Bun"}) {
+      const ScreenRect head = drawn_rect(*intro.Mom->find_descendant(name));
+      EXPECT_GE(head.min.x, 0.f) << name;
+      EXPECT_GE(head.min.y, bubble.max.y) << name << " under the bubble, not behind it";
+      EXPECT_LE(head.max.x, static_cast<float>(size.x)) << name;
+      EXPECT_LE(head.max.y, static_cast<float>(size.y)) << name;
+    }
+    // Beside the text, in from both rounded ends of the bubble, the bubble's own white.
+    ASSERT_EQ(intro.talktext->text(), IntroControll::kSpeech);
+    const ScreenRect line = intro.talktext->screen_rect();
+    int dark = 0;
+    for (float side : {0.f, 1.f})
+      for (float in = 0.025f; in <= 0.06f; in += 0.005f)
+        for (float y = line.min.y; y < line.max.y; y += 2.f) {
+          const float x = bubble.min.x + bubble.size().x * (side == 0.f ? in : 1.f - in);
+          const glm::u8vec4 p = pixel({x, y});
+          if (p.r + p.g + p.b < 450) ++dark;
+        }
+    EXPECT_EQ(dark, 0) << "the text keeps off the bubble's edges";
+    TearDown();
+  }
 }
 
 }  // namespace
