@@ -765,6 +765,8 @@ TEST_F(GameWindowTest, TheTutorialHandStaysClearOfTheButtonsAndLeavesWithTheWin)
     SCOPED_TRACE(size.x);
     SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
     for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
+    frames(1);
+    window_->present();  // the GL surface takes the window's new size at a swap
     Preferences::main().set_int("jsud", 1);
     game().Runlevel();
     frames(2);
