@@ -30,6 +30,7 @@ void Shopcontroll::Active(bool active) {
     Tweens::restart_by_id(kTweenId);
     // Items were not redrawn while the shop was hidden (a theme won on the victory panel).
     if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
+    refresh_offers();
   } else {
     BlackPanel::Close();
     Tweens::play_backwards_by_id(kTweenId);
@@ -118,6 +119,18 @@ void Shopcontroll::keep_in_view(Node& item) {
   if (dy != 0.f) scroll->drag_by({0.f, dy});
 }
 
+bool Shopcontroll::every_theme_owned() const {
+  for (Node* n : Theme)
+    if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) return false;
+  return true;
+}
+
+void Shopcontroll::refresh_offers() {
+  const bool left_to_win = !_isruning && !every_theme_owned();
+  if (Unlock) Unlock->set_interactable(left_to_win && CoinManager::Coin() >= static_cast<float>(kThemePrice));
+  if (free_unlock) free_unlock->set_interactable(left_to_win);
+}
+
 bool Shopcontroll::sound_on() const { return Audio::instance && Audio::instance->_OnSound(); }
 
 Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
@@ -129,8 +142,10 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
   if (themenotequiped.empty()) {
     // Every theme is owned: nothing to show or charge, and the shop stays usable.
     _isruning = false;
+    refresh_offers();
     co_return;
   }
+  refresh_offers();
   int value = 0;
   int randomthemmerun = 0;
   const auto clock = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -158,13 +173,17 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
     }
     if (value > last) value = 0;
   }
-  if (CoinManager::Coin() < static_cast<float>(gold)) co_return;  // the frame stays where it stopped
+  if (CoinManager::Coin() < static_cast<float>(gold)) {  // the frame stays where it stopped
+    refresh_offers();
+    co_return;
+  }
 
   Node& won = *themenotequiped[static_cast<std::size_t>(value)];
   auto* item = won.get<ItemShopControll>();
   // A free roulette run meanwhile may have granted this very theme: it is not sold twice.
   if (item->equiped()) {
     if (UnlockImage) UnlockImage->hide();
+    refresh_offers();
     co_return;
   }
   Preferences::main().set_text(item->IDshop, ItemShopControll::kOwnedText);
@@ -186,6 +205,7 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
     popup->set_text(kNewThemeText);
   }
   if (UnlockImage) UnlockImage->hide();
+  refresh_offers();
 }
 
 Routine Shopcontroll::Claim300Gcorotine() {
@@ -197,6 +217,7 @@ Routine Shopcontroll::Claim300Gcorotine() {
   }
   // Stored now, shown as the coins fly: a quit in between keeps the gold.
   CoinManager::Deposit(kFreeGold);
+  refresh_offers();
   co_await wait_seconds(2.f);
   if (UIEffect* effect = UIEffect::instance) {
     effect->SpawnCoinObj();

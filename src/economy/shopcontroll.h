@@ -37,6 +37,8 @@ class Shopcontroll : public SingleInstance<Shopcontroll> {
   std::vector<Rect*> Content;
   Button* Unlock = nullptr;
   Button* Claim300G = nullptr;
+  /// The free roulette's button (a video first).
+  Button* free_unlock = nullptr;
   /// The theme items in shop order; each carries an ItemShopControll, a button and an image.
   std::vector<Node*> Theme;
   /// The frame the roulette moves from item to item.
@@ -67,6 +69,10 @@ class Shopcontroll : public SingleInstance<Shopcontroll> {
   void WatchVideoForGold();
   /// Puts an owned theme in use from a press on its item, and redraws every item.
   void ChooseTheme(Node& item);
+  /// Greys the roulette buttons that a press could do nothing with: the paid one below its
+  /// price, and both while a roulette runs or when every theme is owned. Called when the
+  /// shop opens and whenever the shop changes the gold or the themes owned.
+  void refresh_offers();
 
   /// The walk's length, uniform in kMinSteps..kMaxSteps, from a generator seeded by `seed`.
   static int draw_steps(std::uint32_t seed);
@@ -80,6 +86,7 @@ class Shopcontroll : public SingleInstance<Shopcontroll> {
   /// Scrolls the page shown so that `item` (and its name) lies inside the viewport.
   void keep_in_view(Node& item);
   bool sound_on() const;
+  bool every_theme_owned() const;
 };
 
 }  // namespace gt

@@ -6,6 +6,7 @@
 
 #include "economy/item_shop_controll.h"
 #include "economy/shopcontroll.h"
+#include "look/button_dimmer.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "look/theme_picture.h"
@@ -200,7 +201,11 @@ void add_shop_screen(Scene& scene, Node& canvas) {
   shop.Unlock = unlock.get<Button>();
   on_click(unlock, [&shop] { shop.GetThemevs3000G(); });
   Node& free = offer_button(scene, "GetThemme", card, {305.f, -640.f}, {330.f, 170.f}, kVideo, "video", "Free");
+  shop.free_unlock = free.get<Button>();
   on_click(free, [&shop] { shop.WatchVideoForTheme(); });
+  // Greyed while a press could do nothing (the shop says when), as the used aids are.
+  unlock.add<ButtonDimmer>();
+  free.add<ButtonDimmer>();
 
   // The first tab and its page, as the shop opens.
   for (std::size_t i = 0; i < shop.ShopButton.size(); ++i) {

@@ -185,7 +185,8 @@ TEST_F(Shop, ThreeThousandGoldWinsAThemeThatIsPutInUseWithItsTick) {
 TEST_F(Shop, BelowThreeThousandThePaidRouletteDoesNothing) {
   start_with(2999.f);
   open_shop();
-  ASSERT_TRUE(press("GetThemevs3000G"));
+  EXPECT_FALSE(press("GetThemevs3000G")) << "greyed";
+  shop().GetThemevs3000G();
   wait(5.f);
   EXPECT_FALSE(shop()._isruning);
   EXPECT_FALSE(shop().UnlockImage->active_self());
@@ -212,12 +213,57 @@ TEST_F(Shop, WithEveryThemeOwnedTheRouletteEndsAtOnce) {
   for (const Theme& t : themes()) all.emplace_back(std::string(t.id), "True");
   start_with(5000.f, all);
   open_shop();
-  ASSERT_TRUE(press("GetThemevs3000G"));
+  EXPECT_FALSE(press("GetThemevs3000G")) << "greyed";
+  shop().GetThemevs3000G();
   wait(1.f);
   EXPECT_FALSE(shop().UnlockImage->active_self());
   EXPECT_FALSE(Popupthemmepanel::instance->ThemeImage->active_self());
   EXPECT_FALSE(shop()._isruning);
   EXPECT_EQ(gold(), 5000.f);
+}
+
+TEST_F(Shop, TheRouletteButtonsAreGreyedWhileAPressCouldDoNothing) {
+  struct Case {
+    const char* what;
+    float gold;
+    bool all_owned;
+    bool paid, free;
+  };
+  const Case cases[] = {{"short of the price", 2999.f, false, false, true},
+                        {"the price exactly", 3000.f, false, true, true},
+                        {"every theme owned", 9000.f, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.reset();  // one game at a time (the store carries over)
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (c.all_owned)
+      for (const Theme& t : themes()) texts.emplace_back(std::string(t.id), "True");
+    start_with(c.gold, texts);
+    open_shop();
+    EXPECT_EQ(shop().Unlock->interactable(), c.paid);
+    EXPECT_EQ(shop().free_unlock->interactable(), c.free);
+    frames(1);
+    // Drawn so: a greyed button is faded, a usable one in its own colours.
+    EXPECT_EQ(shop().Unlock->node().get<Image>()->color().a < 1.f, !c.paid);
+    EXPECT_EQ(shop().free_unlock->node().get<Image>()->color().a < 1.f, !c.free);
+  }
+}
+
+TEST_F(Shop, TheRouletteButtonsFollowTheRunAndTheGoldTheShopGives) {
+  start_with(3100.f);
+  open_shop();
+  shop().fixed_steps = 15;
+  ASSERT_TRUE(press("GetThemevs3000G"));
+  EXPECT_FALSE(shop().Unlock->interactable()) << "while the frame walks";
+  EXPECT_FALSE(shop().free_unlock->interactable());
+  wait(kWalkFifteen + 0.3f);
+  ASSERT_EQ(gold(), 100.f);
+  EXPECT_FALSE(shop().Unlock->interactable()) << "100 gold left";
+  EXPECT_TRUE(shop().free_unlock->interactable());
+  // The free gold brings the balance back over the price: the paid roulette lights up.
+  CoinManager::Deposit(2600.f);
+  shop().Claimp500G();
+  EXPECT_TRUE(shop().Unlock->interactable());
 }
 
 TEST_F(Shop, AFreeRouletteDuringAPaidOneCannotMakeItChargeForTheSameTheme) {
