@@ -20,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
@@ -276,6 +277,8 @@ BENCHMARK(BM_ShopScrollFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Resident memory of the game in a 540 x 960 window on the largest board, against an empty SDL
 // window with a GLES context, each measured in a fresh process (this program run again with
 // --rss-child) after a second of frames, so neither inherits the other's libraries or heap.
+// one_shader_window_MB is the empty window that also draws through one tiny program: on a GL
+// that compiles shaders at run time (Mesa's llvmpipe) that alone maps much of its compiler.
 long resident_kib() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -284,19 +287,50 @@ long resident_kib() {
   return -1;
 }
 
+GLuint one_line_program() {
+  const char* vs =
+      "#version 300 es\n"
+      "void main() { gl_Position = vec4(float(gl_VertexID % 2) * 4.0 - 1.0, "
+      "float(gl_VertexID / 2) * 4.0 - 1.0, 0.0, 1.0); }\n";
+  const char* fs =
+      "#version 300 es\nprecision mediump float;\nout vec4 colour;\n"
+      "void main() { colour = vec4(gl_FragCoord.xy / 1000.0, 0.5, 1.0); }\n";
+  GLuint program = glCreateProgram();
+  for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+  }
+  glLinkProgram(program);
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  return program;
+}
+
 int rss_child(const std::string& what) {
   // Under xvfb-run the window is a real X11 one, as a player's is.
   if (!std::getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (what == "empty") {
+  if (what == "empty" || what == "shaded") {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     WindowDef def;
     def.size = {540, 960};
     auto window = Window::open(def);
     if (!window) return 1;
+    // "shaded" also draws one full-screen triangle through a program of two lines: the cost of
+    // any shader at all on a GL that compiles shaders to machine code at run time.
+    GLuint program = 0;
+    if (what == "shaded") program = one_line_program();
     for (int i = 0; i < 60; ++i) {
       glClearColor(0.1f, 0.1f, 0.2f, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (program) {
+        glUseProgram(program);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+      }
       window->swap();
     }
     std::cout << "rss " << resident_kib() << std::endl;
@@ -342,11 +376,14 @@ long child_rss(const char* what) {
 void BM_ResidentMemory540(benchmark::State& state) {
   for (auto _ : state) {
     const long empty = child_rss("empty");
+    const long shaded = child_rss("shaded");
     const long game = child_rss("game");
-    if (empty <= 0 || game <= 0) return state.SkipWithError("a child process failed");
+    if (empty <= 0 || shaded <= 0 || game <= 0) return state.SkipWithError("a child process failed");
     state.counters["empty_window_MB"] = static_cast<double>(empty) / 1024.0;
+    state.counters["one_shader_window_MB"] = static_cast<double>(shaded) / 1024.0;
     state.counters["game_MB"] = static_cast<double>(game) / 1024.0;
     state.counters["ratio"] = static_cast<double>(game) / static_cast<double>(empty);
+    state.counters["ratio_one_shader"] = static_cast<double>(game) / static_cast<double>(shaded);
   }
 }
 BENCHMARK(BM_ResidentMemory540)->Unit(benchmark::kMillisecond)->Iterations(1);
