@@ -212,8 +212,15 @@ TEST_F(GameWindowTest, AStillBoardDrawsNothingUntilATapWhoseFrameIsDrawnAtOnce) 
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(loop.run_once());
   };
-  turn_for(1.0);
-  const std::uint64_t settled = window_->frames_drawn();
+  // The board settles first: the shop's pictures, painted on a worker after the first frame,
+  // come in with a frame of their own, which on a loaded machine or in the sanitizer build can
+  // take seconds.
+  std::uint64_t settled = window_->frames_drawn();
+  for (int tries = 0; tries < 30; ++tries) {
+    turn_for(1.0);
+    if (window_->frames_drawn() == settled && tries > 0 && !window_->ui().sprites_pending()) break;
+    settled = window_->frames_drawn();
+  }
   turn_for(1.0);
   EXPECT_EQ(window_->frames_drawn(), settled) << "a still second draws no frame";
   EXPECT_GT(loop.last_wait(), 0.0) << "the loop sleeps instead";
