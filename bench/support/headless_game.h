@@ -36,6 +36,7 @@ struct HeadlessGame {
     options.assets_dir = GT_ASSETS_DIR;
     options.level = level;
     options.seed = 3;
+    options.scene = "GamePlay";  // straight to the board, past the loading and intro scenes
     Log::init({LogLevel::Warning, true, false});
     app = std::make_unique<App>(options, make_game_setup());
     app->start();
