@@ -110,8 +110,10 @@ void BM_LevelOfPlayAllocations(benchmark::State& state) {
     allocations += bench::allocations() - before;
     frames += Time::frame_count() - frame_before;
     state.PauseTiming();
-    if (Preferences::main().get_int("jsud", 0) != level + 1 || !g.game()._playing)
+    if (Preferences::main().get_int("jsud", 0) != level + 1 || !g.game()._playing) {
       state.SkipWithError("the level was not won and rebuilt");
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["allocations_per_level"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

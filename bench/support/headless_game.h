@@ -17,7 +17,9 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/prefs/preferences.h"
 #include "scenes/game_setup.h"
+#include "shell/rate_panel.h"
 
 namespace gt::bench {
 
@@ -38,7 +40,13 @@ struct HeadlessGame {
     options.seed = 3;
     options.scene = "GamePlay";  // straight to the board, past the loading and intro scenes
     Log::init({LogLevel::Warning, true, false});
-    app = std::make_unique<App>(options, make_game_setup());
+    // Benchmarks play the board: the rating prompt that pauses every tenth level is answered.
+    GameSetup setup = make_game_setup();
+    setup.before_start = [first = setup.before_start](const AppOptions& o) {
+      if (first) first(o);
+      Preferences::main().set_int(RatePanel::kRatedKey, 1);
+    };
+    app = std::make_unique<App>(options, std::move(setup));
     app->start();
     app->step(App::kFixedStep);
     // The analytics start-up check allocates on its own thread; let it finish first.
