@@ -140,11 +140,6 @@ class GameWindowTest : public ::testing::Test {
 TEST_F(GameWindowTest, EveryBallShowsItsMaterialColourOverTheBackdrop) {
   ASSERT_EQ(window_->drawable_size(), kWindow);
   ASSERT_EQ(Screen::size(), kWindow);
-  // The board is drawn into the frame cache, with its own depth buffer: the window has none.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GLint depth = -1;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
-  EXPECT_EQ(depth, GL_NONE);
   ASSERT_EQ(game().columnList.size(), 5u);
   int checked = 0;
   for (Column* c : game().columnList)

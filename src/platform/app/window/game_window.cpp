@@ -46,8 +46,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   def.fullscreen = options.fullscreen;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
-  // Frames are drawn into the frame cache, which has its own depth buffer (see draw()).
-  def.depth_buffer = false;
   w->window_ = Window::open(def, error);
   if (!w->window_) return nullptr;
   // The interface's sprites are pure CPU work: painted while the 3D renderer builds its
@@ -205,8 +203,6 @@ void GameWindow::draw() {
     ui_->draw_prepared(damage_);
     cache_->show();
   } else {
-    // Without the cache (a driver that cannot make it) the board is drawn straight to the
-    // window, which has no depth buffer: surfaces overlap in draw order there.
     cache_->invalidate();
     if (app_) renderer_->draw_prepared();
     ui_->draw_prepared();

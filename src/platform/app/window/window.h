@@ -25,10 +25,6 @@ struct WindowDef {
   bool fullscreen = false;
   /// Wait for the display's refresh on swap (off for benchmarks).
   bool vsync = true;
-  /// A depth buffer beside the window's colour, for 3D drawn straight into the window. The
-  /// game draws into an offscreen frame with a depth buffer of its own and only copies the
-  /// colour here, so its window goes without (a screen's worth of memory).
-  bool depth_buffer = true;
 };
 
 class Window {
