@@ -58,7 +58,7 @@ BENCHMARK(BM_FrameWithATubeInFlight)->Unit(benchmark::kMicrosecond);
 void BM_LevelOfPlayAllocations(benchmark::State& state) {
   // Argument 0: the largest level (no level event past 500); otherwise that level number.
   const int level = state.range(0) == 0 ? largest_level() : static_cast<int>(state.range(0));
-  std::size_t allocations = 0, frames = 0;
+  std::size_t allocations = 0, main_allocations = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Game g(level);
@@ -82,6 +82,7 @@ void BM_LevelOfPlayAllocations(benchmark::State& state) {
     state.ResumeTiming();
 
     const std::size_t before = bench::allocations();
+    const std::size_t main_before = bench::main_thread_allocations();
     const std::uint64_t frame_before = Time::frame_count();
     // A put-back and a refusal first.
     g.tap(1);
@@ -108,6 +109,7 @@ void BM_LevelOfPlayAllocations(benchmark::State& state) {
     g.game().NextLevel();  // the next-level control builds the next stored level
     g.frames(10);
     allocations += bench::allocations() - before;
+    main_allocations += bench::main_thread_allocations() - main_before;
     frames += Time::frame_count() - frame_before;
     state.PauseTiming();
     if (Preferences::main().get_int("jsud", 0) != level + 1 || !g.game()._playing) {
@@ -117,6 +119,8 @@ void BM_LevelOfPlayAllocations(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["allocations_per_level"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  // The frames' own share; the rest is the solver's, on its worker, after each move.
+  state.counters["main_thread_allocations_per_level"] = benchmark::Counter(static_cast<double>(main_allocations), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_level"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LevelOfPlayAllocations)->Arg(0)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond);

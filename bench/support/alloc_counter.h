@@ -8,5 +8,8 @@ namespace gt::bench {
 
 /// Allocations through operator new since the program started. Any thread.
 std::size_t allocations();
+/// Those of them made on the thread that started the program (the game's frames), not on a
+/// worker (the solver behind the hint and the dead-end warning allocates its search tables).
+std::size_t main_thread_allocations();
 
 }  // namespace gt::bench
