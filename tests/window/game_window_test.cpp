@@ -13,6 +13,7 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
+#include "board/level_library.h"
 #include "board/hint_controll.h"
 #include "board/tut_controll.h"
 #include "economy/shopcontroll.h"
@@ -88,6 +89,14 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!window_) return;
+    // The shop's pictures are painted and the shipped levels read on worker threads; a test
+    // that ends first leaves them starting and stopping under the sanitizer's leak check,
+    // whose stop of threads then crashes now and then.
+    if (app_) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
+      LevelLibrary::main().wait();
+    }
     window_->detach();
     app_.reset();
   }

@@ -6,11 +6,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "board/game_controll.h"
+#include "board/level_library.h"
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
@@ -20,6 +22,7 @@
 #include "platform/render/gl/gl_readback.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_router.h"
@@ -65,6 +68,14 @@ class ShellScreens : public ::testing::Test {
   }
   void TearDown() override {
     if (!window_ || !app_) return;
+    // The shop's pictures are painted and the shipped levels read on worker threads; a test
+    // that ends first leaves them starting and stopping under the sanitizer's leak check,
+    // whose stop of threads then crashes now and then.
+    if (app_) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
+      LevelLibrary::main().wait();
+    }
     window_->detach();
     app_.reset();
   }
