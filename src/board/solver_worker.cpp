@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "packed_board.h"
+#include "platform/host/host.h"
 #include "solver.h"
 
 namespace gt {
@@ -29,7 +30,9 @@ SolverPosition SolverPosition::of(const Board& board) {
   return p;
 }
 
-SolverWorker::SolverWorker() : thread_([this] { run(); }) {}
+SolverWorker::SolverWorker() {
+  if constexpr (host::kThreads) thread_ = std::thread([this] { run(); });
+}
 
 SolverWorker::~SolverWorker() {
   {
@@ -38,7 +41,7 @@ SolverWorker::~SolverWorker() {
   }
   cancel_ = true;
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void SolverWorker::request(Job job, const SolverPosition& position, uint64_t serial, double seconds) {
@@ -54,6 +57,7 @@ void SolverWorker::request(Job job, const SolverPosition& position, uint64_t ser
 }
 
 std::optional<SolverWorker::Answer> SolverWorker::take() {
+  if constexpr (!host::kThreads) solve_pending();
   std::lock_guard lock(mutex_);
   for (auto& a : answers_)
     if (a) {
@@ -115,7 +119,19 @@ void SolverWorker::run() {
   }
 }
 
+void SolverWorker::solve_pending() {
+  for (std::size_t job = 0; job < requests_.size(); ++job) {
+    Request& r = requests_[job];
+    if (!r.pending) continue;
+    r.pending = false;
+    Answer a = solve_now(static_cast<Job>(job), r.position, r.seconds, &cancel_);
+    a.serial = r.serial;
+    answers_[job] = a;
+  }
+}
+
 void SolverWorker::wait_idle() {
+  if constexpr (!host::kThreads) return solve_pending();
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return stop_ || (!busy_ && !requests_[0].pending && !requests_[1].pending); });
 }

@@ -59,7 +59,7 @@ class SolverWorker {
     double seconds = 0.0;
   };
 
-  /// Starts the worker thread.
+  /// Starts the worker thread (none in a build without threads: take() then searches).
   SolverWorker();
   /// Calls off a running search and joins the thread.
   ~SolverWorker();
@@ -87,6 +87,8 @@ class SolverWorker {
     double seconds = 0.0;
   };
   void run();
+  /// Without threads: answers the waiting requests on the calling thread, hint first.
+  void solve_pending();
 
   std::mutex mutex_;
   std::condition_variable wake_;

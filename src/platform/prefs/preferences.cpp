@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace fs = std::filesystem;
@@ -439,6 +440,7 @@ void Preferences::finish_write(sqlite3_stmt* stmt) {
   sqlite3_reset(stmt);
   if (rc != SQLITE_DONE) return report_failure("write");
   failing_ = false;
+  if (is_persistent()) host::storage_written();
 }
 
 void Preferences::delete_key(std::string_view key) {

@@ -6,6 +6,7 @@
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/host/host.h"
 
 namespace gt {
 
@@ -14,7 +15,7 @@ FrameLoop::FrameLoop(GameWindow& window) : window_(window), last_(Clock::now()) 
 }
 
 bool FrameLoop::run_once() {
-  if (!window_.pump_events(wait_)) return false;
+  if (!window_.pump_events(host::kBrowserPaced ? 0.0 : wait_)) return false;
   const auto now = Clock::now();
   // Real time, clamped so a stall (a dragged window, a debugger) is not one huge step; a frame
   // after an idle sleep covers the whole sleep, so timers and clocks stay on time.

@@ -1,0 +1,54 @@
+// The page around the game: starts the module on the full-screen canvas, keeps the offline
+// cache up to date, gives phones their keyboard for typed fields, and the test hook.
+'use strict';
+
+(function () {
+  var query = new URLSearchParams(location.search);
+  var args = ['--assets', '/assets',
+              '--window', Math.round(innerWidth) + 'x' + Math.round(innerHeight)];
+  // The level test tools, as --dev on the desktop.
+  if (query.has('dev')) args.push('--dev');
+
+  var canvas = document.getElementById('canvas');
+  // WebGL may drop the context (a phone under memory pressure): the page starts again.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    location.reload();
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () { window.gtReady = true; },
+  };
+
+  // The driver's state as an object, with each `screen` box and each box of
+  // `button_screens` ([x0, y0, x1, y1] in the drawable's pixels) in CSS pixels of the page.
+  window.gtState = function () {
+    if (!window.gtReady) return null;
+    var state = JSON.parse(Module.UTF8ToString(Module._gt_state()));
+    var box = canvas.getBoundingClientRect();
+    var sx = box.width / canvas.width, sy = box.height / canvas.height;
+    var css = function (v) {
+      return [box.left + v[0] * sx, box.top + v[1] * sy, box.left + v[2] * sx, box.top + v[3] * sy];
+    };
+    (function walk(node) {
+      if (Array.isArray(node)) return node.forEach(walk);
+      if (!node || typeof node !== 'object') return;
+      for (var key in node) {
+        var v = node[key];
+        if (key === 'screen' && Array.isArray(v) && v.length === 4 && typeof v[0] === 'number') node[key] = css(v);
+        else walk(v);
+      }
+    })(state);
+    for (var name in state.button_screens || {}) state.button_screens[name] = css(state.button_screens[name]);
+    return state;
+  };
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.warn('glasstubes: no offline cache', err);
+    });
+})();

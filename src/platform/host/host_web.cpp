@@ -1,0 +1,55 @@
+// The browser side of the host seam. The page (packaging/web/pre.js) mounts the data folder on
+// IndexedDB before main() and holds the copy-to-storage logic; here the game asks for it.
+
+#include "platform/host/host.h"
+
+#include <emscripten.h>
+
+#include <memory>
+
+namespace gt::host {
+namespace {
+
+void turn_once(void* arg) {
+  auto& turn = *static_cast<std::function<bool()>*>(arg);
+  if (!turn()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+void run_frame_loop(std::function<bool()> turn) {
+  // Lives as long as the page: the browser calls it at each display frame.
+  auto* kept = new std::function<bool()>(std::move(turn));
+  emscripten_set_main_loop_arg(turn_once, kept, 0, 1);
+}
+
+void storage_written() {
+  EM_ASM({ if (Module.gtStorageWritten) Module.gtStorageWritten(); });
+}
+
+// The page bundles the one font the interface draws with.
+std::string find_font(std::string_view) { return "/fonts/DejaVuSans-Bold.ttf"; }
+
+std::function<std::string()>& state_source() {
+  static std::function<std::string()> source;
+  return source;
+}
+
+void expose_state(std::function<std::string()> state) { state_source() = std::move(state); }
+
+bool vibrate(int ms) {
+  return EM_ASM_INT({
+    if (!navigator.vibrate) return 0;
+    navigator.vibrate($0);
+    return 1;
+  }, ms) != 0;
+}
+
+}  // namespace gt::host
+
+// Called by the page: the state JSON, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
+  static std::string text;
+  text = gt::host::state_source() ? gt::host::state_source()() : std::string("{}");
+  return text.c_str();
+}
