@@ -47,6 +47,15 @@
     return state;
   };
 
+  // A phone's keyboard types into the hidden box without key events that carry characters:
+  // the text goes to the game as typed text. (A desktop's keys reach the game directly and
+  // leave the box empty.)
+  var keys = document.getElementById('keys');
+  keys.addEventListener('input', function () {
+    if (keys.value && window.gtReady) Module.ccall('gt_type_text', null, ['string'], [keys.value]);
+    keys.value = '';
+  });
+
   if ('serviceWorker' in navigator && location.protocol !== 'file:')
     navigator.serviceWorker.register('sw.js').catch(function (err) {
       console.warn('glasstubes: no offline cache', err);

@@ -53,6 +53,11 @@ const browser = await chromium.launch({
 const context = await browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
 });
+// The phone's vibration call, counted.
+await context.addInitScript(() => {
+  window.gtVibrations = 0;
+  navigator.vibrate = () => { window.gtVibrations++; return true; };
+});
 const page = await context.newPage();
 const errors = [];
 page.on('pageerror', (e) => errors.push(String(e)));
@@ -79,6 +84,12 @@ const centre = (t) => [(t.screen[0] + t.screen[2]) / 2, (t.screen[1] + t.screen[
 // Plays the board by touch: each move is a tap on the source tube, then one on the target.
 // The moves come from a small search of the board the state shows (levels 1 and 2 are short).
 async function playByTouch(s) {
+  // A ball still in the hand goes back onto its tube first.
+  if (s.board.lifted) {
+    const home = s.board.tubes.find((t) => t.id === s.board.lifted.from);
+    await page.touchscreen.tap(...centre(home));
+    s = (await waitFor((st) => st.board.lifted === null, 5)).s;
+  }
   const moves = solve(s.board.tubes.map((t) => t.balls), 4);
   if (!check(moves !== null, 'the level on the page has a solution')) return false;
   for (const [from, to] of moves) {
@@ -194,10 +205,54 @@ try {
   check(r.ok, 'offline, the page starts from the cache');
   if (r.ok) {
     const level = r.s.level;
-    if (await playByTouch(r.s)) {
+    // A refused move (a ball onto another colour) vibrates, through the browser's call.
+    const tubes = r.s.board.tubes;
+    const top = (t) => t.balls[t.balls.length - 1];
+    const from = tubes.findIndex((t, i) => t.balls.length &&
+      tubes.some((u, j) => j !== i && u.balls.length && top(u) !== top(t)));
+    const to = tubes.findIndex((u, j) => j !== from && u.balls.length && top(u) !== top(tubes[from]));
+    for (const index of [from, to]) {
+      const [x, y] = centre(tubes[index]);
+      await page.touchscreen.tap(x, y);
+      await page.waitForTimeout(150);
+    }
+    await waitFor((st) => st.board.lifted === null, 5);
+    check(await page.evaluate(() => window.gtVibrations > 0), 'a refused move vibrates through the browser');
+    if (await playByTouch(await state())) {
       r = await waitFor((s) => s.panels.Victorypanel === true, 20);
       check(r.ok && r.s.level === level + 1, `offline, level ${level} is played to its victory panel`);
     }
+  }
+  // Turned to landscape and back: the canvas follows at the device pixel ratio.
+  await context.setOffline(false);
+  for (const [w, h] of [[844, 390], [390, 844]]) {
+    await page.setViewportSize({ width: w, height: h });
+    r = await waitFor(() => true, 0);
+    let size = [];
+    for (let i = 0; i < 30; i++) {
+      size = await page.evaluate(() => [canvas.width, canvas.height]);
+      if (size[0] === w * 3 && size[1] === h * 3) break;
+      await page.waitForTimeout(100);
+    }
+    check(size[0] === w * 3 && size[1] === h * 3, `the canvas follows a turn to ${w}x${h}`, size.join('x'));
+  }
+
+  // The level field of the test tools (?dev) gives the hidden text box the focus, so a phone
+  // shows its keyboard; what that keyboard types reaches the field.
+  await page.goto(address + '?dev');
+  r = await waitFor((s) => onBoard(s) && s.button_screens.Input, 60);
+  if (check(r.ok, 'the test tools show with ?dev')) {
+    const box = r.s.button_screens.Input;
+    await page.touchscreen.tap((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    let focused = false;
+    for (let i = 0; i < 30 && !focused; i++) {
+      focused = await page.evaluate(() => document.activeElement && document.activeElement.id === 'keys');
+      if (!focused) await page.waitForTimeout(100);
+    }
+    check(focused, 'a tap on the level field focuses the text box');
+    await page.keyboard.insertText('17');
+    r = await waitFor((s) => s.labels.InputText === '17', 5);
+    check(r.ok, 'text from the phone keyboard reaches the level field', r.s && r.s.labels.InputText);
   }
   check(errors.length === 0, 'no uncaught error on the page', errors.join('; '));
 } catch (e) {

@@ -56,6 +56,10 @@ std::string find_font(std::string_view pattern);
 /// driver's state JSON. Ignored on the desktop, whose tests use the headless driver.
 void expose_state(std::function<std::string()> state);
 
+/// A text field has the focus (or lost it): the browser then gives its hidden text box the
+/// focus, so a phone shows its keyboard. The desktop's SDL text input is enough.
+void show_keyboard(bool on);
+
 /// Vibrates through the platform's own call for `ms` milliseconds. False where there is none
 /// (the caller then tries SDL's haptic devices).
 bool vibrate(int ms);

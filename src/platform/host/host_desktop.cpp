@@ -40,6 +40,8 @@ std::string find_font(std::string_view pattern) {
 
 void expose_state(std::function<std::string()>) {}
 
+void show_keyboard(bool) {}
+
 bool vibrate(int) { return false; }
 
 }  // namespace gt::host

@@ -3,7 +3,10 @@
 
 #include "platform/host/host.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+
+#include <cstring>
 
 #include <memory>
 
@@ -37,6 +40,19 @@ std::function<std::string()>& state_source() {
 
 void expose_state(std::function<std::string()> state) { state_source() = std::move(state); }
 
+void show_keyboard(bool on) {
+  EM_ASM({
+    var keys = document.getElementById('keys');
+    if (!keys) return;
+    if ($0) {
+      keys.value = "";
+      keys.focus({preventScroll: true});
+    } else {
+      keys.blur();
+    }
+  }, on);
+}
+
 bool vibrate(int ms) {
   return EM_ASM_INT({
     if (!navigator.vibrate) return 0;
@@ -52,4 +68,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
   static std::string text;
   text = gt::host::state_source() ? gt::host::state_source()() : std::string("{}");
   return text.c_str();
+}
+
+// Called by the page with what a phone's keyboard typed into the hidden text box (its key
+// events carry no characters): the game gets it as SDL's typed text.
+extern "C" EMSCRIPTEN_KEEPALIVE void gt_type_text(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  constexpr std::size_t kMax = sizeof e.text.text - 1;
+  for (std::size_t n = std::strlen(text); n > 0;) {
+    // Whole UTF-8 characters per event.
+    std::size_t take = n < kMax ? n : kMax;
+    while (take < n && take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80) --take;
+    std::memcpy(e.text.text, text, take);
+    e.text.text[take] = '\0';
+    SDL_PushEvent(&e);
+    text += take;
+    n -= take;
+  }
 }

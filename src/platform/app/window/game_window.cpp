@@ -167,6 +167,7 @@ bool GameWindow::pump_events(double wait_seconds) {
     typing_ = typing;
     if (typing) SDL_StartTextInput();
     else SDL_StopTextInput();
+    host::show_keyboard(typing);
   }
   return open;
 }
