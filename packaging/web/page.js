@@ -8,6 +8,10 @@
               '--window', Math.round(innerWidth) + 'x' + Math.round(innerHeight)];
   // The level test tools, as --dev on the desktop.
   if (query.has('dev')) args.push('--dev');
+  // Stores a level number before the game starts, and starts at a scene (GamePlay skips the
+  // loading bar and the intro), as --level and --scene on the desktop.
+  if (/^[0-9]+$/.test(query.get('level') || '')) args.push('--level', query.get('level'));
+  if (/^[A-Za-z]+$/.test(query.get('scene') || '')) args.push('--scene', query.get('scene'));
 
   var canvas = document.getElementById('canvas');
   // WebGL may drop the context (a phone under memory pressure): the page starts again.

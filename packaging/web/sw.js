@@ -1,4 +1,5 @@
-// The offline copy of one build: every file of the site, cached when the worker installs.
+// The offline copy of one build: every file of the site, cached when the worker installs
+// (asked again of the server, which answers "not modified" for what the page just loaded).
 // make_site.py fills in the build's hash and its files; a new build is a new worker with a
 // new cache, and the old cache goes as a whole once the new one is complete.
 'use strict';
@@ -7,7 +8,7 @@ const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

@@ -13,9 +13,15 @@
 namespace gt::host {
 namespace {
 
+double worst_turn_ms = 0.0;  // the longest turn since the page last asked
+
 void turn_once(void* arg) {
   auto& turn = *static_cast<std::function<bool()>*>(arg);
-  if (!turn()) emscripten_cancel_main_loop();
+  const double began = emscripten_get_now();
+  const bool going = turn();
+  const double took = emscripten_get_now() - began;
+  if (took > worst_turn_ms) worst_turn_ms = took;
+  if (!going) emscripten_cancel_main_loop();
 }
 
 }  // namespace
@@ -86,4 +92,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gt_type_text(const char* text) {
     text += take;
     n -= take;
   }
+}
+
+// Called by the page (the benchmark): the longest frame-loop turn, in ms, since the last call.
+extern "C" EMSCRIPTEN_KEEPALIVE double gt_take_worst_turn_ms() {
+  const double worst = gt::host::worst_turn_ms;
+  gt::host::worst_turn_ms = 0.0;
+  return worst;
 }

@@ -1,5 +1,7 @@
 #include "platform/app/window/frame_loop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/ads/house_ad_service.h"
@@ -15,6 +17,11 @@ FrameLoop::FrameLoop(GameWindow& window) : window_(window), last_(Clock::now()) 
 }
 
 bool FrameLoop::run_once() {
+  // The browser calls every display frame and the loop may not sleep: a still picture skips
+  // the turns until its wait is over or an event (a touch, a resize) is queued.
+  if (host::kBrowserPaced && wait_ > 0.0 && std::chrono::duration<double>(Clock::now() - last_).count() < wait_ &&
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE)
+    return true;
   if (!window_.pump_events(host::kBrowserPaced ? 0.0 : wait_)) return false;
   const auto now = Clock::now();
   // Real time, clamped so a stall (a dragged window, a debugger) is not one huge step; a frame
