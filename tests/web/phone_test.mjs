@@ -237,6 +237,31 @@ try {
     check(size[0] === w * 3 && size[1] === h * 3, `the canvas follows a turn to ${w}x${h}`, size.join('x'));
   }
 
+  // The settings' store link opens in a new tab; the game's page stays. (Outside pages are
+  // answered here: the test reaches no network.)
+  await context.route(/^https:\/\//, (route) => route.fulfill({ body: 'an outside page' }));
+  const tapButton = async (name) => {
+    const b = await waitFor((s) => s.button_screens[name], 10);
+    if (!b.ok) return false;
+    const box = b.s.button_screens[name];
+    await page.touchscreen.tap((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    return true;
+  };
+  await page.goto(address + '?scene=GamePlay');
+  await waitFor(onBoard, 60);
+  await tapButton('OpenPause');
+  const settings = await waitFor((s) => s.panels.PausePanel === true && s.button_screens.OpenHome, 10);
+  if (check(settings.ok, 'the gear opens the settings')) {
+    const opened = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
+    await tapButton('OpenHome');
+    const tab = await opened;
+    check(tab !== null && tab.url().startsWith('https://') && page.url().startsWith(address),
+      'the store link opens in a new tab', tab ? tab.url() : 'no tab');
+    if (tab) await tab.close();
+  }
+  check(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'),
+    'the sound runs after the first touches');
+
   // The level field of the test tools (?dev) gives the hidden text box the focus, so a phone
   // shows its keyboard; what that keyboard types reaches the field.
   await page.goto(address + '?dev');
