@@ -2,7 +2,7 @@
 # .wasm and the .data pack (levels and font); tools/web/make_site.py adds the page, the
 # manifest, the icons and the service worker that caches every file of this build.
 set(GT_WEB_ICONS "" CACHE PATH "Folder with icon-192.png and icon-512.png, drawn by the desktop build")
-set(GT_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(GT_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH "The interface font packed into the browser build")
 set(GT_WEB_PAGE ${CMAKE_SOURCE_DIR}/packaging/web)
 
 # A `$` in a CMake flag is eaten on its way to the linker: these go through a response file.

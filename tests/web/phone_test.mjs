@@ -252,6 +252,7 @@ try {
   await tapButton('OpenPause');
   const settings = await waitFor((s) => s.panels.PausePanel === true && s.button_screens.OpenHome, 10);
   if (check(settings.ok, 'the gear opens the settings')) {
+    await page.waitForTimeout(1000);  // the card comes in
     const opened = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
     await tapButton('OpenHome');
     const tab = await opened;
