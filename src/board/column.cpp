@@ -7,7 +7,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
 #include "platform/tween/tween_manager.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 namespace gt {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/board.h"
+#include "rules/board.h"
 #include "platform/core/behaviour.h"
 
 namespace gt {

@@ -6,17 +6,17 @@
 
 #include "board/ball.h"
 #include "board/column.h"
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/layout3d.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
-#include "board/skill_panel.h"
-#include "board/test_level.h"
-#include "economy/popupthemmepanel.h"
-#include "economy/victorypanel.h"
+#include "panels/skill_panel.h"
+#include "panels/dev_report_panel.h"
+#include "panels/popupthemmepanel.h"
+#include "panels/victorypanel.h"
 #include "board/tut_controll.h"
-#include "look/infomation_panel.h"
+#include "panels/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
@@ -26,7 +26,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
-#include "shell/rate_panel.h"
+#include "panels/rate_panel.h"
 
 namespace gt {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <glm/glm.hpp>
 
-#include "board/board.h"
-#include "board/level_asset.h"
+#include "rules/board.h"
+#include "levels/level_asset.h"
 #include "platform/core/single_instance.h"
 
 namespace gt {

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "board/column.h"
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/game_controll.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -12,7 +12,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"
-#include "shell/pause_panel.h"
+#include "panels/pause_panel.h"
 
 namespace gt {
 

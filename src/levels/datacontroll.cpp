@@ -1,4 +1,4 @@
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The level data asset: the tubes of one level and their starting balls, as loaded from
-// Level/LevelN. Shared by the game's level build and the level tools.
+// Reading and writing the level value as JSON (Level/LevelN). Shared by the game's level
+// build and the level tools.
 
 #include <cstdint>
 #include <optional>
@@ -9,33 +9,9 @@
 #include <vector>
 
 #include "platform/assets/json.h"
+#include "rules/level.h"
 
 namespace gt {
-
-/// Balls a tube holds (`Maxball` unless set otherwise): the one figure that the level reader,
-/// the game, the checker and the solver count against.
-inline constexpr int32_t kTubeCapacity = 4;
-/// Number of ball colours in the palette; colour ids index it directly (1..kBallPaletteSize).
-/// The range of colours everywhere: the level reader, the checker and the solver.
-inline constexpr int32_t kBallPaletteSize = 12;
-/// Most tubes a level may hold; the tube pool is sized for this plus the extra tube.
-inline constexpr int32_t kMaxLevelTubes = 14;
-
-struct BallAsset {
-  int32_t ID = 0;  // colour id
-};
-
-struct ColumnAsset {
-  int32_t ID = 0;                // tube number within the level, 1 upwards
-  std::vector<BallAsset> balls;  // bottom first
-};
-
-struct LevelAsset {
-  int32_t Gold = 0;
-  int32_t percent150G = 0;
-  int32_t percentGiftTheme = 0;
-  std::vector<ColumnAsset> column;  // build order
-};
 
 /// Reads a level asset from its JSON document. Checks the types of every field, and refuses
 /// what the game could not build at all: a colour id outside 0..kBallPaletteSize (it indexes

@@ -1,4 +1,4 @@
-#include "board/level_library.h"
+#include "levels/level_library.h"
 
 #include <algorithm>
 #include <map>
@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "board/level_rules.h"
+#include "rules/level_rules.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/log/log.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 
 namespace gt {
 

@@ -3,7 +3,7 @@
 #include "board/ball.h"
 #include "board/object_pooler.h"
 #include "economy/item_shop_controll.h"
-#include "look/infomation_panel.h"
+#include "panels/infomation_panel.h"
 #include "look/rubber_effect.h"
 #include "look/theme_look.h"
 #include "look/watercolor.h"

@@ -1,4 +1,4 @@
-#include "look/black_panel.h"
+#include "panels/black_panel.h"
 
 #include "platform/tween/tweens.h"
 

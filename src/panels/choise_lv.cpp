@@ -1,10 +1,10 @@
-#include "board/choise_lv.h"
+#include "panels/choise_lv.h"
 
 #include <charconv>
 #include <string>
 
-#include "board/datacontroll.h"
-#include "board/test_level.h"
+#include "levels/datacontroll.h"
+#include "panels/dev_report_panel.h"
 #include "platform/ui/label.h"
 
 namespace gt {

@@ -1,4 +1,4 @@
-#include "board/test_level.h"
+#include "panels/dev_report_panel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "look/infomation_panel.h"
+#include "panels/infomation_panel.h"
 
 #include "platform/ui/label.h"
 

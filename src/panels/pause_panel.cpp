@@ -1,17 +1,17 @@
-#include "shell/pause_panel.h"
+#include "panels/pause_panel.h"
 
 #include "board/game_controll.h"
-#include "economy/shopcontroll.h"
+#include "panels/shopcontroll.h"
 #include "look/ball_symbols.h"
-#include "look/black_panel.h"
+#include "panels/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
-#include "shell/audio.h"
-#include "shell/store_links.h"
+#include "sound/audio.h"
+#include "panels/store_links.h"
 
 namespace gt {
 namespace {

@@ -1,4 +1,4 @@
-#include "economy/popupthemmepanel.h"
+#include "panels/popupthemmepanel.h"
 
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"

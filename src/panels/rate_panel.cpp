@@ -1,13 +1,13 @@
-#include "shell/rate_panel.h"
+#include "panels/rate_panel.h"
 
 #include "board/game_controll.h"
-#include "look/black_panel.h"
+#include "panels/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "shell/store_links.h"
+#include "panels/store_links.h"
 
 namespace gt {
 

@@ -1,13 +1,13 @@
-#include "economy/shopcontroll.h"
+#include "panels/shopcontroll.h"
 
 #include <chrono>
 
 #include "board/game_controll.h"
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
-#include "economy/popupthemmepanel.h"
+#include "panels/popupthemmepanel.h"
 #include "economy/ui_effect.h"
-#include "look/black_panel.h"
+#include "panels/black_panel.h"
 #include "look/stylecontroller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/node.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
 #include "services/ad_manager.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 namespace gt {
 

@@ -1,6 +1,6 @@
-#include "board/skill_panel.h"
+#include "panels/skill_panel.h"
 
-#include "look/black_panel.h"
+#include "panels/black_panel.h"
 #include "platform/tween/tweens.h"
 
 namespace gt {

@@ -1,18 +1,18 @@
-#include "economy/victorypanel.h"
+#include "panels/victorypanel.h"
 
 #include <chrono>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/game_controll.h"
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
-#include "economy/popupthemmepanel.h"
-#include "economy/shopcontroll.h"
+#include "panels/popupthemmepanel.h"
+#include "panels/shopcontroll.h"
 #include "economy/ui_effect.h"
-#include "look/black_panel.h"
+#include "panels/black_panel.h"
 #include "look/stylecontroller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/preferences.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 namespace gt {
 

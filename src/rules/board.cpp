@@ -1,4 +1,4 @@
-#include "board/board.h"
+#include "rules/board.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "board/level_rules.h"
+#include "rules/level_rules.h"
 
 #include <algorithm>
 #include <map>

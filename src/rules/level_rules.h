@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_asset.h"
+#include "rules/level.h"
 
 namespace gt {
 

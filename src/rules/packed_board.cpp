@@ -1,4 +1,4 @@
-#include "packed_board.h"
+#include "rules/packed_board.h"
 
 #include <algorithm>
 #include <functional>

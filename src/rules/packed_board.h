@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "board/level_asset.h"
+#include "rules/level.h"
 
 namespace gt {
 

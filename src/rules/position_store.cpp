@@ -1,4 +1,4 @@
-#include "position_store.h"
+#include "rules/position_store.h"
 
 namespace gt {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "packed_board.h"
+#include "rules/packed_board.h"
 
 namespace gt {
 

@@ -1,10 +1,11 @@
-#include "solver.h"
+#include "rules/solver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
-#include "packed_board.h"
-#include "position_store.h"
+#include "rules/packed_board.h"
+#include "rules/position_store.h"
 
 namespace gt {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "economy/item_shop_controll.h"
-#include "economy/shopcontroll.h"
+#include "panels/shopcontroll.h"
 #include "look/button_dimmer.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"

@@ -1,4 +1,4 @@
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/preferences.h"
