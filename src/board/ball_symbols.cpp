@@ -1,4 +1,4 @@
-#include "look/ball_symbols.h"
+#include "board/ball_symbols.h"
 
 #include <algorithm>
 #include <cmath>

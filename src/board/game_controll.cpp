@@ -11,12 +11,7 @@
 #include "levels/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
-#include "panels/skill_panel.h"
-#include "panels/dev_report_panel.h"
-#include "panels/popupthemmepanel.h"
-#include "panels/victorypanel.h"
 #include "board/tut_controll.h"
-#include "panels/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
@@ -26,7 +21,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
-#include "panels/rate_panel.h"
 
 namespace gt {
 namespace {
@@ -89,33 +83,28 @@ void GameControll::CreateLevel() {
   if (!levels) levels = LevelLibrary::shared();
   const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
   built_level_ = number;
-  const std::string label = "Level " + std::to_string(number);
+  Built built = Built::kBoard;
   if (number > MaxLevel) {
     Level = nullptr;
+    built = Built::kPastLastLevel;
     log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
              (LevelLibrary::main().root() / "Level").string());
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (Popupthemmepanel::instance) Popupthemmepanel::instance->ShowLevelsDone();
-    // No board: no aid to use and nothing to win; the card of the last win makes way.
+    // No board: no aid to use and nothing to win.
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else if ((Level = levels->find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
     if (TutControll::instance) TutControll::instance->CheckTut();
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else {
     // The library has logged why; the board stays empty and the game keeps running.
+    built = Built::kRefused;
     if (row2) row2->node().hide();
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   }
-  if (Watercolor::instance) Watercolor::instance->ChangeColor();
-  if (Level && number % 10 == 0 && RatePanel::instance) RatePanel::instance->CheckRate();
+  if (water) water->ChangeColor();
+  level_built(number, built);
 }
 
 void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
@@ -167,7 +156,7 @@ void GameControll::CheckWin() {
   _playing = false;
   if (TutControll::instance) TutControll::instance->level_won();
   if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
-  if (Victorypanel::instance) Victorypanel::instance->Active(true);
+  level_won();
 }
 
 void GameControll::ResetLevel() {
@@ -205,7 +194,7 @@ void GameControll::Runlevel() {
 }
 
 void GameControll::ResetALlLevel() {
-  if (Popupthemmepanel::instance) Popupthemmepanel::instance->ClosePanel();
+  levels_reset();
   if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
   ResetLevel();
 }
@@ -298,17 +287,15 @@ void GameControll::RemoveBall() {
     }
   }
   _removeballed = true;
-  if (SkillPanel::instance) SkillPanel::instance->OpenRemoveBallTable(false);
+  balls_removed();
   if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
   if (removal.won) CheckWin();
 }
 
 void GameControll::TestLevelRun() {
-  TestLevel* report = TestLevel::instance;
-  if (!report) return;
-  report->begin_report("Level " + std::to_string(built_level_) + " check");
-  for (const std::string& fault : board.faults()) report->levelSOS(fault);
-  report->end_report();
+  if (!level_checked.connected()) return;
+  const std::vector<std::string> faults = board.faults();
+  level_checked("Level " + std::to_string(built_level_) + " check", faults);
 }
 
 void GameControll::testlv() {

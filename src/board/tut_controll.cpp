@@ -12,7 +12,6 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"
-#include "panels/pause_panel.h"
 
 namespace gt {
 
@@ -23,7 +22,7 @@ void TutControll::set_hint(Node* copy, bool on) {
 }
 
 void TutControll::hint_switch(bool on) {
-  if (PausePanel::instance && PausePanel::instance->ResetBTN) PausePanel::instance->ResetBTN->hide();
+  if (ResetBTN) ResetBTN->hide();
   set_hint(Handojb, on);
   set_hint(Boxojb1, on);
   set_hint(Boxojb2, on);
@@ -68,7 +67,7 @@ void TutControll::CheckTut() {
   // The copies of an earlier board are on tubes that went back to the pool: off they come.
   retire_copies();
   const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
-  Node* reset = PausePanel::instance ? PausePanel::instance->ResetBTN : nullptr;
+  Node* reset = ResetBTN;
   switch (level) {
     case 1:
       hint_switch(true);

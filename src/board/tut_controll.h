@@ -35,6 +35,8 @@ class TutControll : public SingleInstance<TutControll> {
   Node* Handojb = nullptr;
   Node* Boxojb1 = nullptr;
   Node* Boxojb2 = nullptr;
+  /// The restart button of the game screen: hidden while the first levels teach (set by the scene).
+  Node* ResetBTN = nullptr;
 
   /// Called by the level build once the tubes are shown and before the level label is set.
   void CheckTut();

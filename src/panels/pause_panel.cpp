@@ -2,7 +2,7 @@
 
 #include "board/game_controll.h"
 #include "panels/shopcontroll.h"
-#include "look/ball_symbols.h"
+#include "board/ball_symbols.h"
 #include "panels/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"

@@ -8,7 +8,7 @@
 #include "board/return_ball_controll.h"
 #include "economy/item_shop_controll.h"
 #include "panels/shopcontroll.h"
-#include "look/ball_symbols.h"
+#include "board/ball_symbols.h"
 #include "look/stylecontroller.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_driver.h"

@@ -18,7 +18,7 @@
 #include "board/tut_controll.h"
 #include "panels/shopcontroll.h"
 #include "panels/victorypanel.h"
-#include "look/ball_symbols.h"
+#include "board/ball_symbols.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "look/theme_picture.h"
