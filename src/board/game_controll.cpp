@@ -48,7 +48,7 @@ void GameControll::on_start() {
 }
 
 void GameControll::park(Node& n) {
-  if (ObjectPooler::Instance) n.set_parent(&ObjectPooler::Instance->node());
+  n.set_parent(&pool->node());
 }
 
 Ball* GameControll::ball_view(int32_t id) const {
@@ -75,13 +75,13 @@ void GameControll::CreateLevel() {
   }
   _removeballed = false;
   _addcolumned = false;
-  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  undo->ResetData();
   columnList.clear();
   board.clear(Maxball);
   ball_views_.fill(nullptr);
 
   if (!levels) levels = LevelLibrary::shared();
-  const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
+  const int32_t number = progress->playable_level();
   built_level_ = number;
   Built built = Built::kBoard;
   if (number > MaxLevel) {
@@ -96,7 +96,7 @@ void GameControll::CreateLevel() {
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
-    if (TutControll::instance) TutControll::instance->CheckTut();
+    tutorial->CheckTut();
   } else {
     // The library has logged why; the board stays empty and the game keeps running.
     built = Built::kRefused;
@@ -118,8 +118,6 @@ void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
 }
 
 void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!pool) return;
   Node* tube_node = pool->SpawnFromPool("column", row.position(), kNoRotation);
   Column* tube = tube_node ? tube_node->get<Column>() : nullptr;
   if (!tube) return;
@@ -154,8 +152,8 @@ void GameControll::CheckWin() {
   // A board that was never built (past the last level, a refused level) is not won by an aid.
   if (!Level || !board.all_done()) return;
   _playing = false;
-  if (TutControll::instance) TutControll::instance->level_won();
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
+  tutorial->level_won();
+  progress->set_Level(progress->Level() + 1);
   level_won();
 }
 
@@ -173,7 +171,7 @@ void GameControll::NextLevel() { ResetLevel(); }
 
 void GameControll::Runlevel() {
   // Nothing of the old board may move once it is back in the pool.
-  if (ReturnBallControll::instance) ReturnBallControll::instance->abandon_flight();
+  undo->abandon_flight();
   if (Ballchoise) {
     TweenManager::main().kill_tweens_of(Ballchoise->node());
     park(Ballchoise->node());
@@ -195,7 +193,7 @@ void GameControll::Runlevel() {
 
 void GameControll::ResetALlLevel() {
   levels_reset();
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
+  progress->set_Level(1);
   ResetLevel();
 }
 
@@ -210,8 +208,7 @@ void GameControll::AddColumn() {
 void GameControll::grant_column() {
   if (_addcolumned || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!row || !pool) return;
+  if (!row) return;
   const int32_t id = board.add_tube();
   if (id == 0) return;
   Node* tube_node = pool->SpawnFromPool("column", row->position(), kNoRotation);
@@ -225,7 +222,7 @@ void GameControll::grant_column() {
   if (auto* layout = row->node().get<Layout3d>()) layout->SortLayout();
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   _addcolumned = true;
-  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
+  const int32_t level = progress->Level();
   AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
 }
 
@@ -288,7 +285,7 @@ void GameControll::RemoveBall() {
   }
   _removeballed = true;
   balls_removed();
-  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  undo->ResetData();
   if (removal.won) CheckWin();
 }
 
@@ -299,7 +296,7 @@ void GameControll::TestLevelRun() {
 }
 
 void GameControll::testlv() {
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
+  progress->set_Level(progress->Level() + 1);
   ResetLevel();
 }
 

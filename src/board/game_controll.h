@@ -23,7 +23,11 @@ namespace gt {
 class Ball;
 class Button;
 class Column;
+class Datacontroll;
 class LevelLibrary;
+class ObjectPooler;
+class ReturnBallControll;
+class TutControll;
 class Watercolor;
 
 class GameControll : public SingleInstance<GameControll> {
@@ -49,6 +53,11 @@ class GameControll : public SingleInstance<GameControll> {
   Button* AddcolumnBTN = nullptr;
   /// The water behind the board, coloured anew at every build (set by the scene).
   Watercolor* water = nullptr;
+  // Collaborators the scene hands in before the first frame; each must be there.
+  ObjectPooler* pool = nullptr;         // the tubes and balls come from it and go back to it
+  ReturnBallControll* undo = nullptr;   // undo's allowance and the ball in flight
+  Datacontroll* progress = nullptr;     // the level number reached
+  TutControll* tutorial = nullptr;      // the first levels' hints
 
   // What the board tells the panels above it; the scene connects them.
   /// How a build ended: a board, no level past the last one, or a level the library refused.

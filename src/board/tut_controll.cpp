@@ -66,7 +66,7 @@ bool TutControll::hand_reach(const Column& tube, Bounds& box) const {
 void TutControll::CheckTut() {
   // The copies of an earlier board are on tubes that went back to the pool: off they come.
   retire_copies();
-  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
+  const int32_t level = progress->Level();
   Node* reset = ResetBTN;
   switch (level) {
     case 1:
@@ -90,8 +90,6 @@ void TutControll::CheckTut() {
 }
 
 void TutControll::level_one_setup() {
-  GameControll* game = GameControll::instance;
-  if (!game) return;
   for (Column* tube : game->columnList) {
     if (!tube->node().active_in_hierarchy()) continue;
     if (tube->ID == 1)

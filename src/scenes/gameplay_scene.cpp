@@ -355,7 +355,7 @@ void build_gameplay_scene(Scene& scene) {
       {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
   };
 
-  scene.create_node("Datacontroll").add<Datacontroll>();
+  Datacontroll& progress = scene.create_node("Datacontroll").add<Datacontroll>();
   scene.create_node("BallSymbols").add<BallSymbols>();
   add_audio(scene);
   Backdrop& backdrop = add_camera(scene);
@@ -389,9 +389,16 @@ void build_gameplay_scene(Scene& scene) {
   game.MaxLevel = levels.count();
   game.levels = LevelLibrary::shared();
   game.water = &water;
+  game.pool = &pool;
+  game.undo = &undo;
+  game.progress = &progress;
+  undo.game = &game;
+  undo.pool = &pool;
   scene.create_node("PlayerController").add<PlayerController>();
 
   HintControll& hint = scene.create_node("HintControll").add<HintControll>();
+  hint.game = &game;
+  hint.undo = &undo;
   // The driver's hints are free and its frames wait for the solver; a player's hints cost a
   // rewarded video and no frame of theirs waits.
   hint.test_mode = App::main() && App::main()->options().headless;
@@ -404,6 +411,10 @@ void build_gameplay_scene(Scene& scene) {
   if (Node* overlay_canvas = scene.find("PanelCanvas"))
     for (const char* name : {"PausePanel", "RatePanel", "Shopcontroll"})
       if (Node* panel = canvas.find_child(name)) panel->set_parent(overlay_canvas, false);
+  TutControll& tutorial = required<TutControll>(scene, "TutControll");
+  tutorial.game = &game;
+  tutorial.progress = &progress;
+  game.tutorial = &tutorial;
   connect_board_to_panels(scene, game);
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();
