@@ -157,7 +157,7 @@ Node& make_coin_image(Scene& scene, Node* parent) {
   return coin;
 }
 
-void add_audio(Scene& scene) {
+Audio& add_audio(Scene& scene) {
   Node& holder = scene.create_node("Audio");
   Audio& audio = holder.add<Audio>();
   const std::array<AudioSource**, Audio::kCueNames.size()> fields{
@@ -174,6 +174,7 @@ void add_audio(Scene& scene) {
     source.set_clip(std::shared_ptr<const AudioClip>(cue, &cue->clip));
     *fields[i] = &source;
   }
+  return audio;
 }
 
 Backdrop& add_camera(Scene& scene) {
@@ -349,15 +350,10 @@ void build_gameplay_scene(Scene& scene) {
   // have, the extra tube, and a full tube's balls on each.
   Node& pool_node = scene.create_node("ObjectPooler");
   ObjectPooler& pool = pool_node.add<ObjectPooler>();
-  pool.pools = {
-      {"column", [](Scene& s, Node* p) -> Node& { return make_tube_node(s, p, look); }, kPooledTubes},
-      {"ball", [](Scene& s, Node* p) -> Node& { return make_ball_node(s, p, look); }, kPooledBalls},
-      {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
-  };
 
   Datacontroll& progress = scene.create_node("Datacontroll").add<Datacontroll>();
   scene.create_node("BallSymbols").add<BallSymbols>();
-  add_audio(scene);
+  Audio& audio = add_audio(scene);
   Backdrop& backdrop = add_camera(scene);
   Watercolor& water = add_water(scene, look, backdrop);
   // After the pool, the backdrop and the water: it dresses them all in the theme in use.
@@ -395,6 +391,30 @@ void build_gameplay_scene(Scene& scene) {
   undo.game = &game;
   undo.pool = &pool;
   scene.create_node("PlayerController").add<PlayerController>();
+
+  // The pool makes its copies when the scene's build ends, first of all: each tube and ball
+  // is handed the board it shows.
+  pool.pools = {
+      {"column",
+       [&game, &audio](Scene& s, Node* p) -> Node& {
+         Node& n = make_tube_node(s, p, look);
+         Column* tube = n.get<Column>();
+         tube->game = &game;
+         tube->audio = &audio;
+         return n;
+       },
+       kPooledTubes},
+      {"ball",
+       [&game, &style](Scene& s, Node* p) -> Node& {
+         Node& n = make_ball_node(s, p, look);
+         Ball* ball = n.get<Ball>();
+         ball->game = &game;
+         ball->style = &style;
+         return n;
+       },
+       kPooledBalls},
+      {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
+  };
 
   HintControll& hint = scene.create_node("HintControll").add<HintControll>();
   hint.game = &game;
