@@ -4,7 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "packed_board.h"
+#include "rules/packed_board.h"
+#include "rules/solver.h"
 
 namespace gt {
 

@@ -14,9 +14,9 @@
 #include <optional>
 #include <thread>
 
-#include "board/board.h"
 #include "platform/host/host.h"
-#include "solver.h"
+#include "rules/board.h"
+#include "rules/solver.h"
 
 namespace gt {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "look/theme_picture.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"

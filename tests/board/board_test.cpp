@@ -1,7 +1,7 @@
 // The board's rules on their own, without an app: taps, completion and win checks, undo, the
 // aids' operations and the level test check.
 
-#include "board/board.h"
+#include "rules/board.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +180,31 @@ TEST(BoardUndo, ADropWhileABallFliesBackIsUndoneToItsOwnSource) {
   board.undo();
   board.land();
   EXPECT_EQ(colours(board), (Tubes{{1, 1, 1, 2}, {3, 3, 3, 2}, {}, {}}));
+}
+
+// The hint reads the position only when the revision has moved: every step that changes
+// what stands in the tubes, in the hand or in the air must move it.
+TEST(BoardRevision, GrowsWithEveryChangeOfThePosition) {
+  Board board = make({{1, 2}, {2}, {}});
+  uint64_t seen = board.revision();
+  const auto moved = [&](const char* step) {
+    EXPECT_GT(board.revision(), seen) << step;
+    seen = board.revision();
+  };
+  board.tap(1);
+  moved("lift");
+  board.tap(2);
+  moved("drop");
+  board.undo();
+  moved("undo");
+  board.land();
+  moved("landing");
+  board.add_tube();
+  moved("extra tube");
+  board.remove_colour(1);
+  moved("removal");
+  board.clear(4);
+  moved("clear");
 }
 
 TEST(BoardAids, AnExtraTubeIsNumberedAfterTheLast) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "board/hint_controll.h"
@@ -9,8 +10,9 @@
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
-#include "level_files.h"
-#include "solver.h"
+#include "levels/level_asset.h"
+#include "platform/assets/json.h"
+#include "rules/solver.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {
@@ -136,8 +138,10 @@ TEST(SolverWorker, AnswersEachJobWithTheSerialItWasAskedWith) {
 
 // The start of a shipped level as the worker takes it.
 SolverPosition level_position(int n) {
+  const std::string name = "Level" + std::to_string(n) + ".json";
+  std::ifstream file(std::filesystem::path(GT_ASSETS_DIR) / "Level" / name);
   std::string error;
-  const auto level = read_level_file(std::filesystem::path(GT_ASSETS_DIR) / "Level" / ("Level" + std::to_string(n) + ".json"), &error);
+  const auto level = parse_level_asset(Json::parse(file), name, &error);
   EXPECT_TRUE(level) << error;
   SolverPosition p;
   for (const TubeState& t : tube_states(*level)) {
