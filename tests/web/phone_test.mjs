@@ -19,6 +19,7 @@ if (!site || !servePy || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 
+const testStarted = Date.now();
 let passed = 0;
 let failed = 0;
 function check(ok, what, detail = '') {
@@ -288,6 +289,7 @@ try {
   server.kill();
 }
 
+console.log(`phone test: ${((Date.now() - testStarted) / 1000).toFixed(0)} s`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
 
