@@ -21,7 +21,7 @@ target_link_options(glasstubes PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_gt_state,_gt_type_text,_gt_take_worst_turn_ms]"
+  "-sEXPORTED_FUNCTIONS=[_main,_gt_state,_gt_type_text,_gt_take_worst_turn_ms,_gt_wake]"
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]")
 set_property(TARGET glasstubes APPEND PROPERTY LINK_DEPENDS ${GT_WEB_PAGE}/pre.js)
 

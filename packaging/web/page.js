@@ -51,6 +51,14 @@
     return state;
   };
 
+  // The game stops its frame loop while its picture stays; what it cannot foresee wakes it.
+  ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown', 'keyup',
+   'wheel', 'resize', 'orientationchange', 'visibilitychange', 'focus'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      if (window.gtReady && Module._gt_wake) Module._gt_wake();
+    }, { capture: true, passive: true });
+  });
+
   // A phone's keyboard types into the hidden box without key events that carry characters:
   // the text goes to the game as typed text. (A desktop's keys reach the game directly and
   // leave the box empty.)

@@ -45,6 +45,11 @@ std::future<std::invoke_result_t<Job>> run_async(Job&& job) {
 /// calls it once a display frame and this never returns (the caller's locals stay alive).
 void run_frame_loop(std::function<bool()> turn);
 
+/// The picture stays as it is for `seconds` unless an event comes: the browser stops calling
+/// the loop until then or until the page sees a touch, a key or a resize. The desktop sleeps in
+/// its loop instead.
+void idle_for(double seconds);
+
 /// A committed write to the data folder: the browser copies the folder to its durable
 /// storage soon after (writes close together share one copy); the desktop's files already are.
 void storage_written();

@@ -12,6 +12,8 @@ void run_frame_loop(std::function<bool()> turn) {
   }
 }
 
+void idle_for(double) {}
+
 void storage_written() {}
 
 std::string find_font(std::string_view pattern) {

@@ -32,6 +32,18 @@ void run_frame_loop(std::function<bool()> turn) {
   emscripten_set_main_loop_arg(turn_once, kept, 0, 1);
 }
 
+namespace {
+bool idle = false;  // the loop is paused until a wake-up
+}  // namespace
+
+void idle_for(double seconds) {
+  // Shorter waits keep the display's pace.
+  if (seconds < 0.05 || idle) return;
+  idle = true;
+  emscripten_pause_main_loop();
+  EM_ASM({ setTimeout(function() { Module._gt_wake(); }, $0); }, seconds * 1000.0);
+}
+
 void storage_written() {
   EM_ASM({ if (Module.gtStorageWritten) Module.gtStorageWritten(); });
 }
@@ -99,4 +111,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double gt_take_worst_turn_ms() {
   const double worst = gt::host::worst_turn_ms;
   gt::host::worst_turn_ms = 0.0;
   return worst;
+}
+
+// Called by the page on a touch, a key or a resize, and when an idle wait is over.
+extern "C" EMSCRIPTEN_KEEPALIVE void gt_wake() {
+  if (!gt::host::idle) return;
+  gt::host::idle = false;
+  emscripten_resume_main_loop();
 }

@@ -32,6 +32,7 @@ bool FrameLoop::run_once() {
   window_.frame(dt);
   window_.present();
   wait_ = window_.frame_drawn() ? 0.0 : idle_wait();
+  if (host::kBrowserPaced && wait_ > 0.0) host::idle_for(wait_);
   return true;
 }
 
