@@ -67,7 +67,7 @@ const timing = () => {
 
 const worst = (page) => page.evaluate(() => Module._gt_take_worst_turn_ms());
 const fmt = (xs) => xs.map((x) => x.toFixed(0)).join(', ');
-const firstFrame = [], firstPlay = [], worstStart = [], cpu = [], move = [];
+const firstFrame = [], firstPlay = [], worstLoad = [], worstStart = [], cpu = [], move = [];
 
 for (let run = 0; run < runs; run++) {
   // A launch as a player sees it, cold (a new context: nothing stored, nothing cached): the
@@ -87,8 +87,8 @@ for (let run = 0; run < runs; run++) {
   await page.goto(address + '?scene=GamePlay');
   await page.waitForFunction(() => window.gtTimes.gameplay, null, { timeout: 60000, polling: 50 });
   firstPlay.push(await page.evaluate(() => window.gtTimes.gameplay));
-  // The first 5 s of play.
-  await worst(page);
+  // The start (loading on the main thread) and the first 5 s of play.
+  worstLoad.push(await worst(page));
   await page.waitForTimeout(5000);
   worstStart.push(await worst(page));
 
@@ -126,6 +126,7 @@ for (let run = 0; run < runs; run++) {
 }
 console.log(`navigation to the first drawn frame of a launch (cold), ms: ${fmt(firstFrame)}`);
 console.log(`navigation to the first GamePlay frame (cold, --scene GamePlay), ms: ${fmt(firstPlay)}`);
+console.log(`worst frame-loop turn from navigation to the first GamePlay frame, ms: ${fmt(worstLoad)}`);
 console.log(`worst frame-loop turn in the first 5 s of play, ms: ${fmt(worstStart)}`);
 console.log(`page CPU while the board is still, 10 s, % of one core: ${cpu.map((x) => x.toFixed(1)).join(', ')}`);
 console.log(`worst turn of a move on level 2000 (lift and drop), ms: ${fmt(move)}`);
