@@ -48,6 +48,10 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 // shows GamePlay, each after navigation.
 const timing = () => {
   window.gtTimes = {};
+  // Every main-thread task over 50 ms (the start before the frame loop is one of them).
+  window.gtLongTasks = [];
+  new PerformanceObserver((list) => list.getEntries().forEach((e) => window.gtLongTasks.push([e.startTime, e.duration])))
+    .observe({ type: 'longtask', buffered: true });
   for (const kind of ['log', 'warn']) {
     const out = console[kind];
     console[kind] = (...a) => {
@@ -67,6 +71,7 @@ const timing = () => {
 
 const worst = (page) => page.evaluate(() => Module._gt_take_worst_turn_ms());
 const fmt = (xs) => xs.map((x) => x.toFixed(0)).join(', ');
+const longTasks = [];
 const firstFrame = [], firstPlay = [], worstLoad = [], worstStart = [], cpu = [], move = [];
 
 for (let run = 0; run < runs; run++) {
@@ -91,6 +96,7 @@ for (let run = 0; run < runs; run++) {
   worstLoad.push(await worst(page));
   await page.waitForTimeout(5000);
   worstStart.push(await worst(page));
+  longTasks.push(await page.evaluate(() => window.gtLongTasks.map(([at, d]) => `${d.toFixed(0)} ms at ${at.toFixed(0)}`).join('; ') || 'none'));
 
   // Still board (level 5: no pointing hand of the first lessons): the page's CPU time over 10 s.
   await page.goto(address + '?scene=GamePlay&level=5');
@@ -128,6 +134,7 @@ console.log(`navigation to the first drawn frame of a launch (cold), ms: ${fmt(f
 console.log(`navigation to the first GamePlay frame (cold, --scene GamePlay), ms: ${fmt(firstPlay)}`);
 console.log(`worst frame-loop turn from navigation to the first GamePlay frame, ms: ${fmt(worstLoad)}`);
 console.log(`worst frame-loop turn in the first 5 s of play, ms: ${fmt(worstStart)}`);
+longTasks.forEach((t, i) => console.log(`main-thread tasks over 50 ms, navigation to 5 s of play, run ${i + 1}: ${t}`));
 console.log(`page CPU while the board is still, 10 s, % of one core: ${cpu.map((x) => x.toFixed(1)).join(', ')}`);
 console.log(`worst turn of a move on level 2000 (lift and drop), ms: ${fmt(move)}`);
 console.log(`load average ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
