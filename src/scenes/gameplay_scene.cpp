@@ -343,6 +343,7 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   card.shop = &shop;
   card.style = &style;
   coins.audio = &audio;
+  coin_fly.pool = game.pool;
   // The level test tools are there only where they are wanted.
   if (ChoiseLv* choise = find_behaviour<ChoiseLv>(scene)) {
     choise->progress = card.progress;
