@@ -22,6 +22,7 @@
 #include "platform/app/app.h"
 #include "platform/core/random.h"
 #include "platform/log/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -51,6 +52,11 @@ void GameControll::on_start() {
   columnList.clear();
   columnList.reserve(32);  // the board is rebuilt on frames of play without allocating
   CreateLevel();
+  // A win whose reward was not claimed before the game ended: its card comes back.
+  if (Victorypanel::unclaimed() > 0 && Victorypanel::instance) {
+    _playing = false;
+    Victorypanel::instance->Active(true);
+  }
 }
 
 void GameControll::park(Node& n) {
@@ -166,7 +172,13 @@ void GameControll::CheckWin() {
   if (!Level || !board.all_done()) return;
   _playing = false;
   if (TutControll::instance) TutControll::instance->level_won();
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
+  if (Datacontroll::instance) {
+    // The level and the reward it earned are one write: a kill can lose neither alone.
+    Preferences::Together together(Preferences::main());
+    const int32_t won = Datacontroll::instance->Level();
+    Datacontroll::instance->set_Level(won + 1);
+    Preferences::main().set_int(Victorypanel::kUnclaimedKey, won);
+  }
   if (Victorypanel::instance) Victorypanel::instance->Active(true);
 }
 
@@ -180,7 +192,11 @@ void GameControll::ResetLevel() {
     Runlevel();
 }
 
-void GameControll::NextLevel() { ResetLevel(); }
+void GameControll::NextLevel() {
+  // Going on leaves the reward behind, claimed or not.
+  Preferences::main().delete_key(Victorypanel::kUnclaimedKey);
+  ResetLevel();
+}
 
 void GameControll::Runlevel() {
   // Nothing of the old board may move once it is back in the pool.

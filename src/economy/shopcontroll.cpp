@@ -186,17 +186,23 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
     refresh_offers();
     co_return;
   }
-  Preferences::main().set_text(item->IDshop, ItemShopControll::kOwnedText);
-  for (Node* n : Theme)
-    if (auto* i = n->get<ItemShopControll>()) i->_Choosed = false;
   Stylecontroller* style = Stylecontroller::instance;
-  if (style) style->CheckItem();
-  item->_Choosed = true;
-  if (style) {
-    style->set_themeuse(item->IDshop);
-    style->CheckItem();  // the tick moves to the won theme at once
+  {
+    // The theme and its price are one write: a kill between them can neither give the theme
+    // away nor take the gold for nothing.
+    Preferences::Together together(Preferences::main());
+    Preferences::main().set_text(item->IDshop, ItemShopControll::kOwnedText);
+    if (CoinManager::instance) CoinManager::instance->AddCoin(static_cast<float>(-gold));
+    else CoinManager::Deposit(static_cast<float>(-gold));
+    for (Node* n : Theme)
+      if (auto* i = n->get<ItemShopControll>()) i->_Choosed = false;
+    if (style) style->CheckItem();
+    item->_Choosed = true;
+    if (style) {
+      style->set_themeuse(item->IDshop);
+      style->CheckItem();  // the tick moves to the won theme at once
+    }
   }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(static_cast<float>(-gold));
   if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
     popup->OpenPopUp();
     Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;

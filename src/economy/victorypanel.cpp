@@ -1,5 +1,6 @@
 #include "economy/victorypanel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "board/datacontroll.h"
 #include "board/game_controll.h"
+#include "board/level_library.h"
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
 #include "economy/popupthemmepanel.h"
@@ -57,8 +59,10 @@ Routine Victorypanel::ActiveDelay(bool active) {
   // The panel's own content, shown for this win: the card rests unseen until "victory".
   node().show();
   show_claimable(true);
-  if (LevelLabel && Datacontroll::instance)
-    LevelLabel->set_text("Level " + std::to_string(Datacontroll::instance->Level() - 1));
+  if (LevelLabel && Datacontroll::instance) {
+    const int32_t won = unclaimed();
+    LevelLabel->set_text("Level " + std::to_string(won > 0 ? won : Datacontroll::instance->Level() - 1));
+  }
 
   if (NextLevelBTN) NextLevelBTN->set_interactable(false);
   Audio* audio = Audio::instance;
@@ -85,7 +89,11 @@ void Victorypanel::ClaimpThemeOrGold() {
   std::mt19937 draw(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   const int r = std::uniform_int_distribution<int>(0, 99)(draw);
-  const LevelAsset* level = GameControll::instance ? GameControll::instance->Level : nullptr;
+  // The reward is the won level's, which after a restart is no longer the one on the board.
+  GameControll* game = GameControll::instance;
+  const LevelAsset* level = game ? game->Level : nullptr;
+  if (const int32_t won = unclaimed(); game && game->levels && won > 0)
+    level = game->levels->find(won, game->Maxball);
   start_routine(ClaimGold(reward_for(r, level ? level->percent150G : 0)));
 }
 
@@ -101,7 +109,11 @@ void Victorypanel::ClaimpThemme() {
   std::mt19937 draw(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   Node& won = *not_owned[std::uniform_int_distribution<std::size_t>(0, not_owned.size() - 1)(draw)];
-  Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
+  {
+    Preferences::Together together(Preferences::main());
+    Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
+    Preferences::main().delete_key(kUnclaimedKey);
+  }
   if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
   if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
     popup->OpenPopUp();
@@ -116,8 +128,13 @@ Routine Victorypanel::ClaimGold(int amount) {
     popup->OpenPopUp();
     popup->set_text("+ " + std::to_string(amount));
   }
-  // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold.
-  CoinManager::Deposit(static_cast<float>(amount));
+  // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold,
+  // and the reward leaves the offer in the same transaction, so it is credited exactly once.
+  {
+    Preferences::Together together(Preferences::main());
+    CoinManager::Deposit(static_cast<float>(amount));
+    Preferences::main().delete_key(kUnclaimedKey);
+  }
   co_await wait_seconds(kRewardDelay);
   if (UIEffect* effect = UIEffect::instance) {
     effect->SpawnCoinObj();
@@ -125,6 +142,8 @@ Routine Victorypanel::ClaimGold(int amount) {
   }
   if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
 }
+
+int32_t Victorypanel::unclaimed() { return std::max(0, Preferences::main().get_int(kUnclaimedKey, 0)); }
 
 Routine Victorypanel::nextLevelCorotine() {
   co_await wait_seconds(3.f);

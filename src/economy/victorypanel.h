@@ -21,6 +21,10 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   static constexpr int kBigReward = 350;
   static constexpr float kRewardDelay = 3.f;
   static constexpr float kWinCueDelay = 1.8f;
+  /// The number of the won level whose reward is not yet claimed: written with the win (in the
+  /// level's own transaction), removed by the claim (in the gold's) or by going on to the next
+  /// level, and offered again by the next start while it stands.
+  static constexpr const char* kUnclaimedKey = "reward_level";
 
   /// Cleared on creation; nothing reads it.
   bool _Loadding = false;
@@ -43,6 +47,8 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   /// as it is. With every theme owned it pays the 350 gold of the big claim instead. Nothing
   /// in the game calls it yet.
   void ClaimpThemme();
+  /// The won level whose reward waits for its claim, or 0.
+  static int32_t unclaimed();
   /// Does nothing: the next-level button leads to GameControll::NextLevel.
   void nextLevel() {}
   /// Waits 3 s, then goes to the next level. Nothing starts it.

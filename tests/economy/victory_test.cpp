@@ -23,6 +23,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_router.h"
 #include "support/game_fixture.h"
+#include "support/refused_write.h"
 
 namespace gt::test {
 namespace {
@@ -58,6 +59,12 @@ class Victory : public GameFixture {
           << board << "}";
     }
     return (data / "assets").string();
+  }
+  /// Plays a level of reward_levels() to its win.
+  void win_reward_level() {
+    move(1, 3);
+    move(2, 1);
+    move(3, 2);
   }
   /// Plays the test level 1 to its win.
   void win_level_one() {
@@ -325,6 +332,62 @@ TEST_F(Victory, PastTheLastLevelThePopupSaysSoAndAControlStartsAgain) {
   EXPECT_EQ(Preferences::main().get_int("jsud", 0), 1);
   EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 1");
   EXPECT_FALSE(game().columnList.empty());
+}
+
+// A win's reward outlives the game: stored with the level, offered again by the next start,
+// credited once by the claim.
+TEST_F(Victory, AnUnclaimedRewardIsOfferedAgainAfterARestartAndPaidByTheWonLevel) {
+  const std::string levels = reward_levels();
+  start(1, levels);
+  win_reward_level();
+  wait(1.f);
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 2);
+  EXPECT_EQ(Preferences::main().get_int(Victorypanel::kUnclaimedKey, 0), 1) << "stored with the win";
+  app.reset();  // the game ends before the claim
+
+  start(0, levels);
+  EXPECT_FALSE(game()._playing) << "the card covers the board of level 2";
+  wait(4.2f);
+  EXPECT_TRUE(find("Victorypanel").active_in_hierarchy());
+  EXPECT_EQ(find("WonLevelText").get<Label>()->text(), "Level 1");
+  EXPECT_TRUE(button("NextLevelBTN").interactable());
+  ASSERT_TRUE(button("ClaimpThemeOrGold").click());
+  // Level 1 always pays 350 and level 2, now on the board, always 150: the won level's counts.
+  EXPECT_EQ(gold(), 350.f);
+  EXPECT_FALSE(Preferences::main().has_key(Victorypanel::kUnclaimedKey));
+  wait(1.f);
+  app.reset();
+
+  start(0, levels);
+  wait(4.2f);
+  EXPECT_FALSE(find("Victorypanel").active_in_hierarchy()) << "a claimed reward is not offered twice";
+  EXPECT_TRUE(game()._playing);
+  EXPECT_EQ(gold(), 350.f);
+  EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 2");
+}
+
+TEST_F(Victory, GoingOnWithoutAClaimLeavesTheRewardBehind) {
+  start(1, reward_levels());
+  win_reward_level();
+  wait(4.2f);
+  ASSERT_TRUE(button("NextLevelBTN").click());
+  wait(1.f);
+  EXPECT_FALSE(Preferences::main().has_key(Victorypanel::kUnclaimedKey));
+  app.reset();
+  start(0, reward_levels());
+  wait(4.2f);
+  EXPECT_FALSE(find("Victorypanel").active_in_hierarchy());
+  EXPECT_EQ(gold(), 0.f);
+}
+
+TEST_F(Victory, TheLevelAndItsRewardAreStoredTogetherOrNotAtAll) {
+  start(1, reward_levels());
+  ASSERT_TRUE(refuse_writes(Preferences::main().file(), "NEW.key = 'reward_level'"));
+  win_reward_level();
+  wait(1.f);
+  // The level without its reward would be the forfeit of a kill right after the win.
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 1);
+  EXPECT_FALSE(Preferences::main().has_key(Victorypanel::kUnclaimedKey));
 }
 
 }  // namespace

@@ -435,9 +435,18 @@ sqlite3_stmt* Preferences::begin_put(std::string_view key, Type type) {
 }
 
 void Preferences::finish_write(sqlite3_stmt* stmt) {
+  // Once a write of a Together has failed the rest would be rolled back with it (or, had its
+  // BEGIN failed, would commit alone): none is made.
+  if (together_depth_ > 0 && together_failed_) {
+    sqlite3_reset(stmt);
+    return;
+  }
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
-  if (rc != SQLITE_DONE) return report_failure("write");
+  if (rc != SQLITE_DONE) {
+    if (together_depth_ > 0) together_failed_ = true;
+    return report_failure("write");
+  }
   failing_ = false;
 }
 

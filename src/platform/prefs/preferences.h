@@ -79,6 +79,21 @@ class Preferences {
   /// The store's file; empty when in memory.
   const std::filesystem::path& file() const { return file_; }
 
+  /// Writes made while a Together lives are one transaction, committed when the outermost one
+  /// ends: a kill before then keeps none of them, and a write the disk refuses rolls them all
+  /// back (the log says so once). Values that belong together (a level and its reward, a
+  /// price and what it bought) are written inside one.
+  class Together {
+   public:
+    explicit Together(Preferences& store);
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+
+   private:
+    Preferences& store_;
+  };
+
  private:
   enum class Type : int { Int = 1, Float = 2, Text = 3 };
   struct Statements;
@@ -104,6 +119,9 @@ class Preferences {
   // Set after a failed write so that a broken disk gives one line, not one per frame.
   mutable bool failing_ = false;
   bool read_only_ = false;
+  // Open Together scopes, and whether a write inside them failed.
+  int together_depth_ = 0;
+  bool together_failed_ = false;
 };
 
 }  // namespace gt
