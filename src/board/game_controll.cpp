@@ -8,6 +8,7 @@
 #include "board/column.h"
 #include "board/datacontroll.h"
 #include "board/layout3d.h"
+#include "board/level_fault_panel.h"
 #include "board/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
@@ -96,7 +97,18 @@ void GameControll::CreateLevel() {
   const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
   built_level_ = number;
   const std::string label = "Level " + std::to_string(number);
-  if (number > MaxLevel) {
+  if (level_fault) level_fault->hide();
+  if (MaxLevel <= 0) {
+    // A folder that is missing, empty or cannot be listed is no end of the levels: the stored
+    // level stays as it is for when they can be read again, and nothing offers a reset.
+    Level = nullptr;
+    log_error("no level could be read from {}: no board to build; level {} stays stored",
+              (LevelLibrary::main().root() / "Level").string(), number);
+    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
+    if (level_fault) level_fault->show_no_levels();
+    if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
+    if (Victorypanel::instance) Victorypanel::instance->Active(false);
+  } else if (number > MaxLevel && levels->listed()) {
     Level = nullptr;
     log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
              (LevelLibrary::main().root() / "Level").string());
@@ -114,8 +126,9 @@ void GameControll::CreateLevel() {
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else {
-    // The library has logged why; the board stays empty and the game keeps running.
+    // The library has logged why; the board stays empty, says so, and offers the way on.
     if (row2) row2->node().hide();
+    if (level_fault) level_fault->show_unreadable(number, number < MaxLevel);
     if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
     if (Victorypanel::instance) Victorypanel::instance->Active(false);
@@ -224,6 +237,18 @@ void GameControll::ResetALlLevel() {
   if (Popupthemmepanel::instance) Popupthemmepanel::instance->ClosePanel();
   if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
   ResetLevel();
+}
+
+void GameControll::SkipUnreadableLevel() {
+  if (Level || !levels) return;  // a board stands: nothing to skip
+  for (int32_t n = built_level_ + 1; n <= MaxLevel; ++n) {
+    if (!levels->find(n, Maxball, level_tools_build_faulty())) continue;
+    if (Datacontroll::instance) Datacontroll::instance->set_Level(n);
+    Runlevel();
+    return;
+  }
+  // Nothing readable after it: the card stays, without the way on.
+  if (level_fault) level_fault->show_unreadable(built_level_, false);
 }
 
 void GameControll::AddColumn() {

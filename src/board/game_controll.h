@@ -21,6 +21,7 @@ namespace gt {
 class Ball;
 class Button;
 class Column;
+class LevelFaultPanel;
 class LevelLibrary;
 
 class GameControll : public SingleInstance<GameControll> {
@@ -44,6 +45,8 @@ class GameControll : public SingleInstance<GameControll> {
   glm::vec3 LocalPosRow1{0.f};
   int32_t MaxLevel = 0;
   Button* AddcolumnBTN = nullptr;
+  /// Says why the board is empty when a level cannot be built; set by the scene.
+  LevelFaultPanel* level_fault = nullptr;
 
   void CreateLevel();
   void instantiateColumn(const glm::vec3& Row1Pos, bool row2active, int32_t row1maxColumn);
@@ -53,6 +56,8 @@ class GameControll : public SingleInstance<GameControll> {
   void Runlevel();
   void CheckWin();
   void ResetALlLevel();
+  /// From a level that could not be read, on to the next level that can (stored as the level).
+  void SkipUnreadableLevel();
 
   // The aids, once per level each.
   /// Asks for a rewarded video; its callback grants an empty tube at the end of the last row.

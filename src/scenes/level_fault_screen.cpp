@@ -1,0 +1,28 @@
+#include "scenes/level_fault_screen.h"
+
+#include "board/game_controll.h"
+#include "board/level_fault_panel.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "scenes/ui_builder.h"
+
+namespace gt {
+
+void add_level_fault_screen(Scene& scene, Node& canvas, GameControll& game) {
+  constexpr glm::vec4 kCard{0.16f, 0.19f, 0.42f, 0.94f};
+  constexpr glm::vec4 kNext{0.3f, 0.62f, 1.f, 1.f};
+  UiBuilder ui(scene);
+  // Where the board would stand: the player looks there for it.
+  Node& card = ui.panel("LevelFault", &canvas, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 440.f}, kCard);
+  LevelFaultPanel& panel = card.add<LevelFaultPanel>();
+  panel.Text = &ui.label("LevelFaultText", &card, "", 64, {0.f, 100.f}, {840.f, 120.f});
+  Node& skip = ui.button("SkipLevelBTN", &card, {0.5f, 0.5f}, {0.f, -80.f}, {600.f, 160.f}, kNext);
+  ui.label("SkipLevelText", &skip, "Next level", 66, {0.f, 2.f}, {520.f, 110.f});
+  panel.SkipLevelBTN = skip.get<Button>();
+  skip.get<Button>()->on_click.add([&game] { game.SkipUnreadableLevel(); });
+  card.hide();
+  game.level_fault = &panel;
+}
+
+}  // namespace gt
