@@ -134,7 +134,9 @@ void GameControll::CreateLevel() {
     if (Victorypanel::instance) Victorypanel::instance->Active(false);
   }
   if (Watercolor::instance) Watercolor::instance->ChangeColor();
-  if (Level && number % 10 == 0 && RatePanel::instance) RatePanel::instance->CheckRate();
+  // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
+  if (Level && number % 10 == 0 && RatePanel::instance && Victorypanel::unclaimed() == 0)
+    RatePanel::instance->CheckRate();
 }
 
 void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
@@ -195,6 +197,8 @@ void GameControll::CheckWin() {
   if (Victorypanel::instance) Victorypanel::instance->Active(true);
 }
 
+void GameControll::resume_play() { _playing = !(Level && board.all_done()) && Victorypanel::unclaimed() == 0; }
+
 void GameControll::ResetLevel() {
   if (AdManager::instance)
     AdManager::instance->ShowInterstitialAd([self = Ref<GameControll>(this)] {
@@ -206,6 +210,8 @@ void GameControll::ResetLevel() {
 }
 
 void GameControll::NextLevel() {
+  // A store that refused writes is tried again at each level, with all it held meanwhile.
+  Preferences::main().report_failures_again();
   // Going on leaves the reward behind, claimed or not.
   Preferences::main().delete_key(Victorypanel::kUnclaimedKey);
   ResetLevel();

@@ -55,6 +55,9 @@ class GameControll : public SingleInstance<GameControll> {
   void ResetLevel();
   void Runlevel();
   void CheckWin();
+  /// Play goes on as a panel closes, unless the board is won or a won reward waits on its card:
+  /// a board played under the card could win again and overwrite the reward on offer.
+  void resume_play();
   void ResetALlLevel();
   /// From a level that could not be read, on to the next level that can (stored as the level).
   void SkipUnreadableLevel();

@@ -35,7 +35,10 @@ void Shopcontroll::Active(bool active) {
     BlackPanel::Close();
     Tweens::play_backwards_by_id(kTweenId);
   }
-  if (GameControll::instance) GameControll::instance->_playing = !active;
+  if (GameControll* game = GameControll::instance) {
+    if (active) game->_playing = false;
+    else game->resume_play();
+  }
 }
 
 ScrollView* Shopcontroll::scroll_view() { return node().find_in_children<ScrollView>(); }

@@ -46,7 +46,7 @@
 #include "platform/ui/rect.h"
 #include "scenes/aids_screen.h"
 #include "scenes/dev_tools_screen.h"
-#include "scenes/level_fault_screen.h"
+#include "scenes/notices_screen.h"
 #include "scenes/shop_screen.h"
 #include "scenes/rate_screen.h"
 #include "scenes/settings_screen.h"
@@ -357,6 +357,7 @@ void build_gameplay_scene(Scene& scene) {
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);
   add_level_fault_screen(scene, canvas, game);
+  add_save_notice(scene, canvas);
   add_shop_screen(scene, canvas);
   // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))

@@ -56,7 +56,10 @@ void PausePanel::show_state(Node* background, bool on) {
 }
 
 void PausePanel::OpenPause(bool active) {
-  if (GameControll::instance) GameControll::instance->_playing = !active;
+  if (GameControll* game = GameControll::instance) {
+    if (active) game->_playing = false;
+    else game->resume_play();
+  }
   if (active) {
     if (Panel) Panel->show();
     Tweens::restart_by_id(kSettingTween);

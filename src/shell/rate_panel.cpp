@@ -45,11 +45,11 @@ void RatePanel::rate(int32_t value) {
 void RatePanel::LateBTN() {
   if (_RatePanel) _RatePanel->node().hide();
   BlackPanel::Close();
-  if (GameControll::instance) GameControll::instance->_playing = true;
+  if (GameControll::instance) GameControll::instance->resume_play();
 }
 
 void RatePanel::Submit() {
-  if (GameControll::instance) GameControll::instance->_playing = true;
+  if (GameControll::instance) GameControll::instance->resume_play();
   if (ratevalue >= kSendOn) {
     set_rated(true);
     open_url(links::kStorePage);

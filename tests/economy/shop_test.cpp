@@ -340,8 +340,13 @@ TEST_F(Shop, APaidThemeAndItsPriceAreStoredTogetherOrNotAtAll) {
   ASSERT_TRUE(refuse_writes(Preferences::main().file(), "NEW.key = 'jdkr'"));
   ASSERT_TRUE(press("GetThemevs3000G"));
   wait(kWalkFifteen + 0.5f);
-  EXPECT_EQ(gold(), 3500.f);
-  EXPECT_EQ(owned(), (std::vector<std::string>{std::string(kDefaultThemeId)})) << "no theme without its price";
+  // On the disk neither; in the game both, until the disk takes them.
+  auto disk = Preferences::open(data.path());
+  EXPECT_EQ(disk->get_float(CoinManager::kCoinKey, 0.f), 3500.f);
+  const std::string won = std::string(themes()[1 + 15 % 9].id);
+  EXPECT_FALSE(disk->has_key(won)) << "no theme without its price";
+  EXPECT_EQ(gold(), 500.f);
+  EXPECT_EQ(owned(), (std::vector<std::string>{std::string(kDefaultThemeId), won}));
 }
 
 }  // namespace

@@ -25,4 +25,14 @@ inline bool refuse_writes(const std::filesystem::path& store_file, const std::st
   return ok;
 }
 
+/// Takes refuse_writes() back: the disk takes every write again.
+inline bool allow_writes(const std::filesystem::path& store_file) {
+  sqlite3* db = nullptr;
+  const bool ok = sqlite3_open(store_file.c_str(), &db) == SQLITE_OK &&
+                  sqlite3_exec(db, "DROP TRIGGER IF EXISTS refuse_INSERT; DROP TRIGGER IF EXISTS refuse_UPDATE;",
+                               nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
 }  // namespace gt::test

@@ -384,7 +384,8 @@ TEST_F(PreferencesTest, WritesTogetherLandTogetherOrNotAtAll) {
   }
   EXPECT_EQ(Preferences::open(dir.path())->get_int("reward_level"), 4);
 
-  // One refused write takes the others back with it, and the store writes again afterwards.
+  // One refused write keeps them all off the disk; the game reads them as set, a later write
+  // joins them, and they are written together once the disk takes writes again.
   ASSERT_TRUE(test::refuse_writes(prefs->file(), "NEW.key = 'jdkr'"));
   {
     Preferences::Together together(*prefs);
@@ -392,11 +393,30 @@ TEST_F(PreferencesTest, WritesTogetherLandTogetherOrNotAtAll) {
     prefs->set_float("jdkr", 100.f);
     prefs->set_text("theme", "True");
   }
-  EXPECT_EQ(prefs->get_int("jsud"), 5);
-  EXPECT_FALSE(prefs->has_key("theme"));
-  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(prefs->get_int("jsud"), 6);
+  EXPECT_EQ(prefs->get_text("theme"), "True");
+  EXPECT_FALSE(prefs->saving());
   prefs->set_int("jsud", 7);
-  EXPECT_EQ(Preferences::open(dir.path())->get_int("jsud"), 7);
+  prefs->delete_key("reward_level");
+  EXPECT_FALSE(prefs->has_key("reward_level"));
+  EXPECT_EQ(prefs->all().count("reward_level"), 0u);
+  {
+    auto other = Preferences::open(dir.path());
+    EXPECT_EQ(other->get_int("jsud"), 5);
+    EXPECT_FALSE(other->has_key("theme"));
+    EXPECT_TRUE(other->has_key("reward_level"));
+  }
+  EXPECT_FALSE(prefs->retry()) << "still refused";
+  EXPECT_EQ(errors().size(), 1u) << "one line for a failing disk";
+
+  ASSERT_TRUE(test::allow_writes(prefs->file()));
+  EXPECT_TRUE(prefs->retry());
+  EXPECT_TRUE(prefs->saving());
+  auto other = Preferences::open(dir.path());
+  EXPECT_EQ(other->get_int("jsud"), 7);
+  EXPECT_EQ(other->get_float("jdkr"), 100.f);
+  EXPECT_EQ(other->get_text("theme"), "True");
+  EXPECT_FALSE(other->has_key("reward_level"));
 }
 
 TEST_F(PreferencesTest, ReadOfAnotherTypeGivesTheDefault) {

@@ -1,4 +1,4 @@
-#include "scenes/level_fault_screen.h"
+#include "scenes/notices_screen.h"
 
 #include "board/game_controll.h"
 #include "board/level_fault_panel.h"
@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "scenes/ui_builder.h"
+#include "shell/save_notice.h"
 
 namespace gt {
 
@@ -23,6 +24,16 @@ void add_level_fault_screen(Scene& scene, Node& canvas, GameControll& game) {
   skip.get<Button>()->on_click.add([&game] { game.SkipUnreadableLevel(); });
   card.hide();
   game.level_fault = &panel;
+}
+
+void add_save_notice(Scene& scene, Node& canvas) {
+  UiBuilder ui(scene);
+  Node& watch = ui.panel("SaveNoticeWatch", &canvas, {0.5f, 1.f}, {0.f, -435.f}, {900.f, 70.f});
+  SaveNotice& notice = watch.add<SaveNotice>();
+  Label& text = ui.label("SaveNotice", &watch, SaveNotice::kText, 40, {0.f, 0.f}, {900.f, 70.f});
+  text.set_color({1.f, 0.62f, 0.58f, 1.f});
+  notice.Notice = &text.node();
+  text.node().hide();
 }
 
 }  // namespace gt
