@@ -4,6 +4,7 @@
 #include "board/level_fault_panel.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "scenes/ui_builder.h"
 #include "shell/save_notice.h"
@@ -28,12 +29,19 @@ void add_level_fault_screen(Scene& scene, Node& canvas, GameControll& game) {
 
 void add_save_notice(Scene& scene, Node& canvas) {
   UiBuilder ui(scene);
-  Node& watch = ui.panel("SaveNoticeWatch", &canvas, {0.5f, 1.f}, {0.f, -435.f}, {900.f, 70.f});
+  Node& watch = ui.panel("SaveNoticeWatch", &canvas, {0.5f, 1.f}, {0.f, -440.f}, {620.f, 70.f});
   SaveNotice& notice = watch.add<SaveNotice>();
-  Label& text = ui.label("SaveNotice", &watch, SaveNotice::kText, 40, {0.f, 0.f}, {900.f, 70.f});
-  text.set_color({1.f, 0.62f, 0.58f, 1.f});
-  notice.Notice = &text.node();
-  text.node().hide();
+  // Dark under light text: readable over every backdrop.
+  Node& back = ui.panel("SaveNoticeBack", &watch, {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 70.f},
+                        glm::vec4(0.06f, 0.07f, 0.18f, 0.78f));
+  if (Image* image = back.get<Image>()) {
+    image->set_sprite("pill");
+    image->set_raycast_target(false);  // a notice, not a control
+  }
+  Label& text = ui.label("SaveNotice", &back, SaveNotice::kText, 40, {0.f, 0.f}, {600.f, 64.f});
+  text.set_color({1.f, 0.78f, 0.72f, 1.f});
+  notice.Notice = &back;
+  back.hide();
 }
 
 }  // namespace gt
