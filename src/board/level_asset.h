@@ -2,6 +2,7 @@
 // The level data asset: the tubes of one level and their starting balls, as loaded from
 // Level/LevelN. Shared by the game's level build and the level tools.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ inline constexpr int32_t kTubeCapacity = 4;
 inline constexpr int32_t kBallPaletteSize = 12;
 /// Most tubes a level may hold; the tube pool is sized for this plus the extra tube.
 inline constexpr int32_t kMaxLevelTubes = 14;
+/// Level files are a few KB; one past this is refused unread (a stray or damaged file), so
+/// the parallel reads of a level folder stay within a few MB each.
+inline constexpr std::size_t kMaxLevelFileBytes = 1u << 20;
 
 struct BallAsset {
   int32_t ID = 0;  // colour id

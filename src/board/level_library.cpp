@@ -148,7 +148,7 @@ void LevelLibrary::read_entry(int32_t n, Entry& entry) const {
     return;
   }
   const AssetLoader assets(root_);
-  std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n));
+  std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n), kMaxLevelFileBytes);
   if (!json) {
     entry.error = file_name(n) + ": cannot be read";
     return;

@@ -23,13 +23,13 @@ class LevelFault : public GameFixture {
   std::string text(const char* name) { return find(name)->get<Label>()->text(); }
   int stored_level() { return Preferences::main().get_int(Datacontroll::kLevelKey, 0); }
   /// Levels 1..`last` copied from the board tests, then `change` applied to the folder.
-  std::string level_folder(int last) {
-    const fs::path dir = data / "assets/Level";
+  std::string level_folder(int last, const std::string& name = "assets") {
+    const fs::path dir = data / name / "Level";
     fs::create_directories(dir);
     for (int n = 1; n <= last; ++n)
       fs::copy_file(fs::path(board_levels()) / "Level" / ("Level" + std::to_string(n) + ".json"),
                     dir / ("Level" + std::to_string(n) + ".json"));
-    return (data / "assets").string();
+    return (data / name).string();
   }
 };
 
@@ -52,6 +52,31 @@ TEST_F(LevelFault, AnUnreadableLevelSaysSoOnTheBoardAndTheWayOnSkipsToTheNextRea
   EXPECT_FALSE(game().columnList.empty());
   EXPECT_FALSE(shown("LevelFault"));
   EXPECT_TRUE(game()._playing);
+}
+
+TEST_F(LevelFault, LevelFilesPastTheLevelCapsAreRefusedUnparsed) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"past 1 MiB", std::string((1u << 20) + 1, ' '), "more than the 1048576"},
+      {"nested past 64", std::string(1u << 20, '['), "JSON nested deeper than 64 at byte 65"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A folder of its own: the game keeps the levels of a folder it has read.
+    const std::string assets = level_folder(2, c.what);
+    std::ofstream(fs::path(assets) / "Level/Level2.json", std::ios::binary) << c.text;
+    start(2, assets);
+    EXPECT_EQ(text("LevelFaultText"), "Level 2 could not be read");
+    bool named = false;
+    for (const std::string& line : texts(startup_log, "error"))
+      named = named || line.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(named) << c.logged;
+    app.reset();
+  }
 }
 
 TEST_F(LevelFault, TheLastLevelUnreadableOffersNoWayOnButIsNoEndOfTheLevels) {
