@@ -1,6 +1,7 @@
 #include "board/game_controll.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -359,7 +360,13 @@ void GameControll::TestLevelRun() {
 }
 
 void GameControll::testlv() {
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
+  if (!Datacontroll::instance) return;
+  const int32_t level = Datacontroll::instance->Level();
+  if (level == std::numeric_limits<int32_t>::max()) {
+    log_warning("level test tools: level {} is the last level number; there is no next", level);
+    return;
+  }
+  Datacontroll::instance->set_Level(level + 1);
   ResetLevel();
 }
 

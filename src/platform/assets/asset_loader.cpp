@@ -1,5 +1,6 @@
 #include "platform/assets/asset_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -13,7 +14,22 @@ namespace {
 // names line and column.
 std::string without_tag(std::string_view message) {
   if (auto close = message.find("] "); close != std::string_view::npos) message.remove_prefix(close + 2);
-  return std::string(message);
+  // The parser quotes what it read ('...'), which may be most of the file: an excerpt will do.
+  constexpr std::size_t kExcerpt = 40;
+  std::string out;
+  while (!message.empty()) {
+    const std::size_t open = message.find('\'');
+    if (open == std::string_view::npos) break;
+    std::size_t close = message.find('\'', open + 1);
+    if (close == std::string_view::npos) close = message.size();
+    const std::size_t length = close - open - 1;
+    out += message.substr(0, open + 1 + std::min(length, kExcerpt));
+    if (length > kExcerpt) out += "... (" + std::to_string(length) + " bytes)";
+    out += close < message.size() ? "'" : "";
+    message.remove_prefix(std::min(close + 1, message.size()));
+  }
+  out += message;
+  return out;
 }
 }  // namespace
 

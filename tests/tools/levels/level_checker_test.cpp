@@ -197,6 +197,10 @@ TEST_F(BadSet, WhatStandsUnderALevelNameIsReportedNeverAborts) {
       {"nested past the depth limit",
        [](const fs::path& f) { std::ofstream(f) << std::string(1u << 19, '['); },
        "Level2.json: not valid JSON: JSON nested deeper than 64 at byte 65"},
+      {"a number of 100,000 digits",
+       [](const fs::path& f) { std::ofstream(f) << "{\"Gold\": " << std::string(100000, '1') << "}"; },
+       "Level2.json: not valid JSON: unreadable JSON: number overflow parsing "
+       "'1111111111111111111111111111111111111111... (100000 bytes)'"},
       {"deep but within the limit",
        [](const fs::path& f) { std::ofstream(f) << std::string(64, '[') << std::string(64, ']'); },
        "Level2.json: (top): expected an object"},
@@ -248,6 +252,17 @@ TEST_F(BadSet, TheCommandPrintsFaultsAndFails) {
   while (fgets(buf, sizeof buf, pipe) != nullptr) {
   }
   EXPECT_EQ(pclose(pipe), 0);
+
+  // The curve names a gap instead of ending there in silence.
+  write_level(4, level_of(kThirdDeal));
+  const std::string plot = std::string(GT_LEVELS_TOOL) + " plot " + dir_.string() + " --out " +
+                           (dir_ / "curve.png").string() + " 2>&1";
+  pipe = popen(plot.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  out.clear();
+  while (fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("Level3.json: not found"), std::string::npos) << out;
 }
 
 }  // namespace
