@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -7,18 +7,12 @@
 
 #include "board/ball.h"
 #include "board/column.h"
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/layout3d.h"
-#include "board/level_fault_panel.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
-#include "board/skill_panel.h"
-#include "board/test_level.h"
-#include "economy/popupthemmepanel.h"
-#include "economy/victorypanel.h"
 #include "board/tut_controll.h"
-#include "look/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
@@ -29,7 +23,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
-#include "shell/rate_panel.h"
 
 namespace gt {
 namespace {
@@ -55,14 +48,14 @@ void GameControll::on_start() {
   columnList.reserve(32);  // the board is rebuilt on frames of play without allocating
   CreateLevel();
   // A win whose reward was not claimed before the game ended: its card comes back.
-  if (Victorypanel::unclaimed() > 0 && Victorypanel::instance) {
+  if (progress->unclaimed_reward() > 0) {
     _playing = false;
-    Victorypanel::instance->Active(true);
+    level_won();
   }
 }
 
 void GameControll::park(Node& n) {
-  if (ObjectPooler::Instance) n.set_parent(&ObjectPooler::Instance->node());
+  n.set_parent(&pool->node());
 }
 
 Ball* GameControll::ball_view(int32_t id) const {
@@ -89,55 +82,44 @@ void GameControll::CreateLevel() {
   }
   _removeballed = false;
   _addcolumned = false;
-  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  undo->ResetData();
   columnList.clear();
   board.clear(Maxball);
   ball_views_.fill(nullptr);
 
   if (!levels) levels = LevelLibrary::shared();
-  const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
+  const int32_t number = progress->playable_level();
   built_level_ = number;
-  const std::string label = "Level " + std::to_string(number);
-  if (level_fault) level_fault->hide();
+  Built built = Built::kBoard;
   if (MaxLevel <= 0) {
     // A folder that is missing, empty or cannot be listed is no end of the levels: the stored
     // level stays as it is for when they can be read again, and nothing offers a reset.
     Level = nullptr;
+    built = Built::kNoLevels;
     log_error("no level could be read from {}: no board to build; level {} stays stored",
               (LevelLibrary::main().root() / "Level").string(), number);
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (level_fault) level_fault->show_no_levels();
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else if (number > MaxLevel && levels->listed()) {
     Level = nullptr;
+    built = Built::kPastLastLevel;
     log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
              (LevelLibrary::main().root() / "Level").string());
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (Popupthemmepanel::instance) Popupthemmepanel::instance->ShowLevelsDone();
-    // No board: no aid to use and nothing to win; the card of the last win makes way.
+    // No board: no aid to use and nothing to win.
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else if ((Level = levels->find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
-    if (TutControll::instance) TutControll::instance->CheckTut();
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
+    tutorial->CheckTut();
   } else {
-    // The library has logged why; the board stays empty, says so, and offers the way on.
+    // The library has logged why; the board stays empty and the game keeps running.
+    built = Built::kRefused;
     if (row2) row2->node().hide();
-    if (level_fault) level_fault->show_unreadable(number, number < MaxLevel);
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   }
-  if (Watercolor::instance) Watercolor::instance->ChangeColor();
-  // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
-  if (Level && number % 10 == 0 && RatePanel::instance && Victorypanel::unclaimed() == 0)
-    RatePanel::instance->CheckRate();
+  if (water) water->ChangeColor();
+  level_built(number, built);
 }
 
 void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
@@ -151,8 +133,6 @@ void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
 }
 
 void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!pool) return;
   Node* tube_node = pool->SpawnFromPool("column", row.position(), kNoRotation);
   Column* tube = tube_node ? tube_node->get<Column>() : nullptr;
   if (!tube) return;
@@ -187,18 +167,13 @@ void GameControll::CheckWin() {
   // A board that was never built (past the last level, a refused level) is not won by an aid.
   if (!Level || !board.all_done()) return;
   _playing = false;
-  if (TutControll::instance) TutControll::instance->level_won();
-  if (Datacontroll::instance) {
-    // The level and the reward it earned are one write: a kill can lose neither alone.
-    Preferences::Together together(Preferences::main());
-    const int32_t won = Datacontroll::instance->Level();
-    Datacontroll::instance->set_Level(won + 1);
-    Preferences::main().set_int(Victorypanel::kUnclaimedKey, won);
-  }
-  if (Victorypanel::instance) Victorypanel::instance->Active(true);
+  tutorial->level_won();
+  // The level and the reward it earned are one write: a kill can lose neither alone.
+  progress->record_win();
+  level_won();
 }
 
-void GameControll::resume_play() { _playing = !(Level && board.all_done()) && Victorypanel::unclaimed() == 0; }
+void GameControll::resume_play() { _playing = !(Level && board.all_done()) && progress->unclaimed_reward() == 0; }
 
 void GameControll::ResetLevel() {
   if (AdManager::instance)
@@ -214,13 +189,13 @@ void GameControll::NextLevel() {
   // A store that refused writes is tried again at each level, with all it held meanwhile.
   Preferences::main().report_failures_again();
   // Going on leaves the reward behind, claimed or not.
-  Preferences::main().delete_key(Victorypanel::kUnclaimedKey);
+  progress->clear_reward();
   ResetLevel();
 }
 
 void GameControll::Runlevel() {
   // Nothing of the old board may move once it is back in the pool.
-  if (ReturnBallControll::instance) ReturnBallControll::instance->abandon_flight();
+  undo->abandon_flight();
   if (Ballchoise) {
     TweenManager::main().kill_tweens_of(Ballchoise->node());
     park(Ballchoise->node());
@@ -241,21 +216,20 @@ void GameControll::Runlevel() {
 }
 
 void GameControll::ResetALlLevel() {
-  if (Popupthemmepanel::instance) Popupthemmepanel::instance->ClosePanel();
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
+  levels_reset();
+  progress->set_Level(1);
   ResetLevel();
 }
 
-void GameControll::SkipUnreadableLevel() {
-  if (Level || !levels) return;  // a board stands: nothing to skip
+bool GameControll::SkipUnreadableLevel() {
+  if (Level || !levels) return false;  // a board stands: nothing to skip
   for (int32_t n = built_level_ + 1; n <= MaxLevel; ++n) {
     if (!levels->find(n, Maxball, level_tools_build_faulty())) continue;
-    if (Datacontroll::instance) Datacontroll::instance->set_Level(n);
+    progress->set_Level(n);
     Runlevel();
-    return;
+    return true;
   }
-  // Nothing readable after it: the card stays, without the way on.
-  if (level_fault) level_fault->show_unreadable(built_level_, false);
+  return false;
 }
 
 void GameControll::AddColumn() {
@@ -269,8 +243,7 @@ void GameControll::AddColumn() {
 void GameControll::grant_column() {
   if (_addcolumned || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!row || !pool) return;
+  if (!row) return;
   const int32_t id = board.add_tube();
   if (id == 0) return;
   Node* tube_node = pool->SpawnFromPool("column", row->position(), kNoRotation);
@@ -284,7 +257,7 @@ void GameControll::grant_column() {
   if (auto* layout = row->node().get<Layout3d>()) layout->SortLayout();
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   _addcolumned = true;
-  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
+  const int32_t level = progress->Level();
   AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
 }
 
@@ -346,27 +319,24 @@ void GameControll::RemoveBall() {
     }
   }
   _removeballed = true;
-  if (SkillPanel::instance) SkillPanel::instance->OpenRemoveBallTable(false);
-  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  balls_removed();
+  undo->ResetData();
   if (removal.won) CheckWin();
 }
 
 void GameControll::TestLevelRun() {
-  TestLevel* report = TestLevel::instance;
-  if (!report) return;
-  report->begin_report("Level " + std::to_string(built_level_) + " check");
-  for (const std::string& fault : board.faults()) report->levelSOS(fault);
-  report->end_report();
+  if (!level_checked.connected()) return;
+  const std::vector<std::string> faults = board.faults();
+  level_checked("Level " + std::to_string(built_level_) + " check", faults);
 }
 
 void GameControll::testlv() {
-  if (!Datacontroll::instance) return;
-  const int32_t level = Datacontroll::instance->Level();
+  const int32_t level = progress->Level();
   if (level == std::numeric_limits<int32_t>::max()) {
     log_warning("level test tools: level {} is the last level number; there is no next", level);
     return;
   }
-  Datacontroll::instance->set_Level(level + 1);
+  progress->set_Level(level + 1);
   ResetLevel();
 }
 

@@ -1,6 +1,6 @@
 #include "scenes/game_setup.h"
 
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "look/theme_picture.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"

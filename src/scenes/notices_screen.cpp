@@ -1,7 +1,7 @@
 #include "scenes/notices_screen.h"
 
 #include "board/game_controll.h"
-#include "board/level_fault_panel.h"
+#include "panels/level_fault_panel.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -22,9 +22,17 @@ void add_level_fault_screen(Scene& scene, Node& canvas, GameControll& game) {
   Node& skip = ui.button("SkipLevelBTN", &card, {0.5f, 0.5f}, {0.f, -80.f}, {600.f, 160.f}, kNext);
   ui.label("SkipLevelText", &skip, "Next level", 66, {0.f, 2.f}, {520.f, 110.f});
   panel.SkipLevelBTN = skip.get<Button>();
-  skip.get<Button>()->on_click.add([&game] { game.SkipUnreadableLevel(); });
   card.hide();
-  game.level_fault = &panel;
+  // Every build says whether the board stands, and if not, why.
+  game.level_built.connect([&panel, &game](int32_t number, GameControll::Built built) {
+    if (built == GameControll::Built::kRefused) panel.show_unreadable(number, number < game.MaxLevel);
+    else if (built == GameControll::Built::kNoLevels) panel.show_no_levels();
+    else panel.hide();
+  });
+  skip.get<Button>()->on_click.add([&panel, &game] {
+    // Nothing readable after it: the card stays, without the way on.
+    if (!game.SkipUnreadableLevel()) panel.SkipLevelBTN->node().hide();
+  });
 }
 
 void add_save_notice(Scene& scene, Node& canvas) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

@@ -16,8 +16,8 @@
 
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
-#include "economy/shopcontroll.h"
-#include "economy/victorypanel.h"
+#include "panels/shopcontroll.h"
+#include "panels/victorypanel.h"
 #include "look/theme.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preferences.h"

@@ -1,0 +1,70 @@
+#pragma once
+// The panel that follows every win: a four-second showing sequence (dark overlay, the victory
+// card, confetti, the win cues), a one-time gold claim, and the way on to the next level.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "levels/datacontroll.h"
+#include "platform/core/single_instance.h"
+#include "platform/routine/routine.h"
+
+namespace gt {
+
+class Button;
+class Label;
+class ParticleEffect;
+
+class Victorypanel : public SingleInstance<Victorypanel> {
+ public:
+  static constexpr int kSmallReward = 150;
+  static constexpr int kBigReward = 350;
+  static constexpr float kRewardDelay = 3.f;
+  static constexpr float kWinCueDelay = 1.8f;
+  /// Where the reward on offer is kept (see Datacontroll).
+  static constexpr const char* kUnclaimedKey = Datacontroll::kUnclaimedKey;
+
+  /// Cleared on creation; nothing reads it.
+  bool _Loadding = false;
+  /// Disabled each time the panel opens; the scene enables it when the sequence has played.
+  Button* NextLevelBTN = nullptr;
+  /// The claim button: one claim per win. Once used it says so and dims until the next win.
+  Button* ClaimBTN = nullptr;
+  Label* ClaimLabel = nullptr;
+  /// Shows the level just won.
+  Label* LevelLabel = nullptr;
+
+  /// The showing sequence (true) or the closing step (false).
+  void Active(bool active);
+  void interactableButton(bool value);
+  /// Draws 150 or 350 gold by the won level's `percent150G`, announces it in the popup and
+  /// credits it 3 s later. The claim button is disabled until the next win.
+  void ClaimpThemeOrGold();
+  /// Grants a theme not yet owned, each equally likely: stores it as owned, redraws the shop's
+  /// items and shows it in the popup with "enjoy your new theme!", leaving the theme in use
+  /// as it is. With every theme owned it pays the 350 gold of the big claim instead. Nothing
+  /// in the game calls it yet.
+  void ClaimpThemme();
+  /// The won level whose reward waits for its claim, or 0.
+  static int32_t unclaimed();
+  /// Does nothing: the next-level button leads to GameControll::NextLevel.
+  void nextLevel() {}
+  /// Waits 3 s, then goes to the next level. Nothing starts it.
+  Routine nextLevelCorotine();
+
+  /// The reward of a draw `r` in 0..99 for a level whose `percent150G` is `percent`.
+  static int reward_for(int r, int percent) { return r < percent ? kSmallReward : kBigReward; }
+
+ protected:
+  void on_instance_create() override;
+
+ private:
+  Routine ActiveDelay(bool active);
+  Routine ClaimGold(int amount);
+  void show_claimable(bool claimable);
+  ParticleEffect* burst_ = nullptr;  // the first effect under the panel
+  glm::vec4 claim_color_{1.f};
+};
+
+}  // namespace gt
