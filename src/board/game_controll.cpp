@@ -47,11 +47,19 @@ void GameControll::on_start() {
   columnList.clear();
   columnList.reserve(32);  // the board is rebuilt on frames of play without allocating
   CreateLevel();
-  // A win whose reward was not claimed before the game ended: its card comes back.
+  // A win whose reward was not claimed before the game ended: its card comes back, and the
+  // board under it waits as after any win (played there, it could win again and overwrite
+  // the reward on offer).
   if (progress->unclaimed_reward() > 0) {
-    _playing = false;
+    winning_ = true;
+    update_playing();
     level_won();
   }
+}
+
+void GameControll::set_board_blocked(bool blocked) {
+  board_blocked_ = blocked;
+  update_playing();
 }
 
 void GameControll::park(Node& n) {
@@ -75,7 +83,8 @@ bool GameControll::level_tools_build_faulty() {
 
 void GameControll::CreateLevel() {
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(true);
-  _playing = true;
+  winning_ = false;
+  update_playing();
   if (Ballchoise) {
     park(Ballchoise->node());
     Ballchoise = nullptr;
@@ -166,14 +175,14 @@ void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
 void GameControll::CheckWin() {
   // A board that was never built (past the last level, a refused level) is not won by an aid.
   if (!Level || !board.all_done()) return;
-  _playing = false;
+  winning_ = true;
+  update_playing();
   tutorial->level_won();
   // The level and the reward it earned are one write: a kill can lose neither alone.
   progress->record_win();
   level_won();
 }
 
-void GameControll::resume_play() { _playing = !(Level && board.all_done()) && progress->unclaimed_reward() == 0; }
 
 void GameControll::ResetLevel() {
   if (AdManager::instance)
