@@ -59,15 +59,14 @@ Routine Victorypanel::ActiveDelay(bool active) {
   // The panel's own content, shown for this win: the card rests unseen until "victory".
   node().show();
   show_claimable(true);
-  if (LevelLabel && Datacontroll::instance) {
-    const int32_t won = unclaimed();
-    LevelLabel->set_text("Level " + std::to_string(won > 0 ? won : Datacontroll::instance->Level() - 1));
+  if (LevelLabel) {
+    const int32_t won = progress->unclaimed_reward();
+    LevelLabel->set_text("Level " + std::to_string(won > 0 ? won : progress->Level() - 1));
   }
 
   if (NextLevelBTN) NextLevelBTN->set_interactable(false);
-  Audio* audio = Audio::instance;
-  if (audio && audio->Win && audio->_OnSound()) audio->Win->play_delayed(kWinCueDelay);
-  if (BlackPanel::instance) BlackPanel::instance->node().show();
+  if (audio->Win && audio->_OnSound()) audio->Win->play_delayed(kWinCueDelay);
+  overlay->node().show();
   co_await wait_seconds(1.f);
 
   Tweens::restart_by_id(BlackPanel::kTweenId);
@@ -75,10 +74,10 @@ Routine Victorypanel::ActiveDelay(bool active) {
 
   Tweens::restart_by_id("victory");
   if (burst) burst->play();
-  if (audio && audio->Phao && audio->_OnMusic()) audio->Phao->play();
+  if (audio->Phao && audio->_OnMusic()) audio->Phao->play();
   co_await wait_seconds(1.f);
 
-  if (UIEffect::instance) UIEffect::instance->SpawnCoinObj();
+  coin_fly->SpawnCoinObj();
   co_await wait_seconds(1.f);
 }
 
@@ -90,18 +89,16 @@ void Victorypanel::ClaimpThemeOrGold() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   const int r = std::uniform_int_distribution<int>(0, 99)(draw);
   // The reward is the won level's, which after a restart is no longer the one on the board.
-  GameControll* game = GameControll::instance;
-  const LevelAsset* level = game ? game->Level : nullptr;
-  if (const int32_t won = unclaimed(); game && game->levels && won > 0)
+  const LevelAsset* level = game->Level;
+  if (const int32_t won = progress->unclaimed_reward(); game->levels && won > 0)
     level = game->levels->find(won, game->Maxball);
   start_routine(ClaimGold(reward_for(r, level ? level->percent150G : 0)));
 }
 
 void Victorypanel::ClaimpThemme() {
   std::vector<Node*> not_owned;
-  if (Shopcontroll* shop = Shopcontroll::instance)
-    for (Node* n : shop->Theme)
-      if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) not_owned.push_back(n);
+  for (Node* n : shop->Theme)
+    if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) not_owned.push_back(n);
   if (not_owned.empty()) {
     start_routine(ClaimGold(kBigReward));
     return;
@@ -112,42 +109,34 @@ void Victorypanel::ClaimpThemme() {
   {
     Preferences::Together together(Preferences::main());
     Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
-    Preferences::main().delete_key(kUnclaimedKey);
+    progress->clear_reward();
   }
-  if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
-  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
-    popup->OpenPopUp();
-    Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
-    if (Image* own = won.get<Image>(); picture && own) picture->set_sprite(own->sprite());
-    popup->set_text(Shopcontroll::kNewThemeText);
-  }
+  style->CheckItem();
+  popup->OpenPopUp();
+  Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
+  if (Image* own = won.get<Image>(); picture && own) picture->set_sprite(own->sprite());
+  popup->set_text(Shopcontroll::kNewThemeText);
 }
 
 Routine Victorypanel::ClaimGold(int amount) {
-  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
-    popup->OpenPopUp();
-    popup->set_text("+ " + std::to_string(amount));
-  }
+  popup->OpenPopUp();
+  popup->set_text("+ " + std::to_string(amount));
   // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold,
   // and the reward leaves the offer in the same transaction, so it is credited exactly once.
   {
     Preferences::Together together(Preferences::main());
     CoinManager::Deposit(static_cast<float>(amount));
-    Preferences::main().delete_key(kUnclaimedKey);
+    progress->clear_reward();
   }
   co_await wait_seconds(kRewardDelay);
-  if (UIEffect* effect = UIEffect::instance) {
-    effect->SpawnCoinObj();
-    effect->FlyCoins();
-  }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
+  coin_fly->SpawnCoinObj();
+  coin_fly->FlyCoins();
+  coins->AddCoin(0.f);
 }
-
-int32_t Victorypanel::unclaimed() { return std::max(0, Preferences::main().get_int(kUnclaimedKey, 0)); }
 
 Routine Victorypanel::nextLevelCorotine() {
   co_await wait_seconds(3.f);
-  if (GameControll::instance) GameControll::instance->NextLevel();
+  game->NextLevel();
 }
 
 }  // namespace gt

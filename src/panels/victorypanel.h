@@ -12,7 +12,16 @@
 
 namespace gt {
 
+class Audio;
+class BlackPanel;
 class Button;
+class CoinManager;
+class Datacontroll;
+class GameControll;
+class Popupthemmepanel;
+class Shopcontroll;
+class Stylecontroller;
+class UIEffect;
 class Label;
 class ParticleEffect;
 
@@ -34,6 +43,16 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   Label* ClaimLabel = nullptr;
   /// Shows the level just won.
   Label* LevelLabel = nullptr;
+  // Handed in by the scene before the first frame; each must be there.
+  GameControll* game = nullptr;        // the level won and the next one
+  Datacontroll* progress = nullptr;    // the level number reached
+  Audio* audio = nullptr;
+  BlackPanel* overlay = nullptr;
+  UIEffect* coin_fly = nullptr;
+  CoinManager* coins = nullptr;
+  Popupthemmepanel* popup = nullptr;   // announces the reward
+  Shopcontroll* shop = nullptr;        // the themes a win may give
+  Stylecontroller* style = nullptr;
 
   /// The showing sequence (true) or the closing step (false).
   void Active(bool active);
@@ -46,8 +65,6 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   /// as it is. With every theme owned it pays the 350 gold of the big claim instead. Nothing
   /// in the game calls it yet.
   void ClaimpThemme();
-  /// The won level whose reward waits for its claim, or 0.
-  static int32_t unclaimed();
   /// Does nothing: the next-level button leads to GameControll::NextLevel.
   void nextLevel() {}
   /// Waits 3 s, then goes to the next level. Nothing starts it.
