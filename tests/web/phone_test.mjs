@@ -222,6 +222,14 @@ try {
     if (await playByTouch(await state())) {
       r = await waitFor((s) => s.panels.Victorypanel === true, 20);
       check(r.ok && r.s.level === level + 1, `offline, level ${level} is played to its victory panel`);
+      // On to the next level by the card's button (a card left open comes back after a reload).
+      const next = await waitFor((s) => s.buttons.NextLevelBTN === true, 10);
+      if (next.ok) {
+        const box = next.s.button_screens.NextLevelBTN;
+        await page.touchscreen.tap((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+      }
+      r = await waitFor((s) => onBoard(s) && s.panels.Victorypanel === false, 10);
+      check(r.ok, 'the next-level button builds the next level');
     }
   }
   // Turned to landscape and back: the canvas follows at the device pixel ratio.
@@ -249,7 +257,8 @@ try {
     return true;
   };
   await page.goto(address + '?scene=GamePlay');
-  await waitFor(onBoard, 60);
+  r = await waitFor(onBoard, 60);
+  check(r.ok, 'online again, the game screen comes back', JSON.stringify(r.s && { scene: r.s.scene, level: r.s.level, playing: r.s.playing, panels: r.s.panels }));
   await tapButton('OpenPause');
   const settings = await waitFor((s) => s.panels.PausePanel === true && s.button_screens.OpenHome, 10);
   if (check(settings.ok, 'the gear opens the settings')) {
