@@ -1,0 +1,172 @@
+// What a player sees on the board, measured on the drawn pixels of a real window: the twelve
+// colours of every theme as they come out lit, through glass and water, on the backdrop.
+// With GT_SHOT_DIR set, each theme's frame is also written there as a PNG.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/ball.h"
+#include "board/column.h"
+#include "board/game_controll.h"
+#include "board/level_library.h"
+#include "look/ball_symbols.h"
+#include "look/stylecontroller.h"
+#include "look/theme.h"
+#include "platform/app/app.h"
+#include "platform/app/window/game_window.h"
+#include "platform/app/window/window.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_readback.h"
+#include "platform/render/palette.h"
+#include "platform/ui/draw/ui_renderer.h"
+#include "scenes/game_setup.h"
+#include "support/scratch_dir.h"
+
+namespace gt {
+namespace {
+
+constexpr glm::ivec2 kWindow{540, 960};
+
+class PlayerView : public ::testing::Test {
+ protected:
+  static AppOptions options(const test::ScratchDir& data, int level) {
+    AppOptions o;
+    o.window = kWindow;
+    o.data_dir = data.path().string();
+    o.assets_dir = GT_ASSETS_DIR;
+    o.level = level;
+    o.scene = "GamePlay";
+    o.seed = 7;
+    return o;
+  }
+  static void SetUpTestSuite() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::ScratchDir scratch;
+    // Kept open for the whole run, as the other window suites do (Mesa stays loaded).
+    window_ = GameWindow::open(options(scratch, 1), &error_).release();
+  }
+  void start(int level) {
+    if (!window_) GTEST_SKIP() << "no display: " << error_;
+    app_ = std::make_unique<App>(options(data_, level), make_game_setup());
+    window_->attach(*app_);
+    ASSERT_TRUE(app_->start());
+    frames(3);
+  }
+  void TearDown() override {
+    if (!window_ || !app_) return;
+    // Worker threads (the shop's pictures, the shipped levels) end before the game does.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
+    LevelLibrary::main().wait();
+    window_->detach();
+    app_.reset();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      window_->pump_events();
+      window_->frame(App::kFixedStep);
+    }
+  }
+  void shoot(const std::string& name) const {
+    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
+  }
+  GameControll& game() { return *GameControll::instance; }
+
+  static inline GameWindow* window_ = nullptr;
+  static inline std::string error_;
+  test::ScratchDir data_;
+  std::unique_ptr<App> app_;
+};
+
+float to_linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float to_srgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.f / 2.4f) - 0.055f; }
+
+// The colour an eye takes in from the middle of each colour's balls: the mean, in linear light,
+// of the pixels inside 0.6 of each ball's drawn radius (clear of the silhouette's antialiasing,
+// inside every ball shape), given back as CIE Lab.
+std::map<int, glm::vec3> seen_colours(const std::vector<Column*>& tubes, glm::ivec2 size) {
+  std::vector<std::uint8_t> rgba;
+  read_framebuffer(size, rgba);
+  std::map<int, glm::dvec4> sums;
+  for (Column* c : tubes)
+    for (Ball* b : c->balls) {
+      const glm::vec3 centre = Camera::main()->world_to_screen_point(b->transform().position(), Screen::size());
+      const glm::vec3 edge =
+          Camera::main()->world_to_screen_point(b->transform().position() + glm::vec3(0.125f, 0.f, 0.f), Screen::size());
+      const float r = (edge.x - centre.x) * 0.6f;
+      for (int y = static_cast<int>(centre.y - r); y <= static_cast<int>(centre.y + r); ++y)
+        for (int x = static_cast<int>(centre.x - r); x <= static_cast<int>(centre.x + r); ++x) {
+          if (x < 0 || y < 0 || x >= size.x || y >= size.y) continue;
+          if (glm::distance(glm::vec2(x, y) + 0.5f, glm::vec2(centre)) > r) continue;
+          const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4];
+          sums[b->ID] += glm::dvec4(to_linear(p[0] / 255.f), to_linear(p[1] / 255.f), to_linear(p[2] / 255.f), 1.0);
+        }
+    }
+  std::map<int, glm::vec3> out;
+  for (const auto& [id, s] : sums) {
+    const glm::vec3 lin(glm::dvec3(s) / s.w);
+    out[id] = srgb_to_lab({to_srgb(lin.r), to_srgb(lin.g), to_srgb(lin.b)});
+  }
+  return out;
+}
+
+// The least CIEDE2000 between two colours of each theme, as drawn. Most looks hold 20; three
+// hold 15, where the finish itself takes colour away: the faces' ink and cheeks cover much of
+// each smiley, a marble's dark glass core halves its chroma, and a planet's bands mix its colour
+// with shadow.
+constexpr float kApart = 20.f;
+const std::map<std::string_view, float> kThemeApart = {{"themeemoji", 15.f}, {"thememarble", 15.f}, {"themeplanet", 15.f}};
+
+TEST_F(PlayerView, EveryThemesTwelveColoursAreClearlyApartAsDrawn) {
+  // Level 1901: twelve colours, symbols off.
+  ASSERT_NO_FATAL_FAILURE(start(1901));
+  BallSymbols::instance->set_enabled(false);
+  ASSERT_EQ(window_->drawable_size(), kWindow);
+  for (const Theme& theme : themes()) {
+    SCOPED_TRACE(std::string(theme.id));
+    Stylecontroller::instance->set_themeuse(std::string(theme.id));
+    frames(3);
+    shoot("colours_" + std::string(theme.id));
+    const std::map<int, glm::vec3> seen = seen_colours(game().columnList, window_->drawable_size());
+    ASSERT_EQ(seen.size(), 12u);
+    // GT_COLOUR_DUMP names a file that gets each colour as authored and as seen, for tuning.
+    if (const char* dump = std::getenv("GT_COLOUR_DUMP"))
+      if (FILE* f = std::fopen(dump, "a")) {
+        for (const auto& [id, lab] : seen) {
+          const glm::vec4 c = theme.balls[static_cast<std::size_t>(id - 1)];
+          std::fprintf(f, "%s %d %f %f %f %f %f %f\n", std::string(theme.id).c_str(), id, c.r, c.g, c.b, lab.x, lab.y, lab.z);
+        }
+        for (const glm::vec3& b : theme_background_colors(theme))
+          std::fprintf(f, "bg %s %f %f %f\n", std::string(theme.id).c_str(), b.r, b.g, b.b);
+        std::fclose(f);
+      }
+    const auto bar = kThemeApart.find(theme.id);
+    const float need = bar == kThemeApart.end() ? kApart : bar->second;
+    float least = 1e9f;
+    std::string closest;
+    for (auto i = seen.begin(); i != seen.end(); ++i)
+      for (auto j = std::next(i); j != seen.end(); ++j) {
+        const float d = ciede2000(i->second, j->second);
+        EXPECT_GE(d, need) << "colours " << i->first << " and " << j->first << " look alike";
+        if (d < least) {
+          least = d;
+          closest = std::to_string(i->first) + "/" + std::to_string(j->first);
+        }
+      }
+    std::printf("%-16s closest pair %-6s %.1f\n", std::string(theme.id).c_str(), closest.c_str(), least);
+  }
+}
+
+}  // namespace
+}  // namespace gt
