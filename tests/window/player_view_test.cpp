@@ -28,6 +28,9 @@
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/palette.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "scenes/game_setup.h"
@@ -166,6 +169,54 @@ TEST_F(PlayerView, EveryThemesTwelveColoursAreClearlyApartAsDrawn) {
       }
     std::printf("%-16s closest pair %-6s %.1f\n", std::string(theme.id).c_str(), closest.c_str(), least);
   }
+}
+
+// With symbols on, each colour's shape covers about as much of its ball as every other: a
+// shape much smaller than the rest reads as a speck, and one drawn where it matches the ball
+// (a white dot in a white highlight) is not seen. Measured, in every theme, as the share of
+// each ball's disc that symbols on changes from symbols off.
+TEST_F(PlayerView, TheTwelveSymbolsCarryEqualWeight) {
+  ASSERT_NO_FATAL_FAILURE(start(1901));
+  const glm::ivec2 size = window_->drawable_size();
+  for (const Theme& theme : themes()) {
+    SCOPED_TRACE(std::string(theme.id));
+    Stylecontroller::instance->set_themeuse(std::string(theme.id));
+    std::vector<std::uint8_t> off, on;
+    BallSymbols::instance->set_enabled(false);
+    frames(3);
+    read_framebuffer(size, off);
+    BallSymbols::instance->set_enabled(true);
+    frames(3);
+    read_framebuffer(size, on);
+    shoot("symbols_" + std::string(theme.id));
+    std::map<int, glm::ivec2> ink;  // per colour: changed pixels, all pixels
+    for (Column* c : game().columnList)
+      for (Ball* b : c->balls) {
+        const glm::vec3 centre = Camera::main()->world_to_screen_point(b->transform().position(), Screen::size());
+        const glm::vec3 edge =
+            Camera::main()->world_to_screen_point(b->transform().position() + glm::vec3(0.125f, 0.f, 0.f), Screen::size());
+        const float r = edge.x - centre.x;
+        for (int y = static_cast<int>(centre.y - r); y <= static_cast<int>(centre.y + r); ++y)
+          for (int x = static_cast<int>(centre.x - r); x <= static_cast<int>(centre.x + r); ++x) {
+            if (glm::distance(glm::vec2(x, y) + 0.5f, glm::vec2(centre)) > r) continue;
+            const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
+            const float change = glm::distance(glm::vec3(on[k], on[k + 1], on[k + 2]), glm::vec3(off[k], off[k + 1], off[k + 2]));
+            ink[b->ID] += glm::ivec2(change > 60.f ? 1 : 0, 1);
+          }
+      }
+    ASSERT_EQ(ink.size(), 12u);
+    float least = 1.f, most = 0.f;
+    for (const auto& [id, n] : ink) {
+      const float share = static_cast<float>(n.x) / static_cast<float>(n.y);
+      if (theme.id == kDefaultThemeId)
+        std::printf("colour %2d %-16s ink %.2f\n", id, BallSymbols::mesh_for(id)->name().c_str(), share);
+      least = std::min(least, share);
+      most = std::max(most, share);
+    }
+    EXPECT_GT(least, 0.1f) << "every symbol is big enough to read (a flat sweet or gem fills less of its disc)";
+    EXPECT_LT(most / least, 1.6f) << "no symbol outweighs another";
+  }
+  BallSymbols::instance->set_enabled(false);
 }
 
 }  // namespace
