@@ -96,9 +96,9 @@ std::vector<std::shared_ptr<Mesh>> make_shapes() {
     out.push_back(star.convex(inner).mesh("SymbolStar"));
   }
   out.push_back(Shape()
-                    .disc({-0.35f, 0.25f}, 0.39f)
-                    .disc({0.35f, 0.25f}, 0.39f)
-                    .convex({{-0.71f, 0.11f}, {0.71f, 0.11f}, {0.f, -0.78f}})
+                    .disc({-0.4f, 0.3f}, 0.37f)
+                    .disc({0.4f, 0.3f}, 0.37f)
+                    .convex({{-0.74f, 0.16f}, {0.74f, 0.16f}, {0.f, -0.82f}})
                     .mesh("SymbolHeart"));
   out.push_back(Shape().bar({0.f, 0.f}, {0.9f, 0.2f}, kPi / 4.f).bar({0.f, 0.f}, {0.9f, 0.2f}, -kPi / 4.f)
                     .mesh("SymbolCross"));

@@ -41,7 +41,7 @@ const std::array<Theme, 10> kBaseThemes{{
       rgb8(255, 26, 88), rgb8(11, 125, 236), rgb8(255, 223, 13), rgb8(24, 130, 69),
       rgb8(121, 36, 255), rgb8(252, 197, 166), rgb8(0, 245, 252), rgb8(180, 80, 2),
       rgb8(0, 4, 47), rgb8(1, 35, 6), rgb8(6, 255, 5), rgb8(187, 144, 255)}},
-     BallFinish::Glossy, BallShape::Lentil, TubeStyle::Bottle, {0.85f, 0.42f, 0.62f, 0.9f}, kCandyWater,
+     BallFinish::Glossy, BallShape::Lentil, TubeStyle::Bottle, {0.95f, 0.6f, 0.75f, 0.35f}, kCandyWater,
      {1.f, 0.88f, 0.92f}, {0.95f, 0.70f, 0.80f}, 0.2f, {0.55f, 0.2f, 0.38f},
      "bold sweet-shop colours on a pale pink jar; white and pale pink are left out because they "
      "would melt into the pink, and the only pink ball is the deep magenta"},
@@ -49,7 +49,7 @@ const std::array<Theme, 10> kBaseThemes{{
       rgb8(255, 255, 98), rgb8(255, 48, 80), rgb8(78, 121, 0), rgb8(253, 80, 255),
       rgb8(255, 149, 67), rgb8(208, 246, 193), rgb8(205, 161, 164), rgb8(26, 48, 227),
       rgb8(129, 79, 32), rgb8(0, 185, 205), rgb8(13, 244, 16), rgb8(11, 37, 0)}},
-     BallFinish::Face, BallShape::Sphere, TubeStyle::Beaker, {0.25f, 0.45f, 0.8f, 0.8f}, kSmileyWater,
+     BallFinish::Face, BallShape::Sphere, TubeStyle::Beaker, {0.45f, 0.62f, 0.92f, 0.35f}, kSmileyWater,
      {0.55f, 0.82f, 1.f}, {0.30f, 0.55f, 0.95f}, 0.3f, {0.12f, 0.22f, 0.5f},
      "sunny colours with black and white for contrast; no sky blue is used because the sky is "
      "behind the faces, and the navy is far darker than the sky's darkest end"},
@@ -57,7 +57,7 @@ const std::array<Theme, 10> kBaseThemes{{
       rgb8(255, 0, 3), rgb8(8, 117, 255), rgb8(255, 255, 0), rgb8(99, 123, 0),
       rgb8(96, 6, 250), rgb8(164, 229, 255), rgb8(145, 52, 103), rgb8(0, 10, 0),
       rgb8(253, 191, 216), rgb8(2, 122, 125), rgb8(19, 253, 93), rgb8(255, 136, 5)}},
-     BallFinish::Marble, BallShape::Sphere, TubeStyle::Flask, {0.62f, 0.44f, 0.28f, 0.85f}, kMarbleWater,
+     BallFinish::Marble, BallShape::Sphere, TubeStyle::Flask, {0.72f, 0.56f, 0.4f, 0.35f}, kMarbleWater,
      {0.96f, 0.88f, 0.72f}, {0.70f, 0.52f, 0.36f}, 0.2f, {0.42f, 0.26f, 0.14f},
      "rich marble colours on warm sand; white, tan and brown are left out so no marble hides in "
      "the sand, and the orange is far brighter than the sand's dark end"},
@@ -65,7 +65,7 @@ const std::array<Theme, 10> kBaseThemes{{
       rgb8(255, 80, 0), rgb8(112, 110, 255), rgb8(194, 255, 14), rgb8(16, 0, 168),
       rgb8(253, 16, 218), rgb8(255, 151, 26), rgb8(8, 13, 0), rgb8(111, 70, 4),
       rgb8(235, 191, 212), rgb8(53, 145, 154), rgb8(112, 9, 45), rgb8(28, 149, 66)}},
-     BallFinish::Matte, BallShape::Cube, TubeStyle::Beaker, {0.2f, 0.55f, 0.48f, 0.8f}, kSugarWater,
+     BallFinish::Matte, BallShape::Cube, TubeStyle::Beaker, {0.35f, 0.65f, 0.58f, 0.35f}, kSugarWater,
      {0.80f, 0.96f, 0.90f}, {0.45f, 0.78f, 0.70f}, 0.2f, {0.12f, 0.38f, 0.34f},
      "matte cubes in strong colours over mint; mint and pale greens are left out and the one green "
      "is a deep grass green, well apart from the mint"},
@@ -105,7 +105,7 @@ const std::array<Theme, 10> kBaseThemes{{
       rgb8(253, 41, 3), rgb8(136, 27, 245), rgb8(255, 241, 23), rgb8(255, 253, 253),
       rgb8(109, 0, 66), rgb8(254, 116, 0), rgb8(11, 143, 254), rgb8(247, 127, 252),
       rgb8(6, 30, 5), rgb8(111, 74, 70), rgb8(0, 146, 126), rgb8(0, 255, 93)}},
-     BallFinish::Matte, BallShape::Sphere, TubeStyle::Bottle, {0.25f, 0.5f, 0.3f, 0.8f}, kForestWater,
+     BallFinish::Matte, BallShape::Sphere, TubeStyle::Bottle, {0.4f, 0.62f, 0.42f, 0.35f}, kForestWater,
      {0.62f, 0.80f, 0.55f}, {0.16f, 0.32f, 0.20f}, 0.25f, {0.1f, 0.3f, 0.15f},
      "painted wooden beads on a forest green; green beads are left out except a bright lime and a "
      "teal, which sit far from the leaves in lightness and hue"},
@@ -152,16 +152,18 @@ constexpr std::array<glm::vec2, 12> kTestTube{{
     at(0.f, 0.f), at(0.043f, 0.006f), at(0.083f, 0.022f), at(0.117f, 0.048f), at(0.143f, 0.083f),
     at(0.159f, 0.122f), at(0.165f, 0.165f), at(0.165f, 0.4f), at(0.165f, 0.7f), at(0.165f, 1.f),
     at(0.165f, 1.2f), at(0.165f, 1.25f)}};
-// A round-bottomed flask: a bulb of 0.21 round its centre at 0.27, a neck of 0.155 above.
+// A round-bottomed flask: a bulb of 0.21 round its centre at 0.25, a neck of 0.17 above, wide
+// enough for a cut gem's girdle.
 constexpr std::array<glm::vec2, 14> kFlask{{
-    at(0.f, 0.06f), at(0.065f, 0.07f), at(0.123f, 0.1f), at(0.17f, 0.147f), at(0.2f, 0.205f),
-    at(0.21f, 0.27f), at(0.2f, 0.335f), at(0.178f, 0.385f), at(0.16f, 0.42f), at(0.155f, 0.46f),
-    at(0.155f, 0.9f), at(0.155f, 1.2f), at(0.163f, 1.235f), at(0.172f, 1.25f)}};
-// A bottle: a flat, thick-based body, a sloping shoulder, a neck with a rolled rim.
+    at(0.f, 0.04f), at(0.065f, 0.05f), at(0.123f, 0.08f), at(0.17f, 0.127f), at(0.2f, 0.185f),
+    at(0.21f, 0.25f), at(0.2f, 0.315f), at(0.186f, 0.36f), at(0.176f, 0.4f), at(0.17f, 0.44f),
+    at(0.17f, 0.9f), at(0.17f, 1.2f), at(0.176f, 1.235f), at(0.182f, 1.25f)}};
+// A bottle: a flat, thick-based body, a sloping shoulder, a neck with a rolled rim; the neck
+// lets a sweet as wide as a ball through.
 constexpr std::array<glm::vec2, 15> kBottle{{
     at(0.f, 0.f), at(0.16f, 0.f), at(0.19f, 0.012f), at(0.2f, 0.045f), at(0.2f, 0.5f),
-    at(0.2f, 0.8f), at(0.195f, 0.86f), at(0.18f, 0.91f), at(0.163f, 0.955f), at(0.155f, 1.f),
-    at(0.155f, 1.17f), at(0.166f, 1.185f), at(0.168f, 1.225f), at(0.162f, 1.24f), at(0.16f, 1.25f)}};
+    at(0.2f, 0.8f), at(0.197f, 0.85f), at(0.188f, 0.89f), at(0.178f, 0.93f), at(0.172f, 0.97f),
+    at(0.172f, 1.17f), at(0.182f, 1.185f), at(0.184f, 1.225f), at(0.178f, 1.24f), at(0.176f, 1.25f)}};
 // A beaker: a flat base and straight sides that open a little towards a flared rim.
 constexpr std::array<glm::vec2, 8> kBeaker{{
     at(0.f, 0.f), at(0.16f, 0.f), at(0.185f, 0.008f), at(0.195f, 0.03f), at(0.198f, 0.08f),
@@ -179,11 +181,12 @@ std::span<const glm::vec2> tube_outline(TubeStyle style) {
 }
 
 float tube_floor(TubeStyle style) {
-  // The lowest ball rests at 0.205; flat vessels get a glass base up to it.
+  // The lowest ball's lowest point stands at 0.075 (a sphere) and higher for the other shapes;
+  // flat vessels get a glass base below it.
   switch (style) {
     case TubeStyle::Bottle:
-    case TubeStyle::Beaker: return 0.17f * kR;
-    case TubeStyle::Flask: return 0.12f * kR;
+    case TubeStyle::Beaker: return 0.05f * kR;
+    case TubeStyle::Flask:
     case TubeStyle::TestTube: return 0.f;
   }
   return 0.f;

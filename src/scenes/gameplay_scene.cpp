@@ -64,7 +64,9 @@ namespace {
 constexpr float kBallRadius = 0.125f;
 constexpr float kTubeRadius = 0.165f;
 constexpr float kTubeHeight = 1.25f;
-constexpr glm::vec3 kRebornPos{0.f, 0.33f, 0.f};
+// The slots' reference: the lowest ball (0.2 below it) stands clear of every vessel's round
+// bottom or glass base, and the top one (0.61 above it) well under the rim.
+constexpr glm::vec3 kRebornPos{0.f, 0.4f, 0.f};
 constexpr glm::vec3 kSpawPos{0.f, 1.55f, 0.f};
 constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
 constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};

@@ -167,7 +167,28 @@ TEST_F(PlayerView, EveryThemesTwelveColoursAreClearlyApartAsDrawn) {
           closest = std::to_string(i->first) + "/" + std::to_string(j->first);
         }
       }
-    std::printf("%-16s closest pair %-6s %.1f\n", std::string(theme.id).c_str(), closest.c_str(), least);
+    // An empty vessel reads as empty: through its glass, half way up, the backdrop looks much
+    // as it does beside the vessel.
+    Column* empty = nullptr;
+    for (Column* c : game().columnList)
+      if (c->balls.empty()) empty = c;
+    ASSERT_NE(empty, nullptr);
+    auto lab_at = [&](glm::vec3 world) {
+      const glm::vec3 at = Camera::main()->world_to_screen_point(world, Screen::size());
+      glm::dvec3 sum(0.0);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const glm::u8vec4 p = read_pixel(glm::ivec2(at) + glm::ivec2(dx, dy), window_->drawable_size().y);
+          sum += glm::dvec3(to_linear(p.r / 255.f), to_linear(p.g / 255.f), to_linear(p.b / 255.f));
+        }
+      const glm::vec3 lin(sum / 25.0);
+      return srgb_to_lab({to_srgb(lin.r), to_srgb(lin.g), to_srgb(lin.b)});
+    };
+    const glm::vec3 mid = empty->transform().position() + glm::vec3(0.f, 0.6f, 0.f);
+    const float through = ciede2000(lab_at(mid), lab_at(mid + glm::vec3(0.35f, 0.f, 0.f)));
+    EXPECT_LT(through, 8.f) << "the empty vessel looks filled";
+    std::printf("%-16s closest pair %-6s %.1f, empty glass %.1f\n", std::string(theme.id).c_str(), closest.c_str(),
+                least, through);
   }
 }
 
