@@ -77,6 +77,8 @@ constexpr int kCoinImages = 10;
 constexpr float kTopBar = 420.f;
 constexpr float kBanner = 150.f;
 constexpr float kBottomBar = 370.f;
+// The level test tools' strip on top of the aid row (shown with --dev and in the driver).
+constexpr float kDevStrip = 150.f;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 // A tube's tap box covers the whole tube and the hover point above it.
 constexpr glm::vec3 kTubeTapCenter{0.f, (kSpawPos.y + 0.1f) * 0.5f, 0.f};
@@ -299,7 +301,9 @@ Bounds tube_bounds(const Column& tube, bool hover) {
 
 glm::vec2 interface_bars(glm::ivec2 screen) {
   const float scale = CanvasScaler::scale_factor(kReference, UIscaler::match_for(screen), glm::vec2(screen));
-  return glm::vec2(kTopBar, kBottomBar) * scale;
+  // The level test tools stand on the aid row when they are shown.
+  const float bottom = dev_tools_wanted() ? kBottomBar + kDevStrip : kBottomBar;
+  return glm::vec2(kTopBar, bottom) * scale;
 }
 
 void build_gameplay_scene(Scene& scene) {

@@ -20,6 +20,10 @@
 #include "board/game_controll.h"
 #include "board/level_library.h"
 #include "look/ball_symbols.h"
+#include "platform/ads/house_ad_service.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect.h"
+#include "shell/pause_panel.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "platform/app/app.h"
@@ -85,6 +89,37 @@ class PlayerView : public ::testing::Test {
     if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
   }
   GameControll& game() { return *GameControll::instance; }
+  void push_key(SDL_Keycode key, SDL_Scancode code) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = key;
+      e.key.keysym.scancode = code;
+      e.key.windowID = SDL_GetWindowID(window_->window().sdl());
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+  }
+  void push_mouse(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    e.button.windowID = SDL_GetWindowID(window_->window().sdl());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  /// The mean colour of a small square of the screen, 0..255.
+  glm::vec3 patch(glm::vec2 at) const {
+    glm::vec3 sum(0.f);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const glm::u8vec4 p = read_pixel(glm::ivec2(at) + glm::ivec2(dx, dy), window_->drawable_size().y);
+        sum += glm::vec3(p.r, p.g, p.b);
+      }
+    return sum / 25.f;
+  }
 
   static inline GameWindow* window_ = nullptr;
   static inline std::string error_;
@@ -190,6 +225,44 @@ TEST_F(PlayerView, EveryThemesTwelveColoursAreClearlyApartAsDrawn) {
     std::printf("%-16s closest pair %-6s %.1f, empty glass %.1f\n", std::string(theme.id).c_str(), closest.c_str(),
                 least, through);
   }
+}
+
+// While an advert covers the screen no key reaches the game: Escape under an interstitial
+// used to open the settings behind it, found there when the advert closed.
+TEST_F(PlayerView, NoKeyReachesTheGameUnderAnAdvert) {
+  ASSERT_NO_FATAL_FAILURE(start(1901));
+  HouseAdService* ads = window_->ads();
+  ASSERT_NE(ads, nullptr);
+  for (int i = 0; i < 300 && !ads->is_interstitial_ready(); ++i) frames(1);
+  ASSERT_TRUE(ads->is_interstitial_ready());
+  Ball* top = game().columnList[0]->balls.back();
+  const glm::vec2 ball_at(Camera::main()->world_to_screen_point(top->transform().position(), Screen::size()));
+  const glm::vec3 board_before = patch(ball_at);
+  bool closed = false;
+  ASSERT_TRUE(ads->show_interstitial([&closed] { closed = true; }));
+  frames(2);
+  push_key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  push_key(SDLK_1, SDL_SCANCODE_1);
+  push_key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  frames(5);
+  shoot("advert_keys_under");
+  EXPECT_FALSE(PausePanel::instance->Pausetable->active_in_hierarchy()) << "Escape opened the settings under the advert";
+  EXPECT_EQ(game().Ballchoise, nullptr) << "a tube key lifted a ball under the advert";
+  // Closed by its button once it may be: the board is back, as it was, with no card over it.
+  frames(60 * 5 + 5);
+  const glm::vec2 close = Rect::screen_rect_of(ads->close_button()->node()).center();
+  push_mouse(SDL_MOUSEBUTTONDOWN, close);
+  frames(1);
+  push_mouse(SDL_MOUSEBUTTONUP, close);
+  frames(30);
+  ASSERT_TRUE(closed);
+  shoot("advert_keys_after");
+  EXPECT_LT(glm::distance(patch(ball_at), board_before), 12.f) << "something covers the board after the advert";
+  EXPECT_FALSE(PausePanel::instance->Pausetable->active_in_hierarchy());
+  // And keys work again.
+  push_key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  frames(30);
+  EXPECT_TRUE(PausePanel::instance->Pausetable->active_in_hierarchy()) << "Escape opens the settings again";
 }
 
 // With symbols on, each colour's shape covers about as much of its ball as every other: a
