@@ -18,6 +18,7 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
+#include "board/hint_controll.h"
 #include "board/level_library.h"
 #include "look/ball_symbols.h"
 #include "platform/ads/house_ad_service.h"
@@ -47,11 +48,11 @@ constexpr glm::ivec2 kWindow{540, 960};
 
 class PlayerView : public ::testing::Test {
  protected:
-  static AppOptions options(const test::ScratchDir& data, int level) {
+  static AppOptions options(const test::ScratchDir& data, int level, std::string assets = GT_ASSETS_DIR) {
     AppOptions o;
     o.window = kWindow;
     o.data_dir = data.path().string();
-    o.assets_dir = GT_ASSETS_DIR;
+    o.assets_dir = std::move(assets);
     o.level = level;
     o.scene = "GamePlay";
     o.seed = 7;
@@ -63,9 +64,9 @@ class PlayerView : public ::testing::Test {
     // Kept open for the whole run, as the other window suites do (Mesa stays loaded).
     window_ = GameWindow::open(options(scratch, 1), &error_).release();
   }
-  void start(int level) {
+  void start(int level, std::string assets = GT_ASSETS_DIR) {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, level), make_game_setup());
+    app_ = std::make_unique<App>(options(data_, level, std::move(assets)), make_game_setup());
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(3);
@@ -263,6 +264,53 @@ TEST_F(PlayerView, NoKeyReachesTheGameUnderAnAdvert) {
   push_key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
   frames(30);
   EXPECT_TRUE(PausePanel::instance->Pausetable->active_in_hierarchy()) << "Escape opens the settings again";
+}
+
+// A hint shows which way: the ball to move bobs up out of its slot and an arc of dots runs
+// from above its tube to an arrowhead over the tube to drop on.
+TEST_F(PlayerView, TheHintShowsTheBallToMoveAndWhereItGoes) {
+  ASSERT_NO_FATAL_FAILURE(start(3, std::string(GT_SOURCE_DIR) + "/tests/board/hint_levels"));
+  HintControll& hint = *HintControll::instance;
+  hint.test_mode = true;  // no video: the answer comes with the next frame
+  shoot("hint_before");
+  hint.ShowHint();
+  frames(2);
+  ASSERT_TRUE(hint.hint().has_value());
+  Column* from = game().column(hint.hint()->from);
+  Column* to = game().column(hint.hint()->to);
+  ASSERT_TRUE(from && to && !from->balls.empty());
+  Ball* ball = from->balls.back();
+  const float rest = from->built_slot(from->balls.size() - 1).y;
+  frames(30);  // the top of the bob
+  shoot("hint_shown");
+  EXPECT_GT(ball->transform().local_position().y, rest + HintControll::kLift * 0.8f) << "the ball to move rises";
+  const glm::vec2 ball_at(Camera::main()->world_to_screen_point(ball->transform().position(), Screen::size()));
+  const glm::vec3 own = glm::vec3(ball->node().get<MeshRenderer>()->material()->color()) * 255.f;
+  EXPECT_LT(glm::distance(patch(ball_at), own), 80.f) << "drawn where it rose to";
+  // Every dot and the head are drawn in the arc's ink, and the head stands over the target.
+  Node* arc = hint.arc().root();
+  ASSERT_TRUE(arc && arc->active_in_hierarchy());
+  ASSERT_EQ(arc->child_count(), static_cast<std::size_t>(HintArc::kDots + 1));
+  const glm::vec3 ink = glm::vec3(arc->child(0).get<MeshRenderer>()->material()->color()) * 255.f;
+  for (std::size_t i = 0; i < arc->child_count(); ++i) {
+    const glm::vec3 at = Camera::main()->world_to_screen_point(arc->child(i).transform().position(), Screen::size());
+    // The head's tip is its point: its body lies a little behind it along the arc.
+    glm::vec2 probe(at);
+    if (i + 1 == arc->child_count()) {
+      const glm::vec3 prev = Camera::main()->world_to_screen_point(arc->child(i - 1).transform().position(), Screen::size());
+      probe += glm::normalize(glm::vec2(prev) - probe) * 6.f;
+    }
+    EXPECT_LT(glm::distance(patch(probe), ink), 60.f) << "arc piece " << i << " at " << probe.x << "," << probe.y;
+  }
+  const glm::vec2 head(Camera::main()->world_to_screen_point(arc->child(HintArc::kDots).transform().position(), Screen::size()));
+  const glm::vec2 target(Camera::main()->world_to_screen_point(to->center(), Screen::size()));
+  const glm::vec2 source(Camera::main()->world_to_screen_point(from->center(), Screen::size()));
+  EXPECT_LT(std::abs(head.x - target.x), std::abs(head.x - source.x)) << "the arrow points at the target";
+  // When the hint ends the ball is back in its slot and the arc is gone.
+  frames(120);
+  EXPECT_FALSE(hint.hint().has_value());
+  EXPECT_NEAR(ball->transform().local_position().y, rest, 1e-4f);
+  EXPECT_FALSE(arc->active_in_hierarchy());
 }
 
 // With symbols on, each colour's shape covers about as much of its ball as every other: a
