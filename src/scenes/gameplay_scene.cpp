@@ -22,6 +22,7 @@
 #include "look/infomation_panel.h"
 #include "look/jump_object.h"
 #include "look/rubber_effect.h"
+#include "look/rotate.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"
 #include "look/ui_scaler.h"
@@ -151,6 +152,7 @@ Node& make_coin_image(Scene& scene, Node* parent) {
   rect.set_size_delta({90.f, 90.f});
   coin.add<Image>().set_sprite("coin");
   coin.add<JumpObject>();
+  coin.add<Rotate>();  // spins as it flies to the counter
   return coin;
 }
 

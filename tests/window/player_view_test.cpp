@@ -23,6 +23,10 @@
 #include "look/ball_symbols.h"
 #include "platform/ads/house_ad_service.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_router.h"
+#include "look/rotate.h"
+#include "platform/core/node.h"
 #include "platform/ui/rect.h"
 #include "shell/pause_panel.h"
 #include "look/stylecontroller.h"
@@ -311,6 +315,39 @@ TEST_F(PlayerView, TheHintShowsTheBallToMoveAndWhereItGoes) {
   EXPECT_FALSE(hint.hint().has_value());
   EXPECT_NEAR(ball->transform().local_position().y, rest, 1e-4f);
   EXPECT_FALSE(arc->active_in_hierarchy());
+}
+
+// The interface draws a turned image turned: a coin spinning about its upright axis narrows
+// and widens, as the flying coins (which carry Rotate) do on their way to the counter.
+TEST_F(PlayerView, TurnedImagesAreDrawnTurned) {
+  ASSERT_NO_FATAL_FAILURE(start(1901));
+  Graphic* icon = UiRouter::main().find_shown<Graphic>("CoinIcon");
+  ASSERT_NE(icon, nullptr);
+  const ScreenRect box = Rect::screen_rect_of(icon->node());
+  // Gold pixels along the coin's middle row.
+  auto gold_width = [&] {
+    int n = 0;
+    for (int x = static_cast<int>(box.min.x) - 4; x <= static_cast<int>(box.max.x) + 4; ++x) {
+      const glm::u8vec4 p = read_pixel({x, static_cast<int>(box.center().y)}, window_->drawable_size().y);
+      n += p.r > 170 && p.g > 110 && p.b < 120;
+    }
+    return n;
+  };
+  frames(2);
+  const int flat = gold_width();
+  ASSERT_GT(flat, 20);
+  icon->node().transform().set_local_rotation(glm::angleAxis(glm::radians(65.f), glm::vec3(0.f, 1.f, 0.f)));
+  frames(2);
+  shoot("coin_turned");
+  const int turned = gold_width();
+  EXPECT_NEAR(static_cast<float>(turned) / static_cast<float>(flat), std::cos(glm::radians(65.f)), 0.12f);
+  icon->node().transform().set_local_rotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  frames(2);
+  EXPECT_EQ(gold_width(), flat) << "and whole again face on";
+  // The flying coins spin.
+  int spinning = 0;
+  app_->scenes().active()->each<Rotate>([&](Rotate& r) { spinning += r.node().name() == "diamonimage"; });
+  EXPECT_GT(spinning, 0);
 }
 
 // With symbols on, each colour's shape covers about as much of its ball as every other: a
