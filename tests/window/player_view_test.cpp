@@ -52,13 +52,14 @@ constexpr glm::ivec2 kWindow{540, 960};
 
 class PlayerView : public ::testing::Test {
  protected:
-  static AppOptions options(const test::ScratchDir& data, int level, std::string assets = GT_ASSETS_DIR) {
+  static AppOptions options(const test::ScratchDir& data, int level, std::string assets = GT_ASSETS_DIR,
+                            const char* scene = "GamePlay") {
     AppOptions o;
     o.window = kWindow;
     o.data_dir = data.path().string();
     o.assets_dir = std::move(assets);
     o.level = level;
-    o.scene = "GamePlay";
+    o.scene = scene;
     o.seed = 7;
     return o;
   }
@@ -68,9 +69,9 @@ class PlayerView : public ::testing::Test {
     // Kept open for the whole run, as the other window suites do (Mesa stays loaded).
     window_ = GameWindow::open(options(scratch, 1), &error_).release();
   }
-  void start(int level, std::string assets = GT_ASSETS_DIR) {
+  void start(int level, std::string assets = GT_ASSETS_DIR, const char* scene = "GamePlay") {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, level, std::move(assets)), make_game_setup());
+    app_ = std::make_unique<App>(options(data_, level, std::move(assets), scene), make_game_setup());
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(3);
@@ -230,6 +231,43 @@ TEST_F(PlayerView, EveryThemesTwelveColoursAreClearlyApartAsDrawn) {
     std::printf("%-16s closest pair %-6s %.1f, empty glass %.1f\n", std::string(theme.id).c_str(), closest.c_str(),
                 least, through);
   }
+}
+
+// A launch's loading bar is seen to fill: drawn frame after frame, its filled part grows
+// from nothing to the whole track before the intro comes.
+TEST_F(PlayerView, TheLoadingBarIsSeenToFill) {
+  ASSERT_NO_FATAL_FAILURE(start(3, GT_ASSETS_DIR, "Loading"));
+  Graphic* fill = UiRouter::main().find_shown<Graphic>("loadingImg");
+  ASSERT_NE(fill, nullptr);
+  const ScreenRect track = Rect::screen_rect_of(fill->node());
+  const glm::vec3 colour = glm::vec3(fill->color()) * 255.f;
+  // The filled share of the bar's middle row, as drawn.
+  auto drawn = [&] {
+    int on = 0, all = 0;
+    for (int x = static_cast<int>(track.min.x) + 2; x < static_cast<int>(track.max.x) - 2; ++x, ++all) {
+      const glm::u8vec4 p = read_pixel({x, static_cast<int>(track.center().y)}, window_->drawable_size().y);
+      on += glm::distance(glm::vec3(p.r, p.g, p.b), colour) < 40.f;
+    }
+    return static_cast<float>(on) / static_cast<float>(all);
+  };
+  std::vector<float> seen;
+  // The frame that lets the intro in is still drawn with the loading scene (the switch comes
+  // after the drawing), so every frame up to it counts.
+  for (int i = 0; i < 300 && app_->scenes().active()->name() == "Loading"; ++i) {
+    frames(1);
+    seen.push_back(drawn());
+    if (seen.size() == 15) shoot("loading_bar");
+  }
+  ASSERT_EQ(app_->scenes().active()->name(), "Intro");
+  ASSERT_GT(seen.size(), 10u);
+  EXPECT_LT(seen.front(), 0.05f) << "empty at first";
+  EXPECT_GT(seen.back(), 0.95f) << "full before the intro";
+  int between = 0;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_GE(seen[i], seen[i - 1] - 0.02f) << "frame " << i;
+    between += seen[i] > 0.1f && seen[i] < 0.9f;
+  }
+  EXPECT_GE(between, 8) << "the fill is seen on its way";
 }
 
 // While an advert covers the screen no key reaches the game: Escape under an interstitial
