@@ -22,6 +22,7 @@
 #include "look/infomation_panel.h"
 #include "look/jump_object.h"
 #include "look/rubber_effect.h"
+#include "look/landscape_rows.h"
 #include "look/rotate.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"
@@ -345,6 +346,9 @@ void build_gameplay_scene(Scene& scene) {
   row2.transform().set_local_position(kRow2Pos);
   row2.add<Layout3d>();
   row2.reserve_children(16);
+  LandscapeRows& landscape = board.add<LandscapeRows>();
+  landscape.row1 = &row1.transform();
+  landscape.row2 = &row2.transform();
 
   // Undo's history must exist before the first build, so it is created first.
   ReturnBallControll& undo = scene.create_node("ReturnBallControll").add<ReturnBallControll>();

@@ -388,6 +388,52 @@ TEST_F(PlayerView, TurnedImagesAreDrawnTurned) {
   EXPECT_GT(spinning, 0);
 }
 
+// In a landscape window the largest board uses the width: its two rows stand side by side,
+// the balls come out large, and the board stays clear of the top bar and the aid row.
+TEST_F(PlayerView, ALandscapeWindowGivesTheBoardItsWidth) {
+  ASSERT_NO_FATAL_FAILURE(start(1802));
+  ASSERT_EQ(game().columnList.size(), 14u);
+  auto ball_radius = [&] {
+    Ball* b = game().columnList[0]->balls.front();
+    const glm::vec3 c = Camera::main()->world_to_screen_point(b->transform().position(), Screen::size());
+    const glm::vec3 e = Camera::main()->world_to_screen_point(b->transform().position() + glm::vec3(0.125f, 0.f, 0.f), Screen::size());
+    return e.x - c.x;
+  };
+  const float portrait = ball_radius();
+  SDL_SetWindowSize(window_->window().sdl(), 1280, 720);
+  for (int i = 0; i < 100 && window_->drawable_size() != glm::ivec2(1280, 720); ++i) SDL_Delay(10);
+  frames(3);
+  ASSERT_EQ(Screen::size(), glm::ivec2(1280, 720));
+  shoot("landscape_1802_resized");
+  const float wide = ball_radius();
+  EXPECT_GT(wide, 24.f) << "balls of about 50 px across, not 28";
+  ScreenRect board{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+  for (Column* c : game().columnList)
+    for (Ball* b : c->balls) {
+      const glm::vec2 at(Camera::main()->world_to_screen_point(b->transform().position(), Screen::size()));
+      board.min = glm::min(board.min, at - wide);
+      board.max = glm::max(board.max, at + wide);
+      // Pixels only where the suite's window had its first width: this server keeps the
+      // grown part of a resized window's surface unpainted (a window opened at 1280 x 720
+      // draws all of it, see the note's screenshot).
+      if (at.x + wide < static_cast<float>(kWindow.x)) {
+        EXPECT_LT(glm::distance(patch(at), glm::vec3(b->node().get<MeshRenderer>()->material()->color()) * 255.f), 90.f)
+            << "tube " << c->ID << " is drawn where it stands";
+      }
+    }
+  EXPECT_GT(board.size().x, 1280.f * 0.6f) << "the board spans most of the width";
+  const ScreenRect hint = Rect::screen_rect_of(UiRouter::main().find_shown<Graphic>("HintBTN")->node());
+  const ScreenRect undo = Rect::screen_rect_of(UiRouter::main().find_shown<Graphic>("ReturnBTN")->node());
+  EXPECT_LT(board.max.y + 8.f, hint.min.y) << "clear of the aid row";
+  EXPECT_GT(board.min.y, undo.max.y) << "clear of the top bar";
+  // Back to portrait: the rows stand one above the other again.
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(3);
+  EXPECT_NEAR(ball_radius(), portrait, 0.5f);
+  EXPECT_GT(game().row1->position().y, game().row2->position().y + 1.f);
+}
+
 // With symbols on, each colour's shape covers about as much of its ball as every other: a
 // shape much smaller than the rest reads as a speck, and one drawn where it matches the ball
 // (a white dot in a white highlight) is not seen. Measured, in every theme, as the share of
