@@ -218,6 +218,11 @@ void GameControll::AddColumn() {
   });
 }
 
+namespace {
+constexpr float kRiseFrom = 0.05f;
+constexpr float kRiseSeconds = 0.35f;
+}  // namespace
+
 void GameControll::grant_column() {
   if (_addcolumned || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
@@ -234,6 +239,10 @@ void GameControll::grant_column() {
   tube->CheckSame();
   columnList.push_back(tube);
   if (auto* layout = row->node().get<Layout3d>()) layout->SortLayout();
+  // It rises into place from its foot, in front of the player (the grant comes as the video
+  // closes). Its scale, not its place, moves: the board's fitted view stays still.
+  tube_node->transform().set_local_scale({1.f, kRiseFrom, 1.f});
+  TweenManager::main().scale(*tube_node, glm::vec3(1.f), kRiseSeconds).ease(Ease::kOutBack);
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   _addcolumned = true;
   const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;

@@ -19,6 +19,7 @@
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
+#include "services/ad_manager.h"
 #include "board/level_library.h"
 #include "look/ball_symbols.h"
 #include "platform/ads/house_ad_service.h"
@@ -432,6 +433,28 @@ TEST_F(PlayerView, ALandscapeWindowGivesTheBoardItsWidth) {
   frames(3);
   EXPECT_NEAR(ball_radius(), portrait, 0.5f);
   EXPECT_GT(game().row1->position().y, game().row2->position().y + 1.f);
+}
+
+// The extra tube rises into place from its foot where the player sees it, instead of being
+// there at once.
+TEST_F(PlayerView, TheExtraTubeRisesIntoPlace) {
+  ASSERT_NO_FATAL_FAILURE(start(5, std::string(GT_SOURCE_DIR) + "/tests/board/levels"));
+  AdManager::instance->testAds = true;  // the grant comes at once
+  const std::size_t before = game().columnList.size();
+  game().AddColumn();
+  ASSERT_EQ(game().columnList.size(), before + 1);
+  Column* added = game().columnList.back();
+  // Near its rim, where only the risen glass is drawn.
+  const glm::vec2 rim(Camera::main()->world_to_screen_point(added->transform().position() + glm::vec3(0.15f, 1.1f, 0.f),
+                                                            Screen::size()));
+  frames(2);
+  shoot("extra_tube_rising");
+  EXPECT_LT(added->transform().local_scale().y, 0.5f) << "still low";
+  const glm::vec3 early = patch(rim);
+  frames(40);
+  shoot("extra_tube_risen");
+  EXPECT_FLOAT_EQ(added->transform().local_scale().y, 1.f);
+  EXPECT_GT(glm::distance(patch(rim), early), 12.f) << "its glass is drawn up to the rim once it has risen";
 }
 
 // With symbols on, each colour's shape covers about as much of its ball as every other: a
