@@ -457,6 +457,45 @@ TEST_F(PlayerView, TheExtraTubeRisesIntoPlace) {
   EXPECT_GT(glm::distance(patch(rim), early), 12.f) << "its glass is drawn up to the rim once it has risen";
 }
 
+// The removed colour's balls shrink out where they stand before the stacks close up.
+TEST_F(PlayerView, RemovedBallsShrinkOutBeforeTheStacksCloseUp) {
+  ASSERT_NO_FATAL_FAILURE(start(5, std::string(GT_SOURCE_DIR) + "/tests/board/levels"));
+  AdManager::instance->testAds = true;
+  // Every ball where it stands, with its colour.
+  struct Seen {
+    Ball* ball;
+    int colour;
+    glm::vec2 at;
+  };
+  std::vector<Seen> all;
+  for (Column* c : game().columnList)
+    for (Ball* b : c->balls)
+      all.push_back({b, b->ID, glm::vec2(Camera::main()->world_to_screen_point(b->transform().position(), Screen::size()))});
+  game().RemoveBallForVideo();
+  frames(4);
+  shoot("removal_shrinking");
+  std::vector<Seen> removed;
+  for (const Seen& s : all) {
+    bool still = false;
+    for (Column* c : game().columnList)
+      for (Ball* b : c->balls) still = still || b == s.ball;
+    if (!still) removed.push_back(s);
+  }
+  ASSERT_FALSE(removed.empty());
+  for (const Seen& s : removed) {
+    const float scale = s.ball->transform().local_scale().x;
+    EXPECT_TRUE(s.ball->node().active_in_hierarchy() && scale > 0.05f && scale < 0.999f) << "shrinking, seen, at " << scale;
+    const glm::vec3 own = glm::vec3(s.ball->node().get<MeshRenderer>()->material()->color()) * 255.f;
+    EXPECT_LT(glm::distance(patch(s.at), own), 80.f) << "still drawn where it stood";
+  }
+  frames(40);
+  shoot("removal_done");
+  for (const Seen& s : removed) {
+    EXPECT_FALSE(s.ball->node().active_in_hierarchy()) << "gone back to the pool";
+    EXPECT_EQ(s.ball->transform().local_scale(), glm::vec3(1.f)) << "whole for its next level";
+  }
+}
+
 // With symbols on, each colour's shape covers about as much of its ball as every other: a
 // shape much smaller than the rest reads as a speck, and one drawn where it matches the ball
 // (a white dot in a white highlight) is not seen. Measured, in every theme, as the share of
