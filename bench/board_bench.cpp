@@ -11,7 +11,7 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "board/return_ball_controll.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
@@ -24,7 +24,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "scenes/game_setup.h"
-#include "solver.h"
+#include "rules/solver.h"
 #include "support/alloc_counter.h"
 #include "support/headless_game.h"
 

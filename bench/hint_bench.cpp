@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
+#include "rules/board.h"
 #include "board/solver_worker.h"
 #include "level_files.h"
 #include "support/shipped_levels.h"
-#include "solver.h"
+#include "rules/solver.h"
 
 namespace gt {
 namespace {

@@ -12,7 +12,7 @@
 #include "level_files.h"
 #include "support/shipped_levels.h"
 #include "level_generator.h"
-#include "solver.h"
+#include "rules/solver.h"
 
 namespace gt {
 namespace {

@@ -17,7 +17,7 @@
 #include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "look/rubber_effect.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"

@@ -27,7 +27,7 @@
 #include "platform/app/window/window.h"
 #include "board/column.h"
 #include "board/game_controll.h"
-#include "economy/shopcontroll.h"
+#include "panels/shopcontroll.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/scroll_view.h"

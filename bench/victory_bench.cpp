@@ -13,7 +13,7 @@
 #include "board/ball.h"
 #include "board/game_controll.h"
 #include "economy/ui_effect.h"
-#include "economy/victorypanel.h"
+#include "panels/victorypanel.h"
 #include "look/jump_object.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
@@ -27,7 +27,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "scenes/game_setup.h"
-#include "solver.h"
+#include "rules/solver.h"
 #include "support/alloc_counter.h"
 
 namespace gt {

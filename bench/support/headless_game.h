@@ -10,7 +10,7 @@
 
 #include "board/column.h"
 #include "board/game_controll.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
 #include "platform/assets/asset_loader.h"
@@ -19,7 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_setup.h"
-#include "shell/rate_panel.h"
+#include "panels/rate_panel.h"
 
 namespace gt::bench {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
-#include "solver.h"
+#include "rules/solver.h"
 
 namespace gt {
 

@@ -8,14 +8,13 @@
 namespace gt {
 
 void Ball::Choise() {
-  if (!GameControll::instance || !GameControll::instance->_playing) return;
+  if (!game->_playing) return;
   if (Column* tube = node().find_in_parents<Column>()) tube->Choiseball();
 }
 
 void Ball::ChangeColor() {
-  Stylecontroller* style = Stylecontroller::instance;
   MeshRenderer* renderer = node().find_in_children<MeshRenderer>();
-  if (!style || !renderer) return;
+  if (!renderer) return;
   // Colour ids index the list directly; the level loader has refused ids outside it.
   if (ID >= 0 && static_cast<std::size_t>(ID) < style->BallColor.size())
     renderer->set_material(style->BallColor[ID]);

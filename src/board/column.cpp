@@ -7,7 +7,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/particle_effect.h"
 #include "platform/tween/tween_manager.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 namespace gt {
 
@@ -39,19 +39,18 @@ bool Column::sound_on() const { return Preferences::main().get_int("Sound", 0) =
 
 void Column::sync() {
   balls.clear();
-  GameControll* game = GameControll::instance;
-  const Board::Tube* tube = game ? game->board.tube(ID) : nullptr;
+  const Board::Tube* tube = game->board.tube(ID);
   if (!tube) return;
   for (const Board::Ball& b : tube->balls())
     if (Ball* view = game->ball_view(b.id)) balls.push_back(view);
 }
 
 void Column::Choise() {
-  if (GameControll::instance && GameControll::instance->_playing) Choiseball();
+  if (game->_playing) Choiseball();
 }
 
 void Column::Choiseball() {
-  if (GameControll* game = GameControll::instance) show(game->board.tap(ID));
+  show(game->board.tap(ID));
 }
 
 void Column::show(const Board::Tap& tap) {
@@ -72,38 +71,35 @@ void Column::show(const Board::Tap& tap) {
 }
 
 void Column::lift(const Board::Change& change) {
-  GameControll& game = *GameControll::instance;
-  if (sound_on() && Audio::instance) Audio::instance->ChooseBall->play();
-  Ball* top = game.ball_view(change.ball);
-  game.Ballchoise = top;
+  if (sound_on()) audio->ChooseBall->play();
+  Ball* top = game->ball_view(change.ball);
+  game->Ballchoise = top;
   sync();
   if (top) {
     stop_movement(*top);
     if (Spaw) TweenManager::main().move(top->node(), Spaw->position(), 0.1f);
   }
-  game.Columnchoise = this;
+  game->Columnchoise = this;
   show_check(change.check);
 }
 
 void Column::put_back(const Board::Change& change) {
-  GameControll& game = *GameControll::instance;
-  if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
+  if (sound_on()) audio->Datbong->play();
   sync();
-  if (Ball* ball = game.ball_view(change.ball)) {
+  if (Ball* ball = game->ball_view(change.ball)) {
     ball->node().set_parent(&node(), true);
     stop_movement(*ball);
     TweenManager::main().local_move(ball->node(), moved_slot(balls.size()), 0.25f).ease(Ease::kOutBounce);
   }
-  game.Ballchoise = nullptr;
+  game->Ballchoise = nullptr;
   show_check(change.check);
 }
 
 void Column::drop(const Board::Change& change) {
-  GameControll& game = *GameControll::instance;
-  if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
+  if (sound_on()) audio->Datbong->play();
   sync();
-  game.Ballchoise = nullptr;
-  Ball* ball = game.ball_view(change.ball);
+  game->Ballchoise = nullptr;
+  Ball* ball = game->ball_view(change.ball);
   if (!ball) return;
   ball->node().set_parent(&node(), true);
   ball->IDcolumn = ID;
@@ -123,12 +119,11 @@ void Column::drop(const Board::Change& change) {
 }
 
 void Column::refuse(const Board::Change& change) {
-  GameControll& game = *GameControll::instance;
-  if (sound_on() && Audio::instance) Audio::instance->Datbong->play();
+  if (sound_on()) audio->Datbong->play();
   // The vibration switch, read as the sound switch is: 0 (or no key) is on.
   if (Preferences::main().get_int("Vibrate", 0) == 0) Vibrator::main().vibrate();
-  Column* source = game.column(change.to);
-  Ball* ball = game.ball_view(change.ball);
+  Column* source = game->column(change.to);
+  Ball* ball = game->ball_view(change.ball);
   if (source) {
     source->sync();
     source->show_check(change.check);
@@ -138,21 +133,20 @@ void Column::refuse(const Board::Change& change) {
           .ease(Ease::kInOutBounce);
     }
   }
-  game.Ballchoise = nullptr;
+  game->Ballchoise = nullptr;
 }
 
 void Column::CheckSame() {
-  if (GameControll* game = GameControll::instance) show_check(game->board.check(ID));
+  show_check(game->board.check(ID));
 }
 
 void Column::show_check(const Board::Check& check) {
   if (!check.checked) return;
   _allBallsame = check.done;
-  GameControll* game = GameControll::instance;
-  if (check.win_check && game) game->CheckWin();
+  if (check.win_check) game->CheckWin();
   if (check.complete) {
     if (ParticleEffect* effect = node().find_in_children<ParticleEffect>()) effect->play();
-    if (Audio::instance && Audio::instance->_OnMusic()) Audio::instance->Phao->play();
+    if (audio->_OnMusic()) audio->Phao->play();
   }
 }
 

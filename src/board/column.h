@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/board.h"
+#include "rules/board.h"
 #include "platform/core/behaviour.h"
 
 namespace gt {
 
+class Audio;
 class Ball;
+class GameControll;
 
 /// A tube on the screen: a view of one tube of `GameControll::board`. Taps go to the board's
 /// rule; the answer becomes tweens, cues and the completion effect here.
@@ -19,6 +21,9 @@ class Column : public Behaviour {
   Transform* RebornPos = nullptr;  // reference point of the ball slots
   std::vector<Ball*> balls;        // bottom first, as the board holds them
   bool _allBallsame = false;       // empty or complete
+  // Handed to every pooled tube by the scene before the first frame.
+  GameControll* game = nullptr;  // whose board this tube shows
+  Audio* audio = nullptr;        // the tap and completion cues
 
   void Choise();
   /// The tap rule: lift, put back, drop or refuse.

@@ -6,17 +6,12 @@
 
 #include "board/ball.h"
 #include "board/column.h"
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/layout3d.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "board/object_pooler.h"
 #include "board/return_ball_controll.h"
-#include "board/skill_panel.h"
-#include "board/test_level.h"
-#include "economy/popupthemmepanel.h"
-#include "economy/victorypanel.h"
 #include "board/tut_controll.h"
-#include "look/infomation_panel.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app.h"
@@ -26,7 +21,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
-#include "shell/rate_panel.h"
 
 namespace gt {
 namespace {
@@ -54,7 +48,7 @@ void GameControll::on_start() {
 }
 
 void GameControll::park(Node& n) {
-  if (ObjectPooler::Instance) n.set_parent(&ObjectPooler::Instance->node());
+  n.set_parent(&pool->node());
 }
 
 Ball* GameControll::ball_view(int32_t id) const {
@@ -81,41 +75,36 @@ void GameControll::CreateLevel() {
   }
   _removeballed = false;
   _addcolumned = false;
-  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  undo->ResetData();
   columnList.clear();
   board.clear(Maxball);
   ball_views_.fill(nullptr);
 
   if (!levels) levels = LevelLibrary::shared();
-  const int32_t number = Datacontroll::instance ? Datacontroll::instance->playable_level() : 1;
+  const int32_t number = progress->playable_level();
   built_level_ = number;
-  const std::string label = "Level " + std::to_string(number);
+  Built built = Built::kBoard;
   if (number > MaxLevel) {
     Level = nullptr;
+    built = Built::kPastLastLevel;
     log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
              (LevelLibrary::main().root() / "Level").string());
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (Popupthemmepanel::instance) Popupthemmepanel::instance->ShowLevelsDone();
-    // No board: no aid to use and nothing to win; the card of the last win makes way.
+    // No board: no aid to use and nothing to win.
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   } else if ((Level = levels->find(number, Maxball, level_tools_build_faulty()))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
-    if (TutControll::instance) TutControll::instance->CheckTut();
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
+    tutorial->CheckTut();
   } else {
     // The library has logged why; the board stays empty and the game keeps running.
+    built = Built::kRefused;
     if (row2) row2->node().hide();
-    if (InfomationPanel::instance) InfomationPanel::instance->set_level_text(label);
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-    if (Victorypanel::instance) Victorypanel::instance->Active(false);
   }
-  if (Watercolor::instance) Watercolor::instance->ChangeColor();
-  if (Level && number % 10 == 0 && RatePanel::instance) RatePanel::instance->CheckRate();
+  if (water) water->ChangeColor();
+  level_built(number, built);
 }
 
 void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
@@ -129,8 +118,6 @@ void GameControll::instantiateColumn(const glm::vec3& Row1Pos, bool row2active,
 }
 
 void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!pool) return;
   Node* tube_node = pool->SpawnFromPool("column", row.position(), kNoRotation);
   Column* tube = tube_node ? tube_node->get<Column>() : nullptr;
   if (!tube) return;
@@ -168,9 +155,9 @@ void GameControll::CheckWin() {
   // A board that was never built (past the last level, a refused level) is not won by an aid.
   if (!Level || !board.all_done()) return;
   _playing = false;
-  if (TutControll::instance) TutControll::instance->level_won();
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
-  if (Victorypanel::instance) Victorypanel::instance->Active(true);
+  tutorial->level_won();
+  progress->set_Level(progress->Level() + 1);
+  level_won();
 }
 
 void GameControll::ResetLevel() {
@@ -187,7 +174,7 @@ void GameControll::NextLevel() { ResetLevel(); }
 
 void GameControll::Runlevel() {
   // Nothing of the old board may move once it is back in the pool.
-  if (ReturnBallControll::instance) ReturnBallControll::instance->abandon_flight();
+  undo->abandon_flight();
   if (Ballchoise) {
     TweenManager::main().kill_tweens_of(Ballchoise->node());
     park(Ballchoise->node());
@@ -208,8 +195,8 @@ void GameControll::Runlevel() {
 }
 
 void GameControll::ResetALlLevel() {
-  if (Popupthemmepanel::instance) Popupthemmepanel::instance->ClosePanel();
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(1);
+  levels_reset();
+  progress->set_Level(1);
   ResetLevel();
 }
 
@@ -230,8 +217,7 @@ constexpr float kShrinkSeconds = 0.2f;
 void GameControll::grant_column() {
   if (_addcolumned || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!row || !pool) return;
+  if (!row) return;
   const int32_t id = board.add_tube();
   if (id == 0) return;
   Node* tube_node = pool->SpawnFromPool("column", row->position(), kNoRotation);
@@ -249,7 +235,7 @@ void GameControll::grant_column() {
   TweenManager::main().scale(*tube_node, glm::vec3(1.f), kRiseSeconds).ease(Ease::kOutBack);
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   _addcolumned = true;
-  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
+  const int32_t level = progress->Level();
   AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
 }
 
@@ -322,21 +308,19 @@ void GameControll::RemoveBall() {
     }
   }
   _removeballed = true;
-  if (SkillPanel::instance) SkillPanel::instance->OpenRemoveBallTable(false);
-  if (ReturnBallControll::instance) ReturnBallControll::instance->ResetData();
+  balls_removed();
+  undo->ResetData();
   if (removal.won) CheckWin();
 }
 
 void GameControll::TestLevelRun() {
-  TestLevel* report = TestLevel::instance;
-  if (!report) return;
-  report->begin_report("Level " + std::to_string(built_level_) + " check");
-  for (const std::string& fault : board.faults()) report->levelSOS(fault);
-  report->end_report();
+  if (!level_checked.connected()) return;
+  const std::vector<std::string> faults = board.faults();
+  level_checked("Level " + std::to_string(built_level_) + " check", faults);
 }
 
 void GameControll::testlv() {
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(Datacontroll::instance->Level() + 1);
+  progress->set_Level(progress->Level() + 1);
   ResetLevel();
 }
 

@@ -8,12 +8,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "board/board.h"
-#include "board/level_asset.h"
+#include "rules/board.h"
+#include "levels/level_asset.h"
+#include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
 
 namespace gt {
@@ -21,7 +23,12 @@ namespace gt {
 class Ball;
 class Button;
 class Column;
+class Datacontroll;
 class LevelLibrary;
+class ObjectPooler;
+class ReturnBallControll;
+class TutControll;
+class Watercolor;
 
 class GameControll : public SingleInstance<GameControll> {
  public:
@@ -44,6 +51,27 @@ class GameControll : public SingleInstance<GameControll> {
   glm::vec3 LocalPosRow1{0.f};
   int32_t MaxLevel = 0;
   Button* AddcolumnBTN = nullptr;
+  /// The water behind the board, coloured anew at every build (set by the scene).
+  Watercolor* water = nullptr;
+  // Collaborators the scene hands in before the first frame; each must be there.
+  ObjectPooler* pool = nullptr;         // the tubes and balls come from it and go back to it
+  ReturnBallControll* undo = nullptr;   // undo's allowance and the ball in flight
+  Datacontroll* progress = nullptr;     // the level number reached
+  TutControll* tutorial = nullptr;      // the first levels' hints
+
+  // What the board tells the panels above it; the scene connects them.
+  /// How a build ended: a board, no level past the last one, or a level the library refused.
+  enum class Built { kBoard, kPastLastLevel, kRefused };
+  /// After every build, with the level number built (the board's title is "Level N").
+  Signal<int32_t, Built> level_built;
+  /// The board is won; the level number has moved on.
+  Signal<> level_won;
+  /// Every level goes back to the first, before the rebuild.
+  Signal<> levels_reset;
+  /// The removal aid took its balls off the board.
+  Signal<> balls_removed;
+  /// The level check's report: its title and every fault found (none on a sound board).
+  Signal<const std::string&, std::span<const std::string>> level_checked;
 
   void CreateLevel();
   void instantiateColumn(const glm::vec3& Row1Pos, bool row2active, int32_t row1maxColumn);

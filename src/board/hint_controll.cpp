@@ -33,7 +33,7 @@ bool HintControll::dead_end_shown() const {
 }
 
 void HintControll::ShowHint() {
-  if (!GameControll::instance || !GameControll::instance->_playing) return;
+  if (!game->_playing) return;
   if (test_mode || !AdManager::instance) {
     ask_hint();
     return;
@@ -51,8 +51,7 @@ void HintControll::ask_hint() {
 }
 
 void HintControll::on_frame() {
-  GameControll* game = GameControll::instance;
-  if (!game || !worker_) return;
+  if (!worker_) return;
   const SolverPosition now = SolverPosition::of(game->board);
   if (!(now == position_)) {
     position_ = now;
@@ -81,8 +80,7 @@ void HintControll::answer(const SolverWorker::Answer& a) {
     return;
   }
   hint_wanted_ = false;
-  GameControll* game = GameControll::instance;
-  if (!a.has_move || !game) return;
+  if (!a.has_move) return;
   clear_hint();
   hint_ = Shown{a.from, a.to};
   hint_until_ = Time::unscaled_time() + hint_seconds;
@@ -126,8 +124,7 @@ void HintControll::clear_hint() {
 
 void HintControll::show_dead_end(bool on) {
   if (DeadEndText && DeadEndText->node().parent()) DeadEndText->node().parent()->set_active(on);
-  Button* targets[2] = {ReturnBallControll::instance ? ReturnBallControll::instance->ReturnBTN : nullptr,
-                        GameControll::instance ? GameControll::instance->AddcolumnBTN : nullptr};
+  Button* targets[2] = {undo->ReturnBTN, game->AddcolumnBTN};
   for (int i = 0; i < 2; ++i) {
     stop_pulse(button_pulses_[i], Node::resolve(pulsed_buttons_[i]));
     pulsed_buttons_[i] = {};

@@ -22,6 +22,8 @@
 namespace gt {
 
 class Button;
+class GameControll;
+class ReturnBallControll;
 class Label;
 
 class HintControll : public SingleInstance<HintControll> {
@@ -31,6 +33,9 @@ class HintControll : public SingleInstance<HintControll> {
   Button* HintBTN = nullptr;
   /// The warning's label; its panel (the label's parent) is shown while the warning is up.
   Label* DeadEndText = nullptr;
+  // Handed in by the scene before the first frame.
+  GameControll* game = nullptr;        // the board watched and hinted on
+  ReturnBallControll* undo = nullptr;  // its button pulses with the extra tube's at a dead end
   /// The driver's test mode: a hint costs nothing, and each frame that asked the solver
   /// something waits for its answer, so stepped frames see what a player would.
   bool test_mode = false;

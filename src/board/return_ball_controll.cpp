@@ -28,12 +28,11 @@ void ReturnBallControll::show_refilled() {
 
 void ReturnBallControll::ResetData() {
   show_refilled();
-  if (GameControll::instance) GameControll::instance->board.clear_history();
+  game->board.clear_history();
 }
 
 Ball* ReturnBallControll::ball_in_flight() const {
-  GameControll* game = GameControll::instance;
-  if (!game || !game->board.returning()) return nullptr;
+  if (!game->board.returning()) return nullptr;
   return game->ball_view(game->board.returning()->ball);
 }
 
@@ -45,8 +44,6 @@ void ReturnBallControll::Return() {
       });
     return;
   }
-  GameControll* game = GameControll::instance;
-  if (!game) return;
   // Nothing to take back, or the last return is still in the air: the board refuses.
   const Board::Undo undo = game->board.undo();
   if (!undo.started) return;
@@ -79,9 +76,8 @@ void ReturnBallControll::Return() {
 }
 
 void ReturnBallControll::land(int32_t id) {
-  GameControll* game = GameControll::instance;
   // A rebuild in the meantime has parked the ball and emptied the board.
-  if (!game || !game->board.returning() || game->board.returning()->ball != id) return;
+  if (!game->board.returning() || game->board.returning()->ball != id) return;
   const Board::Landing landing = game->board.land();
   Ball* ball = game->ball_view(landing.ball);
   Column* tube = game->column(landing.tube);
@@ -98,7 +94,7 @@ void ReturnBallControll::abandon_flight() {
   Ball* flying = ball_in_flight();
   if (!flying) return;
   TweenManager::main().kill_tweens_of(flying->node());
-  if (ObjectPooler::Instance) flying->node().set_parent(&ObjectPooler::Instance->node());
+  flying->node().set_parent(&pool->node());
   flying->node().hide();
 }
 

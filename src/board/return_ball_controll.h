@@ -11,6 +11,8 @@ namespace gt {
 class Ball;
 class Button;
 class Column;
+class GameControll;
+class ObjectPooler;
 
 class ReturnBallControll : public SingleInstance<ReturnBallControll> {
  public:
@@ -20,6 +22,9 @@ class ReturnBallControll : public SingleInstance<ReturnBallControll> {
   Button* ReturnBTN = nullptr;
   Node* ReturnBTNvideoicon = nullptr;
   Node* ReturnBTNimage = nullptr;
+  // Handed in by the scene before the first frame.
+  GameControll* game = nullptr;  // the board whose moves are taken back
+  ObjectPooler* pool = nullptr;  // where a ball in flight is parked
 
   /// Refills the allowance and forgets the board's history.
   void ResetData();

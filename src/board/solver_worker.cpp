@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "packed_board.h"
-#include "solver.h"
+#include "rules/packed_board.h"
+#include "rules/solver.h"
 
 namespace gt {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "board/board.h"
+#include "rules/board.h"
 
 namespace gt {
 

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "board/column.h"
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/game_controll.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -12,7 +12,6 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"
-#include "shell/pause_panel.h"
 
 namespace gt {
 
@@ -23,7 +22,7 @@ void TutControll::set_hint(Node* copy, bool on) {
 }
 
 void TutControll::hint_switch(bool on) {
-  if (PausePanel::instance && PausePanel::instance->ResetBTN) PausePanel::instance->ResetBTN->hide();
+  if (ResetBTN) ResetBTN->hide();
   set_hint(Handojb, on);
   set_hint(Boxojb1, on);
   set_hint(Boxojb2, on);
@@ -67,8 +66,8 @@ bool TutControll::hand_reach(const Column& tube, Bounds& box) const {
 void TutControll::CheckTut() {
   // The copies of an earlier board are on tubes that went back to the pool: off they come.
   retire_copies();
-  const int32_t level = Datacontroll::instance ? Datacontroll::instance->Level() : 0;
-  Node* reset = PausePanel::instance ? PausePanel::instance->ResetBTN : nullptr;
+  const int32_t level = progress->Level();
+  Node* reset = ResetBTN;
   switch (level) {
     case 1:
       hint_switch(true);
@@ -91,8 +90,6 @@ void TutControll::CheckTut() {
 }
 
 void TutControll::level_one_setup() {
-  GameControll* game = GameControll::instance;
-  if (!game) return;
   for (Column* tube : game->columnList) {
     if (!tube->node().active_in_hierarchy()) continue;
     if (tube->ID == 1)

@@ -17,6 +17,8 @@
 namespace gt {
 
 class Column;
+class Datacontroll;
+class GameControll;
 class Label;
 
 class TutControll : public SingleInstance<TutControll> {
@@ -35,6 +37,11 @@ class TutControll : public SingleInstance<TutControll> {
   Node* Handojb = nullptr;
   Node* Boxojb1 = nullptr;
   Node* Boxojb2 = nullptr;
+  /// The restart button of the game screen: hidden while the first levels teach (set by the scene).
+  Node* ResetBTN = nullptr;
+  // Handed in by the scene before the first frame.
+  GameControll* game = nullptr;     // the board whose tubes it marks
+  Datacontroll* progress = nullptr;  // the level number decides the lesson
 
   /// Called by the level build once the tubes are shown and before the level label is set.
   void CheckTut();

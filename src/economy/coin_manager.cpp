@@ -9,7 +9,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 namespace gt {
 namespace {

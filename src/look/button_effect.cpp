@@ -3,7 +3,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/selectable.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 
 namespace gt {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
 
 namespace gt {
@@ -15,6 +16,7 @@ class Backdrop;
 class Material;
 class Mesh;
 class ThemeLook;
+class Watercolor;
 
 class Stylecontroller : public SingleInstance<Stylecontroller> {
  public:
@@ -31,6 +33,16 @@ class Stylecontroller : public SingleInstance<Stylecontroller> {
   std::span<const ThemeLook> looks;
   /// The scene's backdrop, which the theme colours (may be null).
   Backdrop* backdrop = nullptr;
+  /// The scene's water, which the theme colours (may be null).
+  Watercolor* water = nullptr;
+
+  /// Raised at the first frame with every theme's ball mesh, before the first restyle: the
+  /// pooled balls make their rubber copies of them then.
+  Signal<std::span<const std::shared_ptr<Mesh>>> preparing;
+  /// Raised when a look is put on: the board's copies and the panels dress themselves in it.
+  Signal<const ThemeLook&> restyled;
+  /// Raised by CheckItem: every shown theme item redraws itself.
+  Signal<> items_changed;
 
   /// The shop id of the theme in use; empty on a fresh install. Read from the store each time.
   std::string themeuse() const;

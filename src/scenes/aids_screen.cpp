@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/game_controll.h"
-#include "board/skill_panel.h"
+#include "panels/skill_panel.h"
 #include "look/button_dimmer.h"
 #include "look/ui_scaler.h"
 #include "platform/core/scene.h"

@@ -1,8 +1,8 @@
 #include "scenes/dev_tools_screen.h"
 
-#include "board/choise_lv.h"
+#include "panels/choise_lv.h"
 #include "board/game_controll.h"
-#include "board/test_level.h"
+#include "panels/dev_report_panel.h"
 #include "platform/app/app.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"

@@ -1,10 +1,10 @@
 #include "scenes/game_setup.h"
 
-#include "board/datacontroll.h"
-#include "board/level_library.h"
+#include "levels/datacontroll.h"
+#include "levels/level_library.h"
 #include "platform/app/app.h"
 #include "platform/audio/cue_bank.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 #include "look/theme_picture.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"

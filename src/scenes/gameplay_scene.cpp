@@ -7,19 +7,25 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "board/ball.h"
+#include "board/board_look.h"
 #include "board/column.h"
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
 #include "board/layout3d.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "board/object_pooler.h"
 #include "board/player_controller.h"
 #include "board/return_ball_controll.h"
 #include "board/tut_controll.h"
-#include "look/ball_symbols.h"
+#include "board/ball_symbols.h"
 #include "look/camera_scaler.h"
-#include "look/infomation_panel.h"
+#include "panels/dev_report_panel.h"
+#include "panels/infomation_panel.h"
+#include "panels/popupthemmepanel.h"
+#include "panels/rate_panel.h"
+#include "panels/skill_panel.h"
+#include "panels/victorypanel.h"
 #include "look/jump_object.h"
 #include "look/rubber_effect.h"
 #include "look/landscape_rows.h"
@@ -53,10 +59,11 @@
 #include "scenes/settings_screen.h"
 #include "scenes/tutorial_screen.h"
 #include "scenes/ui_builder.h"
+#include "scenes/wiring.h"
 #include "scenes/victory_screen.h"
 #include "services/ad_manager.h"
 #include "services/fb_crash.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 #include "shell/desktop_keys.h"
 
 namespace gt {
@@ -157,7 +164,7 @@ Node& make_coin_image(Scene& scene, Node* parent) {
   return coin;
 }
 
-void add_audio(Scene& scene) {
+Audio& add_audio(Scene& scene) {
   Node& holder = scene.create_node("Audio");
   Audio& audio = holder.add<Audio>();
   const std::array<AudioSource**, Audio::kCueNames.size()> fields{
@@ -174,6 +181,7 @@ void add_audio(Scene& scene) {
     source.set_clip(std::shared_ptr<const AudioClip>(cue, &cue->clip));
     *fields[i] = &source;
   }
+  return audio;
 }
 
 Backdrop& add_camera(Scene& scene) {
@@ -213,7 +221,7 @@ Backdrop& add_camera(Scene& scene) {
   return cam.add<Backdrop>();
 }
 
-void add_water(Scene& scene, const Look& look, Backdrop& backdrop) {
+Watercolor& add_water(Scene& scene, const Look& look, Backdrop& backdrop) {
   // Tinted water behind the whole board, coloured anew at every build. It lies over the
   // backdrop and behind everything else, so the backdrop lays its colour on directly: the same
   // picture as a sheet in front of it, without a full-screen pass of its own.
@@ -223,9 +231,11 @@ void add_water(Scene& scene, const Look& look, Backdrop& backdrop) {
   tint.watermaterial = look.water;
   // The theme in use brings its own tints; these are the default theme's.
   tint.colors.assign(look.standard().water().begin(), look.standard().water().end());
+  return tint;
 }
 
-Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, HintControll& hint) {
+Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, HintControll& hint,
+                 Stylecontroller& style) {
   Node& canvas_node = scene.create_node("Canvas");
   canvas_node.add<Canvas>();
   auto& scaler = canvas_node.add<CanvasScaler>();
@@ -238,6 +248,9 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 150.f});
   auto& panel = info.add<InfomationPanel>();
   panel.LevelText = &ui.label("LevelText", &info, "Level 1", 80, {0.f, 0.f}, {560.f, 140.f});
+  style.restyled.connect([&panel](const ThemeLook& look) {
+    panel.LevelText->set_color(glm::vec4(look.theme().ink, 1.f));
+  });
 
   Node& undo_btn = ui.button("ReturnBTN", &canvas_node, {0.f, 1.f}, {150.f, -170.f}, {200.f, 200.f},
                              {0.98f, 0.72f, 0.25f, 1.f});
@@ -271,7 +284,7 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   hint.DeadEndText->set_wrap(true);
   warning.hide();
   add_settings_screen(scene, canvas_node, &reset_btn);
-  add_tutorial(scene, canvas_node, kTubeTapCenter, kTubeTapSize);
+  add_tutorial(scene, canvas_node, reset_btn, kTubeTapCenter, kTubeTapSize);
   add_rate_screen(scene, canvas_node);
   return canvas_node;
 }
@@ -289,6 +302,32 @@ void add_ad_manager(Scene& scene) {
   notice.hide();
   AdManager& ads = root.add<AdManager>();
   ads.novideotext = &notice;
+}
+
+// The board's events reach the panels above it. On a build: the title, the reward popup's
+// end of the levels, the card of the last win makes way, and the rating prompt every tenth level.
+void connect_board_to_panels(Scene& scene, GameControll& game) {
+  InfomationPanel& info = required<InfomationPanel>(scene, "InfomationPanel");
+  Victorypanel& card = required<Victorypanel>(scene, "Victorypanel");
+  Popupthemmepanel& popup = required<Popupthemmepanel>(scene, "Popupthemmepanel");
+  RatePanel& rate = required<RatePanel>(scene, "RatePanel");
+  SkillPanel& skills = required<SkillPanel>(scene, "SkillPanel");
+  game.level_built.connect([&info, &card, &popup, &rate](int32_t number, GameControll::Built built) {
+    info.set_level_text("Level " + std::to_string(number));
+    if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
+    card.Active(false);
+    if (built == GameControll::Built::kBoard && number % 10 == 0) rate.CheckRate();
+  });
+  game.level_won.connect([&card] { card.Active(true); });
+  game.levels_reset.connect([&popup] { popup.ClosePanel(); });
+  game.balls_removed.connect([&skills] { skills.OpenRemoveBallTable(false); });
+  // The level test tools' report panel is there only where they are.
+  if (TestLevel* report = find_behaviour<TestLevel>(scene))
+    game.level_checked.connect([report](const std::string& title, std::span<const std::string> faults) {
+      report->begin_report(title);
+      for (const std::string& fault : faults) report->levelSOS(fault);
+      report->end_report();
+    });
 }
 
 }  // namespace
@@ -320,22 +359,22 @@ void build_gameplay_scene(Scene& scene) {
   // have, the extra tube, and a full tube's balls on each.
   Node& pool_node = scene.create_node("ObjectPooler");
   ObjectPooler& pool = pool_node.add<ObjectPooler>();
-  pool.pools = {
-      {"column", [](Scene& s, Node* p) -> Node& { return make_tube_node(s, p, look); }, kPooledTubes},
-      {"ball", [](Scene& s, Node* p) -> Node& { return make_ball_node(s, p, look); }, kPooledBalls},
-      {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
-  };
 
-  scene.create_node("Datacontroll").add<Datacontroll>();
+  Datacontroll& progress = scene.create_node("Datacontroll").add<Datacontroll>();
   scene.create_node("BallSymbols").add<BallSymbols>();
-  add_audio(scene);
+  Audio& audio = add_audio(scene);
   Backdrop& backdrop = add_camera(scene);
-  add_water(scene, look, backdrop);
+  Watercolor& water = add_water(scene, look, backdrop);
   // After the pool, the backdrop and the water: it dresses them all in the theme in use.
   Stylecontroller& style = scene.create_node("Stylecontroller").add<Stylecontroller>();
   style.BallColor = look.standard().balls();
   style.looks = look.themes;
   style.backdrop = &backdrop;
+  style.water = &water;
+  style.preparing.connect([&pool](std::span<const std::shared_ptr<Mesh>> meshes) {
+    prepare_pooled_balls(pool, meshes);
+  });
+  style.restyled.connect([&pool, &style](const ThemeLook&) { dress_pooled_board(pool, style); });
 
   Node& board = scene.create_node("Board");
   Node& row1 = scene.create_node("row1", &board);
@@ -357,21 +396,58 @@ void build_gameplay_scene(Scene& scene) {
   game.row2 = &row2.transform();
   game.MaxLevel = levels.count();
   game.levels = LevelLibrary::shared();
+  game.water = &water;
+  game.pool = &pool;
+  game.undo = &undo;
+  game.progress = &progress;
+  undo.game = &game;
+  undo.pool = &pool;
   scene.create_node("PlayerController").add<PlayerController>();
 
+  // The pool makes its copies when the scene's build ends, first of all: each tube and ball
+  // is handed the board it shows.
+  pool.pools = {
+      {"column",
+       [&game, &audio](Scene& s, Node* p) -> Node& {
+         Node& n = make_tube_node(s, p, look);
+         Column* tube = n.get<Column>();
+         tube->game = &game;
+         tube->audio = &audio;
+         return n;
+       },
+       kPooledTubes},
+      {"ball",
+       [&game, &style](Scene& s, Node* p) -> Node& {
+         Node& n = make_ball_node(s, p, look);
+         Ball* ball = n.get<Ball>();
+         ball->game = &game;
+         ball->style = &style;
+         return n;
+       },
+       kPooledBalls},
+      {"diamonimage", [](Scene& s, Node* p) -> Node& { return make_coin_image(s, p); }, kCoinImages},
+  };
+
   HintControll& hint = scene.create_node("HintControll").add<HintControll>();
+  hint.game = &game;
+  hint.undo = &undo;
   // The driver's hints are free and its frames wait for the solver; a player's hints cost a
   // rewarded video and no frame of theirs waits.
   hint.test_mode = App::main() && App::main()->options().headless;
-  Node& canvas = add_screen(scene, game, undo, hint);
+  Node& canvas = add_screen(scene, game, undo, hint, style);
   add_victory_screen(scene, game);
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);
-  add_shop_screen(scene, canvas);
+  add_shop_screen(scene, canvas, style);
   // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))
     for (const char* name : {"PausePanel", "RatePanel", "Shopcontroll"})
       if (Node* panel = canvas.find_child(name)) panel->set_parent(overlay_canvas, false);
+  TutControll& tutorial = required<TutControll>(scene, "TutControll");
+  tutorial.game = &game;
+  tutorial.progress = &progress;
+  game.tutorial = &tutorial;
+  connect_board_to_panels(scene, game);
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();
   // Last, so that its first frame finds every control it reaches.

@@ -1,7 +1,7 @@
 #pragma once
 // The GamePlay scene, authored in code.
 
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 #include "platform/render/bounds.h"
 
 namespace gt {

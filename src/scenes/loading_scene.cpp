@@ -12,7 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "scenes/ui_builder.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 #include "shell/game_loader.h"
 
 namespace gt {

@@ -8,7 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "scenes/ui_builder.h"
-#include "shell/rate_panel.h"
+#include "panels/rate_panel.h"
 
 namespace gt {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/toggle.h"
 #include "scenes/ui_builder.h"
-#include "shell/pause_panel.h"
+#include "panels/pause_panel.h"
 
 namespace gt {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "economy/item_shop_controll.h"
-#include "economy/shopcontroll.h"
+#include "panels/shopcontroll.h"
 #include "look/button_dimmer.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
@@ -155,8 +155,14 @@ Rect& add_gold_page(Scene& scene, Node& viewport, Shopcontroll& shop) {
 
 }  // namespace
 
-void add_shop_screen(Scene& scene, Node& canvas) {
+void add_shop_screen(Scene& scene, Node& canvas, Stylecontroller& style) {
   UiBuilder ui(scene);
+  // Items under a hidden page wait for their own redraw when they are shown.
+  style.items_changed.connect([&scene] {
+    scene.each<ItemShopControll>([](ItemShopControll& item) {
+      if (item.node().active_in_hierarchy()) item.CheckItem();
+    });
+  });
   // Above the overlay that every panel shares, which the economy screen put on this canvas.
   Node& root = stretch_node(scene, "Shopcontroll", &canvas);
   root.hide();

@@ -47,13 +47,15 @@ std::shared_ptr<Mesh> make_hand_mesh() {
 
 }  // namespace
 
-void add_tutorial(Scene& scene, Node& canvas, glm::vec3 tube_box_center, glm::vec3 tube_box_size) {
+void add_tutorial(Scene& scene, Node& canvas, Node& reset_button, glm::vec3 tube_box_center,
+                  glm::vec3 tube_box_size) {
   static const std::shared_ptr<Mesh> hand_mesh = make_hand_mesh();
   static const std::shared_ptr<Material> skin =
       Material::create({"Hand", MaterialKind::Lit, {1.f, 0.83f, 0.68f, 1.f}, 0.45f});
 
   Node& holder = scene.create_node("TutControll");
   TutControll& tut = holder.add<TutControll>();
+  tut.ResetBTN = &reset_button;
   tut.Hand = [](Scene& s, Node* parent) -> Node& {
     Node& hand = s.create_node("Hand", parent);
     // The model stands in front of the tube, its fingertip just under the tube's foot at the

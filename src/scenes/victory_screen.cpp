@@ -2,10 +2,10 @@
 
 #include "board/game_controll.h"
 #include "economy/coin_manager.h"
-#include "economy/popupthemmepanel.h"
+#include "panels/popupthemmepanel.h"
 #include "economy/ui_effect.h"
-#include "economy/victorypanel.h"
-#include "look/black_panel.h"
+#include "panels/victorypanel.h"
+#include "panels/black_panel.h"
 #include "look/ui_scaler.h"
 #include "platform/core/scene.h"
 #include "platform/render/particle_effect.h"

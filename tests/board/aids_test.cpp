@@ -5,7 +5,7 @@
 
 #include "board/layout3d.h"
 #include "board/return_ball_controll.h"
-#include "board/skill_panel.h"
+#include "panels/skill_panel.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "services/ad_manager.h"

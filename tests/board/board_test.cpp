@@ -1,7 +1,7 @@
 // The board's rules on their own, without an app: taps, completion and win checks, undo, the
 // aids' operations and the level test check.
 
-#include "board/board.h"
+#include "rules/board.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
-#include "solver.h"
+#include "rules/solver.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {

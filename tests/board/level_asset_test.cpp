@@ -1,4 +1,4 @@
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "board/datacontroll.h"
+#include "levels/datacontroll.h"
 #include "board/layout3d.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "board/object_pooler.h"
-#include "look/infomation_panel.h"
+#include "panels/infomation_panel.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/ui/label.h"
 #include "scenes/gameplay_scene.h"

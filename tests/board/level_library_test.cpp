@@ -1,4 +1,4 @@
-#include "board/level_library.h"
+#include "levels/level_library.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

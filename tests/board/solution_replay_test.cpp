@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board/level_library.h"
-#include "shell/rate_panel.h"
-#include "solver.h"
+#include "levels/level_library.h"
+#include "panels/rate_panel.h"
+#include "rules/solver.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {

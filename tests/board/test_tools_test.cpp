@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board/choise_lv.h"
-#include "board/test_level.h"
-#include "look/infomation_panel.h"
+#include "panels/choise_lv.h"
+#include "panels/dev_report_panel.h"
+#include "panels/infomation_panel.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"

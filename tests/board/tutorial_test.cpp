@@ -7,7 +7,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_router.h"
-#include "shell/pause_panel.h"
+#include "panels/pause_panel.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {

@@ -7,8 +7,8 @@
 
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
-#include "economy/popupthemmepanel.h"
-#include "economy/shopcontroll.h"
+#include "panels/popupthemmepanel.h"
+#include "panels/shopcontroll.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "look/theme_look.h"

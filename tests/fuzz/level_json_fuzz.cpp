@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/level_asset.h"
-#include "board/level_rules.h"
+#include "levels/level_asset.h"
+#include "rules/level_rules.h"
 #include "platform/assets/asset_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

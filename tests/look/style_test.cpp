@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "board/object_pooler.h"
-#include "look/infomation_panel.h"
+#include "panels/infomation_panel.h"
 #include "look/rubber_effect.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"

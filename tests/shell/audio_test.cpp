@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
-#include "shell/audio.h"
+#include "sound/audio.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {

@@ -6,8 +6,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_router.h"
-#include "shell/rate_panel.h"
-#include "shell/store_links.h"
+#include "panels/rate_panel.h"
+#include "panels/store_links.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {

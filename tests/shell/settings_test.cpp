@@ -8,9 +8,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_router.h"
-#include "look/ball_symbols.h"
-#include "shell/audio.h"
-#include "shell/pause_panel.h"
+#include "board/ball_symbols.h"
+#include "sound/audio.h"
+#include "panels/pause_panel.h"
 #include "support/game_fixture.h"
 
 namespace gt::test {

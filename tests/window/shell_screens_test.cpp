@@ -12,7 +12,7 @@
 #include <string>
 
 #include "board/game_controll.h"
-#include "board/level_library.h"
+#include "levels/level_library.h"
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
@@ -29,8 +29,8 @@
 #include "scenes/game_setup.h"
 #include "platform/ui/label.h"
 #include "shell/intro_controll.h"
-#include "shell/pause_panel.h"
-#include "shell/rate_panel.h"
+#include "panels/pause_panel.h"
+#include "panels/rate_panel.h"
 #include "support/scratch_dir.h"
 
 namespace gt {

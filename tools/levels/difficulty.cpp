@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "deal_random.h"
-#include "packed_board.h"
+#include "rules/packed_board.h"
 
 namespace gt {
 namespace {

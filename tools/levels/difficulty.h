@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/level_asset.h"
-#include "solver.h"
+#include "levels/level_asset.h"
+#include "rules/solver.h"
 
 namespace gt {
 

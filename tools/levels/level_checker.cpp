@@ -6,7 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "board/level_rules.h"
+#include "rules/level_rules.h"
 #include "deal_index.h"
 #include "level_files.h"
 

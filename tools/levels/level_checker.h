@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/level_asset.h"
-#include "solver.h"
+#include "levels/level_asset.h"
+#include "rules/solver.h"
 
 namespace gt {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 
 namespace gt {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 #include "difficulty.h"
 
 namespace gt {

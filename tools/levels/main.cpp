@@ -9,7 +9,7 @@
 #include "level_files.h"
 #include "level_generator.h"
 #include "score_plot.h"
-#include "solver.h"
+#include "rules/solver.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_asset.h"
+#include "levels/level_asset.h"
 #include "difficulty.h"
 
 namespace gt {

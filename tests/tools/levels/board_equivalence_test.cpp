@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "board/board.h"
+#include "rules/board.h"
 #include "deal_random.h"
-#include "packed_board.h"
+#include "rules/packed_board.h"
 
 namespace gt {
 namespace {

@@ -11,7 +11,7 @@
 #include "level_checker.h"
 #include "level_files.h"
 #include "score_plot.h"
-#include "solver.h"
+#include "rules/solver.h"
 #include "tap_board.h"
 
 namespace gt {

@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "rules/solver.h"
 
 #include <gtest/gtest.h>
 

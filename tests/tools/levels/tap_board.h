@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/board.h"
-#include "board/level_asset.h"
-#include "solver.h"
+#include "rules/board.h"
+#include "levels/level_asset.h"
+#include "rules/solver.h"
 
 namespace gt::testing_support {
 

@@ -1,0 +1,36 @@
+#include "levels/datacontroll.h"
+
+#include <string>
+
+#include "platform/analytics/analytics_service.h"
+#include "platform/log/log.h"
+#include "platform/prefs/preferences.h"
+
+namespace gt {
+
+int32_t Datacontroll::Level() const { return Preferences::main().get_int(kLevelKey, 0); }
+
+void Datacontroll::set_Level(int32_t value) {
+  // A store that cannot be written says so again at every level change.
+  Preferences::main().report_failures_again();
+  Preferences::main().set_int(kLevelKey, value);
+  if (value <= 499) {
+    AnalyticsService::main().log_event("level_" + std::to_string(value), "level", 1);
+  }
+}
+
+int32_t Datacontroll::playable_level() {
+  Preferences& store = Preferences::main();
+  const int32_t level = store.get_int(kLevelKey, 0);
+  if (level >= 1) return level;
+  // A fresh install reads nothing; anything else stored is not a level the game can build.
+  if (store.has_key(kLevelKey))
+    log_warning("Stored level \"{}\" holds {}, not a level number; starting again at level 1",
+                kLevelKey, store.describe(kLevelKey));
+  set_Level(1);
+  return 1;
+}
+
+void Datacontroll::on_instance_create() { playable_level(); }
+
+}  // namespace gt

@@ -1,0 +1,134 @@
+#include "panels/victorypanel.h"
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "levels/datacontroll.h"
+#include "board/game_controll.h"
+#include "economy/coin_manager.h"
+#include "economy/item_shop_controll.h"
+#include "panels/popupthemmepanel.h"
+#include "panels/shopcontroll.h"
+#include "economy/ui_effect.h"
+#include "panels/black_panel.h"
+#include "look/stylecontroller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/particle_effect.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "sound/audio.h"
+
+namespace gt {
+
+void Victorypanel::on_instance_create() {
+  _Loadding = false;
+  burst_ = node().find_in_children<ParticleEffect>();
+  if (Image* image = ClaimBTN ? ClaimBTN->node().get<Image>() : nullptr) claim_color_ = image->color();
+}
+
+void Victorypanel::show_claimable(bool claimable) {
+  if (!ClaimBTN) return;
+  ClaimBTN->set_interactable(claimable);
+  if (Image* image = ClaimBTN->node().get<Image>())
+    image->set_color(claimable ? claim_color_ : glm::vec4(glm::vec3(claim_color_) * 0.55f, claim_color_.a));
+  if (ClaimLabel) ClaimLabel->set_text(claimable ? "Claim gold" : "Claimed!");
+}
+
+void Victorypanel::Active(bool active) { start_routine(ActiveDelay(active)); }
+
+void Victorypanel::interactableButton(bool value) {
+  if (NextLevelBTN) NextLevelBTN->set_interactable(value);
+}
+
+Routine Victorypanel::ActiveDelay(bool active) {
+  ParticleEffect* burst = burst_;
+  if (!active) {
+    if (burst) burst->stop();
+    Tweens::play_backwards_by_id("black");
+    Tweens::play_backwards_by_id("victory");
+    Tweens::play_backwards_by_id("victorybtn");
+    co_return;
+  }
+  // The panel's own content, shown for this win: the card rests unseen until "victory".
+  node().show();
+  show_claimable(true);
+  if (LevelLabel && Datacontroll::instance)
+    LevelLabel->set_text("Level " + std::to_string(Datacontroll::instance->Level() - 1));
+
+  if (NextLevelBTN) NextLevelBTN->set_interactable(false);
+  Audio* audio = Audio::instance;
+  if (audio && audio->Win && audio->_OnSound()) audio->Win->play_delayed(kWinCueDelay);
+  if (BlackPanel::instance) BlackPanel::instance->node().show();
+  co_await wait_seconds(1.f);
+
+  Tweens::restart_by_id(BlackPanel::kTweenId);
+  co_await wait_seconds(1.f);
+
+  Tweens::restart_by_id("victory");
+  if (burst) burst->play();
+  if (audio && audio->Phao && audio->_OnMusic()) audio->Phao->play();
+  co_await wait_seconds(1.f);
+
+  if (UIEffect::instance) UIEffect::instance->SpawnCoinObj();
+  co_await wait_seconds(1.f);
+}
+
+void Victorypanel::ClaimpThemeOrGold() {
+  // One claim per win: a second press would credit the reward again.
+  if (ClaimBTN && !ClaimBTN->interactable()) return;
+  show_claimable(false);
+  std::mt19937 draw(static_cast<std::uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+  const int r = std::uniform_int_distribution<int>(0, 99)(draw);
+  const LevelAsset* level = GameControll::instance ? GameControll::instance->Level : nullptr;
+  start_routine(ClaimGold(reward_for(r, level ? level->percent150G : 0)));
+}
+
+void Victorypanel::ClaimpThemme() {
+  std::vector<Node*> not_owned;
+  if (Shopcontroll* shop = Shopcontroll::instance)
+    for (Node* n : shop->Theme)
+      if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) not_owned.push_back(n);
+  if (not_owned.empty()) {
+    start_routine(ClaimGold(kBigReward));
+    return;
+  }
+  std::mt19937 draw(static_cast<std::uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+  Node& won = *not_owned[std::uniform_int_distribution<std::size_t>(0, not_owned.size() - 1)(draw)];
+  Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
+  if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
+  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
+    popup->OpenPopUp();
+    Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
+    if (Image* own = won.get<Image>(); picture && own) picture->set_sprite(own->sprite());
+    popup->set_text(Shopcontroll::kNewThemeText);
+  }
+}
+
+Routine Victorypanel::ClaimGold(int amount) {
+  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
+    popup->OpenPopUp();
+    popup->set_text("+ " + std::to_string(amount));
+  }
+  // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold.
+  CoinManager::Deposit(static_cast<float>(amount));
+  co_await wait_seconds(kRewardDelay);
+  if (UIEffect* effect = UIEffect::instance) {
+    effect->SpawnCoinObj();
+    effect->FlyCoins();
+  }
+  if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
+}
+
+Routine Victorypanel::nextLevelCorotine() {
+  co_await wait_seconds(3.f);
+  if (GameControll::instance) GameControll::instance->NextLevel();
+}
+
+}  // namespace gt

@@ -1,0 +1,35 @@
+#pragma once
+// The level value: the tubes of one level and their starting balls, and the limits that the
+// level reader, the game, the checker and the solver all count against. Pure data.
+
+#include <cstdint>
+#include <vector>
+
+namespace gt {
+
+/// Balls a tube holds (`Maxball` unless set otherwise): the one figure that the level reader,
+/// the game, the checker and the solver count against.
+inline constexpr int32_t kTubeCapacity = 4;
+/// Number of ball colours in the palette; colour ids index it directly (1..kBallPaletteSize).
+/// The range of colours everywhere: the level reader, the checker and the solver.
+inline constexpr int32_t kBallPaletteSize = 12;
+/// Most tubes a level may hold; the tube pool is sized for this plus the extra tube.
+inline constexpr int32_t kMaxLevelTubes = 14;
+
+struct BallAsset {
+  int32_t ID = 0;  // colour id
+};
+
+struct ColumnAsset {
+  int32_t ID = 0;                // tube number within the level, 1 upwards
+  std::vector<BallAsset> balls;  // bottom first
+};
+
+struct LevelAsset {
+  int32_t Gold = 0;
+  int32_t percent150G = 0;
+  int32_t percentGiftTheme = 0;
+  std::vector<ColumnAsset> column;  // build order
+};
+
+}  // namespace gt

@@ -1,0 +1,101 @@
+#pragma once
+// A board of up to 16 tubes of capacity 4 packed into 32 bytes, for the level search.
+// A tube is 16 bits: four 4-bit colour slots, bottom first, 0 for a free slot, so every colour
+// id of the palette fits. Positions that differ only in the order of tubes are one position once sorted.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "rules/level.h"
+
+namespace gt {
+
+inline constexpr int kMaxBoardTubes = 16;
+// The packing holds four places of four bits.
+static_assert(kTubeCapacity == 4, "a packed tube holds four balls");
+static_assert(kBallPaletteSize <= 15, "a packed ball is four bits");
+
+using PackedTube = uint16_t;
+
+/// What the search needs to know of one tube, precomputed for all 65536 encodings.
+struct TubeInfo {
+  uint8_t count = 0;      // balls in the tube
+  uint8_t top = 0;        // colour of the top ball, 0 when empty
+  uint8_t bottom = 0;     // colour of the bottom ball, 0 when empty
+  uint8_t run = 0;        // length of the run of the bottom colour from the bottom up
+  bool uniform = false;   // non-empty and one colour only
+  bool complete = false;  // kTubeCapacity balls of one colour
+  bool valid = false;     // free slots only above balls
+};
+
+/// Facts of a packed tube. Pure; any thread.
+const TubeInfo& tube_info(PackedTube tube);
+
+/// `tube` with its top ball removed. Requires a non-empty tube.
+inline PackedTube tube_pop(PackedTube tube, const TubeInfo& info) {
+  return static_cast<PackedTube>(tube & ~(0xFu << (4 * (info.count - 1))));
+}
+/// `tube` with `colour` added on top. Requires room.
+inline PackedTube tube_push(PackedTube tube, const TubeInfo& info, uint8_t colour) {
+  return static_cast<PackedTube>(tube | (static_cast<unsigned>(colour) << (4 * info.count)));
+}
+
+struct PackedBoard {
+  std::array<PackedTube, kMaxBoardTubes> tubes{};  // unused places stay 0
+
+  bool operator==(const PackedBoard& o) const {
+    return std::memcmp(tubes.data(), o.tubes.data(), sizeof(tubes)) == 0;
+  }
+  /// Sorts the first `n` tubes, largest encoding first, so empty tubes come last.
+  void sort(int n);
+  uint64_t hash() const;
+  /// True when every tube is empty or complete: the level counts as won.
+  bool won(int n) const;
+};
+
+/// Whether moving the top ball of `from` onto `to` is a legal tap pair: `to` empty, or its top
+/// of the same colour with room. Pure.
+inline bool legal_move(const TubeInfo& from, const TubeInfo& to) {
+  if (from.count == 0) return false;
+  if (to.count == 0) return true;
+  return to.top == from.top && to.count < kTubeCapacity;
+}
+
+/// Calls `fn(a, b)` for each legal move of a sorted board that the search considers: never
+/// from a complete tube, never from a one-colour tube into an empty one, and only into the
+/// first empty tube (all empty tubes are alike). Pruning keeps every solvable position solvable.
+template <typename Fn>
+void for_each_useful_move(const PackedBoard& board, int n, Fn&& fn) {
+  for (int a = 0; a < n; ++a) {
+    const TubeInfo& ia = tube_info(board.tubes[a]);
+    if (ia.count == 0 || ia.complete) continue;
+    bool empty_tried = false;
+    for (int b = 0; b < n; ++b) {
+      if (b == a) continue;
+      const TubeInfo& ib = tube_info(board.tubes[b]);
+      if (ib.count == 0) {
+        if (ia.uniform || empty_tried) continue;
+        empty_tried = true;
+      } else if (ib.top != ia.top || ib.count >= kTubeCapacity) {
+        continue;
+      }
+      fn(a, b);
+    }
+  }
+}
+
+/// The board after moving the top ball of tube `a` onto tube `b` (unsorted).
+inline PackedBoard apply_move(const PackedBoard& board, int a, int b) {
+  PackedBoard next = board;
+  const TubeInfo& ia = tube_info(board.tubes[a]);
+  next.tubes[a] = tube_pop(board.tubes[a], ia);
+  next.tubes[b] = tube_push(board.tubes[b], tube_info(board.tubes[b]), ia.top);
+  return next;
+}
+
+/// A lower bound on the moves still needed: every ball above its tube's bottom run must move,
+/// and of the bottom runs of one colour in several tubes all but the longest must move.
+int moves_lower_bound(const PackedBoard& board, int n);
+
+}  // namespace gt
