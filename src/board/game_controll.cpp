@@ -47,6 +47,11 @@ void GameControll::on_start() {
   CreateLevel();
 }
 
+void GameControll::set_board_blocked(bool blocked) {
+  board_blocked_ = blocked;
+  update_playing();
+}
+
 void GameControll::park(Node& n) {
   n.set_parent(&pool->node());
 }
@@ -68,7 +73,8 @@ bool GameControll::level_tools_build_faulty() {
 
 void GameControll::CreateLevel() {
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(true);
-  _playing = true;
+  winning_ = false;
+  update_playing();
   if (Ballchoise) {
     park(Ballchoise->node());
     Ballchoise = nullptr;
@@ -154,7 +160,8 @@ void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
 void GameControll::CheckWin() {
   // A board that was never built (past the last level, a refused level) is not won by an aid.
   if (!Level || !board.all_done()) return;
-  _playing = false;
+  winning_ = true;
+  update_playing();
   tutorial->level_won();
   progress->set_Level(progress->Level() + 1);
   level_won();

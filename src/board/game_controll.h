@@ -47,6 +47,8 @@ class GameControll : public SingleInstance<GameControll> {
   std::vector<Column*> columnList;
   bool _removeballed = false;
   bool _addcolumned = false;
+  /// May the player tap the board: no panel that blocks the board is open and no win is being
+  /// shown. Derived (update_playing), never set from outside.
   bool _playing = false;
   glm::vec3 LocalPosRow1{0.f};
   int32_t MaxLevel = 0;
@@ -100,6 +102,9 @@ class GameControll : public SingleInstance<GameControll> {
   /// Skips to the next level number and rebuilds.
   void testlv();
 
+  /// Whether an open panel blocks the board (the scene connects the panels' table to it).
+  void set_board_blocked(bool blocked);
+
   /// Tube count -> (row 1 capacity, row 2 shown).
   static int32_t row1_capacity(std::size_t tube_count);
 
@@ -116,6 +121,9 @@ class GameControll : public SingleInstance<GameControll> {
   /// Whether a level that breaks the content rules is built all the same (for the tools).
   static bool level_tools_build_faulty();
   void park(Node& node);
+  void update_playing() { _playing = !winning_ && !board_blocked_; }
+  bool winning_ = false;
+  bool board_blocked_ = false;
   /// The extra-tube callback.
   void grant_column();
   int32_t built_level_ = 0;

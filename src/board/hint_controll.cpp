@@ -52,11 +52,15 @@ void HintControll::ask_hint() {
 
 void HintControll::on_frame() {
   if (!worker_) return;
-  const SolverPosition now = SolverPosition::of(game->board);
-  if (!(now == position_)) {
-    position_ = now;
-    ++serial_;
-    board_changed();
+  // The position is read only when the board says it may have changed.
+  if (game->board.revision() != revision_) {
+    revision_ = game->board.revision();
+    const SolverPosition now = SolverPosition::of(game->board);
+    if (!(now == position_)) {
+      position_ = now;
+      ++serial_;
+      board_changed();
+    }
   }
   if (test_mode && asked_) worker_->wait_idle();
   asked_ = false;

@@ -1,6 +1,7 @@
 #include "panels/pause_panel.h"
 
-#include "board/game_controll.h"
+#include "panels/panel_table.h"
+
 #include "panels/shopcontroll.h"
 #include "board/ball_symbols.h"
 #include "panels/black_panel.h"
@@ -56,7 +57,7 @@ void PausePanel::show_state(Node* background, bool on) {
 }
 
 void PausePanel::OpenPause(bool active) {
-  if (GameControll::instance) GameControll::instance->_playing = !active;
+  open_panels->set_open("PausePanel", active);
   if (active) {
     if (Panel) Panel->show();
     Tweens::restart_by_id(kSettingTween);

@@ -12,10 +12,14 @@
 
 namespace gt {
 
+class OpenPanels;
+
 class Toggle;
 
 class PausePanel : public SingleInstance<PausePanel> {
  public:
+  /// The open panels of the screen, told when this one opens and closes (set by the scene).
+  OpenPanels* open_panels = nullptr;
   static constexpr float kKnobX = 37.f;        // reference pixels either side of the middle
   static constexpr float kSlideSeconds = 0.25f;
   static constexpr float kShopDelay = 0.5f;

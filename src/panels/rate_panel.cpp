@@ -1,6 +1,7 @@
 #include "panels/rate_panel.h"
 
-#include "board/game_controll.h"
+#include "panels/panel_table.h"
+
 #include "panels/black_panel.h"
 #include "platform/app/open_url.h"
 #include "platform/prefs/preferences.h"
@@ -32,7 +33,7 @@ void RatePanel::CheckRate() {
   if (_RateTable) _RateTable->set_local_scale(glm::vec3(0.f));
   if (_RatePanel) _RatePanel->node().show();
   BlackPanel::Open();
-  if (GameControll::instance) GameControll::instance->_playing = false;
+  open_panels->set_open("RatePanel", true);
   if (_RateTable)
     Tweens::scale(_RateTable->node(), 1.f, kScaleSeconds).delay(kScaleDelay).ease(Ease::kInOutElastic);
 }
@@ -45,11 +46,11 @@ void RatePanel::rate(int32_t value) {
 void RatePanel::LateBTN() {
   if (_RatePanel) _RatePanel->node().hide();
   BlackPanel::Close();
-  if (GameControll::instance) GameControll::instance->_playing = true;
+  open_panels->set_open("RatePanel", false);
 }
 
 void RatePanel::Submit() {
-  if (GameControll::instance) GameControll::instance->_playing = true;
+  open_panels->set_open("RatePanel", false);
   if (ratevalue >= kSendOn) {
     set_rated(true);
     open_url(links::kStorePage);

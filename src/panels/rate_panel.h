@@ -11,10 +11,14 @@
 
 namespace gt {
 
+class OpenPanels;
+
 class Button;
 
 class RatePanel : public SingleInstance<RatePanel> {
  public:
+  /// The open panels of the screen, told when this one opens and closes (set by the scene).
+  OpenPanels* open_panels = nullptr;
   static constexpr const char* kRatedKey = "rated";
   static constexpr int32_t kSendOn = 4;  // ratings from here on are sent to the store
   static constexpr float kScaleDelay = 0.25f;

@@ -1,8 +1,9 @@
 #include "panels/shopcontroll.h"
 
+#include "panels/panel_table.h"
+
 #include <chrono>
 
-#include "board/game_controll.h"
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
 #include "panels/popupthemmepanel.h"
@@ -35,7 +36,7 @@ void Shopcontroll::Active(bool active) {
     BlackPanel::Close();
     Tweens::play_backwards_by_id(kTweenId);
   }
-  if (GameControll::instance) GameControll::instance->_playing = !active;
+  open_panels->set_open("Shopcontroll", active);
 }
 
 ScrollView* Shopcontroll::scroll_view() { return node().find_in_children<ScrollView>(); }

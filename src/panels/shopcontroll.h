@@ -15,12 +15,16 @@
 
 namespace gt {
 
+class OpenPanels;
+
 class Button;
 class Rect;
 class ScrollView;
 
 class Shopcontroll : public SingleInstance<Shopcontroll> {
  public:
+  /// The open panels of the screen, told when this one opens and closes (set by the scene).
+  OpenPanels* open_panels = nullptr;
   static constexpr int kThemePrice = 3000;
   static constexpr float kFreeGold = 350.f;
   static constexpr int kMinSteps = 15;

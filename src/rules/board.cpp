@@ -14,6 +14,7 @@ Board::Board(int32_t capacity) {
 }
 
 void Board::clear(int32_t capacity) {
+  ++revision_;
   capacity_ = std::clamp(capacity, 1, kMaxStack);
   tube_count_ = 0;
   ball_count_ = 0;
@@ -23,6 +24,7 @@ void Board::clear(int32_t capacity) {
 }
 
 int32_t Board::place_tube(int32_t id, std::span<const int32_t> colours) {
+  ++revision_;
   if (tube_count_ == kMaxTubes || colours.size() > static_cast<std::size_t>(kMaxStack) ||
       ball_count_ + static_cast<int32_t>(colours.size()) > kMaxBalls)
     return -1;
@@ -110,6 +112,7 @@ Board::Change Board::lift(Tube& t) {
 }
 
 Board::Tap Board::tap(int32_t id) {
+  ++revision_;
   Tap result;
   result.tube = id;
   Tube* t = find(id);
@@ -157,6 +160,7 @@ Board::Tap Board::tap(int32_t id) {
 }
 
 Board::Undo Board::undo() {
+  ++revision_;
   Undo u;
   if (history_.empty() || returning_) return u;
   u.started = true;
@@ -182,6 +186,7 @@ Board::Undo Board::undo() {
 }
 
 Board::Landing Board::land() {
+  ++revision_;
   Landing l;
   if (!returning_) return l;
   const Move m = *returning_;
@@ -195,6 +200,7 @@ Board::Landing Board::land() {
 }
 
 Board::Removal Board::remove_colour(int32_t c) {
+  ++revision_;
   Removal r;
   r.colour = c;
   auto removed = [&r](int32_t ball) { r.removed[static_cast<std::size_t>(r.removed_count++)] = ball; };

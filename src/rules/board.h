@@ -184,6 +184,9 @@ class Board {
   const std::optional<Move>& returning() const { return returning_; }
   std::span<const Move> history() const { return history_; }
   int32_t capacity() const { return capacity_; }
+  /// Grows with every call that may change the position (a tube's balls, the lifted or
+  /// returning ball, the capacity): whoever watches the board compares it, not the position.
+  uint64_t revision() const { return revision_; }
   /// Colour of ball `id`, 0 when unknown.
   int32_t colour_of(int32_t ball) const;
   /// Balls placed since the last clear (ball ids run 0..ball_count-1).
@@ -207,6 +210,7 @@ class Board {
   std::optional<Lifted> lifted_;
   std::optional<Move> returning_;
   std::vector<Move> history_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace gt

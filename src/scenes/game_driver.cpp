@@ -7,6 +7,7 @@
 #include "board/hint_controll.h"
 #include "board/return_ball_controll.h"
 #include "economy/item_shop_controll.h"
+#include "panels/panel_table.h"
 #include "panels/shopcontroll.h"
 #include "board/ball_symbols.h"
 #include "look/stylecontroller.h"
@@ -95,27 +96,14 @@ Column* shown_tube(int id) {
   return nullptr;
 }
 
-// Panels of the game screen by name, with the node whose being shown means the panel is open
-// (a scene without it leaves the panel out).
-struct PanelEntry {
-  const char* name;
-  const char* shown_node;
-};
-constexpr PanelEntry kPanels[] = {
-    {"BlackPanel", "BlackPanel"},      {"Victorypanel", "Victorypanel"},
-    {"Popupthemmepanel", "ThemeImage"}, {"Moretubetab", "Moretubetab"},
-    {"Removeballtable", "Removeballtable"}, {"TestLevel", "TestLevel"},
-    {"Shopcontroll", "Shopcontroll"},     {"PausePanel", "PausePanel"},
-    {"RatePanel", "RatePanel"},
-};
-
+// Every panel of the table, shown or not (a scene without its node leaves the panel out).
 void panels_state(Json& v) {
   v = Json::object();
   App* app = App::main();
   Scene* scene = app ? app->scenes().active() : nullptr;
   if (!scene) return;
-  for (const PanelEntry& p : kPanels)
-    if (Node* n = scene->find(p.shown_node)) v[p.name] = n->active_in_hierarchy();
+  for (const PanelRow& p : kPanelTable)
+    if (Node* n = scene->find(p.shown_node)) v[std::string(p.name)] = n->active_in_hierarchy();
 }
 
 // The shop's themes in shop order: owned, and in use (the theme the board wears).

@@ -22,6 +22,9 @@
 #include "look/camera_scaler.h"
 #include "panels/dev_report_panel.h"
 #include "panels/infomation_panel.h"
+#include "panels/panel_table.h"
+#include "panels/pause_panel.h"
+#include "panels/shopcontroll.h"
 #include "panels/popupthemmepanel.h"
 #include "panels/rate_panel.h"
 #include "panels/skill_panel.h"
@@ -312,6 +315,12 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   Popupthemmepanel& popup = required<Popupthemmepanel>(scene, "Popupthemmepanel");
   RatePanel& rate = required<RatePanel>(scene, "RatePanel");
   SkillPanel& skills = required<SkillPanel>(scene, "SkillPanel");
+  // May the player tap: no open panel that blocks the board (the table says which), no win.
+  OpenPanels& open = game.node().add<OpenPanels>();
+  rate.open_panels = &open;
+  required<PausePanel>(scene, "PausePanel").open_panels = &open;
+  required<Shopcontroll>(scene, "Shopcontroll").open_panels = &open;
+  open.board_blocked_changed.connect([&game](bool blocked) { game.set_board_blocked(blocked); });
   game.level_built.connect([&info, &card, &popup, &rate](int32_t number, GameControll::Built built) {
     info.set_level_text("Level " + std::to_string(number));
     if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();

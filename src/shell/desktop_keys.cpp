@@ -40,8 +40,9 @@ int DesktopKeys::tube_index_of(std::int32_t key) {
 void DesktopKeys::on_start() {
   // Everything a key reaches is looked up once; a key press searches nothing.
   panel_count_ = 0;
-  for (const char* name : kPanels) {
-    Node* panel = scene().find(name);
+  for (const PanelRow& row : kPanelTable) {
+    if (!row.closes_on_escape) continue;
+    Node* panel = scene().find(row.name);
     if (!panel) continue;
     panels_[panel_count_++] = {panel->id(), find_close_button(*panel)};
   }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "panels/panel_table.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/node.h"
 
@@ -19,12 +20,6 @@ class Column;
 
 class DesktopKeys : public Behaviour {
  public:
-  /// The panels of the game screen, those that open over others first. While one is shown
-  /// only Escape acts: it clicks the panel's close button (a button whose name holds "Close").
-  static constexpr std::array<const char*, 9> kPanels{
-      "Popupthemmepanel", "RatePanel", "Moretubetab", "Removeballtable", "Shopcontroll",
-      "PausePanel", "SkillPanel", "TestLevel", "Victorypanel"};
-
   /// The tube key index (0 for key 1 ... 9 for key 0, 10 for Q ... 19 for P) of a key, or -1.
   static int tube_index_of(std::int32_t key);
 
@@ -40,11 +35,13 @@ class DesktopKeys : public Behaviour {
   void handle(std::int32_t key, std::uint16_t mods);
   /// The tube at `index` in row order, or null.
   Column* tube_at(int index) const;
-  /// The first shown panel of kPanels, or null.
+  /// The first shown panel of the panel table that closes on Escape, or null. While one is
+  /// shown only Escape acts: it clicks the panel's close button (a button whose name holds
+  /// "Close").
   const PanelClose* open_panel() const;
   static void click(const Ref<Button>& button);
 
-  std::array<PanelClose, kPanels.size()> panels_{};
+  std::array<PanelClose, kPanelTable.size()> panels_{};
   std::size_t panel_count_ = 0;
   Ref<Button> settings_;
   Ref<Button> restart_;

@@ -182,6 +182,31 @@ TEST(BoardUndo, ADropWhileABallFliesBackIsUndoneToItsOwnSource) {
   EXPECT_EQ(colours(board), (Tubes{{1, 1, 1, 2}, {3, 3, 3, 2}, {}, {}}));
 }
 
+// The hint reads the position only when the revision has moved: every step that changes
+// what stands in the tubes, in the hand or in the air must move it.
+TEST(BoardRevision, GrowsWithEveryChangeOfThePosition) {
+  Board board = make({{1, 2}, {2}, {}});
+  uint64_t seen = board.revision();
+  const auto moved = [&](const char* step) {
+    EXPECT_GT(board.revision(), seen) << step;
+    seen = board.revision();
+  };
+  board.tap(1);
+  moved("lift");
+  board.tap(2);
+  moved("drop");
+  board.undo();
+  moved("undo");
+  board.land();
+  moved("landing");
+  board.add_tube();
+  moved("extra tube");
+  board.remove_colour(1);
+  moved("removal");
+  board.clear(4);
+  moved("clear");
+}
+
 TEST(BoardAids, AnExtraTubeIsNumberedAfterTheLast) {
   Board board = make({{1}, {2}, {}, {}, {}, {}});
   EXPECT_EQ(board.add_tube(), 7);
