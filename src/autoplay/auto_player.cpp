@@ -11,15 +11,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/wiring.h"
 
 namespace gt {
 
 void AutoPlayer::plan() {
   moves_.clear();
   next_ = 0;
-  GameControll& game = *GameControll::instance;
   std::vector<TubeState> tubes;
-  for (const Board::Tube& tube : game.board.tubes()) {
+  for (const Board::Tube& tube : game->board.tubes()) {
     TubeState t;
     t.id = tube.id;
     for (const Board::Ball& b : tube.balls()) t.balls.push_back(b.colour);
@@ -50,12 +50,10 @@ void AutoPlayer::tap_node(Node& target) {
 }
 
 void AutoPlayer::tap_tube(int id) {
-  if (Column* c = GameControll::instance->column(id)) tap_node(c->node());
+  if (Column* c = game->column(id)) tap_node(c->node());
 }
 
 void AutoPlayer::on_frame() {
-  GameControll* game = GameControll::instance;
-  if (!game) return;
   wait_ -= Time::unscaled_delta_time();
   if (wait_ > 0.f) return;
 
@@ -126,7 +124,7 @@ void enable_autoplay(GameSetup& setup) {
     if (scenes) scenes(manager);
     // The autoplayer joins the game scene after everything else in it.
     manager.extend_build(kGamePlayScene, [](Scene& scene) {
-      scene.create_node("AutoPlayer").add<AutoPlayer>();
+      scene.create_node("AutoPlayer").add<AutoPlayer>().game = &required<GameControll>(scene, "GameControll");
     });
   };
 }

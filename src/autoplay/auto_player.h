@@ -11,6 +11,8 @@
 
 namespace gt {
 
+class GameControll;
+
 class AutoPlayer : public Behaviour {
  public:
   /// Seconds between the two taps of a move, and after a move before the next one.
@@ -18,6 +20,8 @@ class AutoPlayer : public Behaviour {
   float move_gap = 0.5f;
   /// Seconds after a win before the next level is asked for.
   float win_pause = 1.5f;
+  /// The board it plays (set when the scene is built).
+  GameControll* game = nullptr;
 
   /// Levels won since the scene started.
   int wins() const { return wins_; }

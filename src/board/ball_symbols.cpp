@@ -153,7 +153,7 @@ void BallSymbol::on_frame() {
     ink_ = symbol->get<MeshRenderer>();
     if (!ball_ || !body_ || !ink_) return;
   }
-  const bool on = BallSymbols::instance && BallSymbols::instance->enabled();
+  const bool on = symbols->enabled();
   const Material* material = body_->material().get();
   const Mesh* body = body_->mesh().get();
   if (on == shown_ && ball_->ID == colour_ && material == material_ && body == body_mesh_) return;

@@ -50,6 +50,8 @@ class BallSymbol : public Behaviour {
  public:
   /// The child node that carries the symbol's renderer (set by the ball's template).
   Node* symbol = nullptr;
+  /// The switch (set by the ball's template).
+  const BallSymbols* symbols = nullptr;
 
  protected:
   void on_frame() override;

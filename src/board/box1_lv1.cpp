@@ -8,12 +8,11 @@
 namespace gt {
 
 void Box1LV1::Choise() {
-  GameControll* game = GameControll::instance;
-  if (!game || !game->_playing) return;
-  TutControll* tut = TutControll::instance;
-  if (tut && tut->TutText1) tut->TutText1->set_text(TutControll::kMoveText);
+  TutControll* tut = tutorial;
+  GameControll* game = tut->game;
+  if (!game->_playing) return;
+  if (tut->TutText1) tut->TutText1->set_text(TutControll::kMoveText);
   if (Column* tube = node().find_in_parents<Column>()) tube->Choiseball();
-  if (!tut) return;
   tut->switch_off_hints();
   for (Column* tube : game->columnList)
     if (tube->ID == 2 && tube->node().active_in_hierarchy()) tut->mark_target(*tube);

@@ -6,8 +6,13 @@
 
 namespace gt {
 
+class TutControll;
+
 class Box1LV1 : public Behaviour {
  public:
+  /// The tutorial that made the target (set by its template).
+  TutControll* tutorial = nullptr;
+
   /// Called by the input handler when a tap's ray hits the target.
   void Choise();
 };

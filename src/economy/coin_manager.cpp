@@ -69,12 +69,12 @@ void CoinManager::AddCoin(float Value) {
                     })
           .ease(Ease::kLinear)
           .target(*this)
-          .on_start([] {
-            if (Audio* audio = Audio::instance; audio && audio->Demtien && audio->_OnSound())
+          .on_start([this] {
+            if (audio->Demtien && audio->_OnSound())
               audio->Demtien->play();
           })
           .on_complete([this, target] {
-            if (Audio* audio = Audio::instance; audio && audio->Demtien) audio->Demtien->stop();
+            if (audio->Demtien) audio->Demtien->stop();
             shown_ = target;
             show_whole(target);
           });

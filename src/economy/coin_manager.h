@@ -9,6 +9,7 @@
 
 namespace gt {
 
+class Audio;
 class Label;
 
 class CoinManager : public SingleInstance<CoinManager> {
@@ -20,6 +21,7 @@ class CoinManager : public SingleInstance<CoinManager> {
 
   /// The counter label; found on creation as the first label under this node when unset.
   Label* CoinText = nullptr;
+  Audio* audio = nullptr;  // the counting cue (set by the scene)
   /// The count-up started last (stale once it completed).
   TweenHandle RunCoinTween;
 

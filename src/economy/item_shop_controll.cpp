@@ -26,7 +26,7 @@ void ItemShopControll::CheckItem() {
   Button* button = node().get<Button>();
   if (owned) {
     if (button) button->set_interactable(true);
-    const bool in_use = Stylecontroller::instance && Stylecontroller::instance->themeuse() == IDshop;
+    const bool in_use = style->themeuse() == IDshop;
     if (Pickimage) Pickimage->set_active(in_use);
     if (lockiamge) lockiamge->hide();
   } else {

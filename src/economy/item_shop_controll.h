@@ -10,6 +10,7 @@
 namespace gt {
 
 class Node;
+class Stylecontroller;
 
 class ItemShopControll : public Behaviour {
  public:
@@ -23,6 +24,7 @@ class ItemShopControll : public Behaviour {
   Node* lockiamge = nullptr;
   /// Tick, shown on the owned item whose theme is in use.
   Node* Pickimage = nullptr;
+  const Stylecontroller* style = nullptr;  // the theme in use (set by the scene)
   /// Sprite ids of the item's picture when owned and chosen / owned and not chosen.
   std::string Choosesprite;
   std::string NotChoosesprite;

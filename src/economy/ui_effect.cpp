@@ -38,8 +38,7 @@ float UIEffect::uniform(float a, float b) {
 void UIEffect::FlyCoins() { start_routine(SpawnCoinObjRoutine()); }
 
 Routine UIEffect::SpawnCoinObjRoutine() {
-  ObjectPooler* pool = ObjectPooler::Instance;
-  if (!pool || !botLeft || !topRight || !coinParent || !target) co_return;
+  if (!botLeft || !topRight || !coinParent || !target) co_return;
   rng_.seed(kSeed);
   const glm::vec3 low = placed(*botLeft), high = placed(*topRight);
   const glm::vec3 origin = placed(*coinParent);

@@ -10,6 +10,8 @@
 
 namespace gt {
 
+class ObjectPooler;
+
 class UIEffect : public Behaviour {
  public:
   /// The first UIEffect created; a second one neither registers nor destroys itself.
@@ -29,6 +31,7 @@ class UIEffect : public Behaviour {
   Transform* coinParent = nullptr;
   /// Where they fly to (the counter).
   Transform* target = nullptr;
+  ObjectPooler* pool = nullptr;  // the coin images (set by the scene)
 
   /// Called by the rewards as they credit gold; does nothing (FlyCoins shows the effect).
   void SpawnCoinObj() {}

@@ -23,15 +23,11 @@ void ChoiseLv::Choise() {
   const std::string typed = Input ? Input->text() : std::string();
   const std::optional<int32_t> level = parse_level(typed);
   if (!level) {
-    if (TestLevel::instance)
-      TestLevel::instance->notice("Level not changed",
-                                  "\"" + typed + "\" is not a level number (1 to 2147483647)");
+    report->notice("Level not changed", "\"" + typed + "\" is not a level number (1 to 2147483647)");
     return;
   }
-  if (Datacontroll::instance) Datacontroll::instance->set_Level(*level);
-  if (TestLevel::instance)
-    TestLevel::instance->notice("Level " + std::to_string(*level) + " stored",
-                                "It is built at the next restart or level");
+  progress->set_Level(*level);
+  report->notice("Level " + std::to_string(*level) + " stored", "It is built at the next restart or level");
 }
 
 }  // namespace gt

@@ -10,11 +10,16 @@
 
 namespace gt {
 
+class Datacontroll;
 class Label;
+class TestLevel;
 
 class ChoiseLv : public Behaviour {
  public:
   Label* Input = nullptr;  // the typed level number
+  // Handed in by the scene before the first frame.
+  Datacontroll* progress = nullptr;  // where the level number is stored
+  TestLevel* report = nullptr;       // where the outcome is told
 
   /// Stores the typed number as the level number; anything but a whole number in
   /// 1..2147483647 is refused with a notice and the level number stays.

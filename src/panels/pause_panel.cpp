@@ -27,20 +27,18 @@ void PausePanel::on_instance_create() {
 }
 
 void PausePanel::on_start() {
-  const bool sound = Audio::instance && Audio::instance->_OnSound();
+  const bool sound = audio->_OnSound();
   if (Soundtoggle) Soundtoggle->set_is_on_without_notify(sound);
   show_state(Bgsound, sound);
-  const bool music = Audio::instance && Audio::instance->_OnMusic();
+  const bool music = audio->_OnMusic();
   if (Musictoggle) Musictoggle->set_is_on_without_notify(music);
   show_state(Bgmusic, music);
   const bool vibrate = Preferences::main().get_int(Vibrate, 0) == 0;
   if (Vibratetoggle) Vibratetoggle->set_is_on_without_notify(vibrate);
   show_state(Bgvirate, vibrate);
-  const bool symbols = BallSymbols::instance
-                           ? BallSymbols::instance->enabled()
-                           : Preferences::main().get_int(BallSymbols::kKey, 0) == 1;
-  if (Symboltoggle) Symboltoggle->set_is_on_without_notify(symbols);
-  show_state(Bgsymbols, symbols);
+  const bool symbols_on = symbols->enabled();
+  if (Symboltoggle) Symboltoggle->set_is_on_without_notify(symbols_on);
+  show_state(Bgsymbols, symbols_on);
 }
 
 bool PausePanel::_Vibrate() const { return Preferences::main().get_int(Vibrate, 0) == 0; }
@@ -70,12 +68,12 @@ void PausePanel::OpenPause(bool active) {
 }
 
 void PausePanel::OnOffmusic(Toggle& toggle) {
-  if (Audio::instance) Audio::instance->set_OnMusic(toggle.is_on());
+  audio->set_OnMusic(toggle.is_on());
   show_state(Bgmusic, toggle.is_on());
 }
 
 void PausePanel::OnOffsound(Toggle& toggle) {
-  if (Audio::instance) Audio::instance->set_OnSound(toggle.is_on());
+  audio->set_OnSound(toggle.is_on());
   show_state(Bgsound, toggle.is_on());
 }
 
@@ -85,10 +83,7 @@ void PausePanel::OnOffVibrate(Toggle& toggle) {
 }
 
 void PausePanel::OnOffSymbols(Toggle& toggle) {
-  if (BallSymbols::instance)
-    BallSymbols::instance->set_enabled(toggle.is_on());
-  else
-    Preferences::main().set_int(BallSymbols::kKey, toggle.is_on() ? 1 : 0);
+  symbols->set_enabled(toggle.is_on());
   show_state(Bgsymbols, toggle.is_on());
 }
 
@@ -97,7 +92,7 @@ void PausePanel::GotoShop() { start_routine(goto_shop()); }
 Routine PausePanel::goto_shop() {
   OpenPause(false);
   co_await wait_seconds(kShopDelay);
-  if (Shopcontroll::instance) Shopcontroll::instance->Active(true);
+  shop->Active(true);
 }
 
 void PausePanel::OpenHome() { open_url(links::kStorePage); }

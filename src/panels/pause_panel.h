@@ -12,6 +12,9 @@
 
 namespace gt {
 
+class Audio;
+class BallSymbols;
+class Shopcontroll;
 class OpenPanels;
 
 class Toggle;
@@ -20,6 +23,10 @@ class PausePanel : public SingleInstance<PausePanel> {
  public:
   /// The open panels of the screen, told when this one opens and closes (set by the scene).
   OpenPanels* open_panels = nullptr;
+  // Handed in by the scene before the first frame; each must be there.
+  Audio* audio = nullptr;          // the sound and music switches
+  BallSymbols* symbols = nullptr;  // the colour-symbol switch
+  Shopcontroll* shop = nullptr;    // where "GotoShop" leads
   static constexpr float kKnobX = 37.f;        // reference pixels either side of the middle
   static constexpr float kSlideSeconds = 0.25f;
   static constexpr float kShopDelay = 0.5f;

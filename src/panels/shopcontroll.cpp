@@ -30,7 +30,7 @@ void Shopcontroll::Active(bool active) {
     BlackPanel::Open();
     Tweens::restart_by_id(kTweenId);
     // Items were not redrawn while the shop was hidden (a theme won on the victory panel).
-    if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
+    style->CheckItem();
     refresh_offers();
   } else {
     BlackPanel::Close();
@@ -95,8 +95,7 @@ void Shopcontroll::WatchVideoForGold() {
 
 void Shopcontroll::ChooseTheme(Node& picked) {
   auto* item = picked.get<ItemShopControll>();
-  Stylecontroller* style = Stylecontroller::instance;
-  if (!item || !item->equiped() || !style) return;
+  if (!item || !item->equiped()) return;
   for (Node* n : Theme)
     if (auto* i = n->get<ItemShopControll>()) i->_Choosed = i == item;
   style->set_themeuse(item->IDshop);
@@ -132,7 +131,7 @@ void Shopcontroll::refresh_offers() {
   if (free_unlock) free_unlock->set_interactable(left_to_win);
 }
 
-bool Shopcontroll::sound_on() const { return Audio::instance && Audio::instance->_OnSound(); }
+bool Shopcontroll::sound_on() const { return audio->_OnSound(); }
 
 Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
   _isruning = true;
@@ -155,7 +154,7 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
   if (UnlockImage) UnlockImage->show();
   const int last = static_cast<int>(themenotequiped.size()) - 1;
   while (run) {
-    if (delay && sound_on() && Audio::instance->Button) Audio::instance->Button->play();
+    if (delay && sound_on() && audio->Button) audio->Button->play();
     if (UnlockImage) {
       UnlockImage->set_parent(themenotequiped[static_cast<std::size_t>(value)], true);
       UnlockImage->transform().set_local_position(glm::vec3(0.f));
@@ -190,41 +189,32 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
   Preferences::main().set_text(item->IDshop, ItemShopControll::kOwnedText);
   for (Node* n : Theme)
     if (auto* i = n->get<ItemShopControll>()) i->_Choosed = false;
-  Stylecontroller* style = Stylecontroller::instance;
-  if (style) style->CheckItem();
+  style->CheckItem();
   item->_Choosed = true;
-  if (style) {
-    style->set_themeuse(item->IDshop);
-    style->CheckItem();  // the tick moves to the won theme at once
-  }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(static_cast<float>(-gold));
-  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
-    popup->OpenPopUp();
-    Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
-    Image* own = won.get<Image>();
-    if (picture && own) picture->set_sprite(own->sprite());
-    popup->set_text(kNewThemeText);
-  }
+  style->set_themeuse(item->IDshop);
+  style->CheckItem();  // the tick moves to the won theme at once
+  coins->AddCoin(static_cast<float>(-gold));
+  popup->OpenPopUp();
+  Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
+  Image* own = won.get<Image>();
+  if (picture && own) picture->set_sprite(own->sprite());
+  popup->set_text(kNewThemeText);
   if (UnlockImage) UnlockImage->hide();
   refresh_offers();
 }
 
 Routine Shopcontroll::Claim300Gcorotine() {
-  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
-    popup->OpenPopUp();
-    Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
-    if (picture) picture->set_sprite(GoldSprite);
-    popup->set_text("+ " + std::to_string(static_cast<int>(kFreeGold)));
-  }
+  popup->OpenPopUp();
+  Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
+  if (picture) picture->set_sprite(GoldSprite);
+  popup->set_text("+ " + std::to_string(static_cast<int>(kFreeGold)));
   // Stored now, shown as the coins fly: a quit in between keeps the gold.
   CoinManager::Deposit(kFreeGold);
   refresh_offers();
   co_await wait_seconds(2.f);
-  if (UIEffect* effect = UIEffect::instance) {
-    effect->SpawnCoinObj();
-    effect->FlyCoins();
-  }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
+  coin_fly->SpawnCoinObj();
+  coin_fly->FlyCoins();
+  coins->AddCoin(0.f);
 }
 
 }  // namespace gt

@@ -15,6 +15,11 @@
 
 namespace gt {
 
+class Audio;
+class CoinManager;
+class Popupthemmepanel;
+class Stylecontroller;
+class UIEffect;
 class OpenPanels;
 
 class Button;
@@ -25,6 +30,12 @@ class Shopcontroll : public SingleInstance<Shopcontroll> {
  public:
   /// The open panels of the screen, told when this one opens and closes (set by the scene).
   OpenPanels* open_panels = nullptr;
+  // Handed in by the scene before the first frame; each must be there.
+  Stylecontroller* style = nullptr;   // the theme in use
+  Audio* audio = nullptr;
+  CoinManager* coins = nullptr;
+  Popupthemmepanel* popup = nullptr;  // announces the roulette's theme and the gold
+  UIEffect* coin_fly = nullptr;
   static constexpr int kThemePrice = 3000;
   static constexpr float kFreeGold = 350.f;
   static constexpr int kMinSteps = 15;

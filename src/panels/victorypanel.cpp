@@ -57,13 +57,11 @@ Routine Victorypanel::ActiveDelay(bool active) {
   // The panel's own content, shown for this win: the card rests unseen until "victory".
   node().show();
   show_claimable(true);
-  if (LevelLabel && Datacontroll::instance)
-    LevelLabel->set_text("Level " + std::to_string(Datacontroll::instance->Level() - 1));
+  if (LevelLabel) LevelLabel->set_text("Level " + std::to_string(progress->Level() - 1));
 
   if (NextLevelBTN) NextLevelBTN->set_interactable(false);
-  Audio* audio = Audio::instance;
-  if (audio && audio->Win && audio->_OnSound()) audio->Win->play_delayed(kWinCueDelay);
-  if (BlackPanel::instance) BlackPanel::instance->node().show();
+  if (audio->Win && audio->_OnSound()) audio->Win->play_delayed(kWinCueDelay);
+  overlay->node().show();
   co_await wait_seconds(1.f);
 
   Tweens::restart_by_id(BlackPanel::kTweenId);
@@ -71,10 +69,10 @@ Routine Victorypanel::ActiveDelay(bool active) {
 
   Tweens::restart_by_id("victory");
   if (burst) burst->play();
-  if (audio && audio->Phao && audio->_OnMusic()) audio->Phao->play();
+  if (audio->Phao && audio->_OnMusic()) audio->Phao->play();
   co_await wait_seconds(1.f);
 
-  if (UIEffect::instance) UIEffect::instance->SpawnCoinObj();
+  coin_fly->SpawnCoinObj();
   co_await wait_seconds(1.f);
 }
 
@@ -85,15 +83,14 @@ void Victorypanel::ClaimpThemeOrGold() {
   std::mt19937 draw(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   const int r = std::uniform_int_distribution<int>(0, 99)(draw);
-  const LevelAsset* level = GameControll::instance ? GameControll::instance->Level : nullptr;
+  const LevelAsset* level = game->Level;
   start_routine(ClaimGold(reward_for(r, level ? level->percent150G : 0)));
 }
 
 void Victorypanel::ClaimpThemme() {
   std::vector<Node*> not_owned;
-  if (Shopcontroll* shop = Shopcontroll::instance)
-    for (Node* n : shop->Theme)
-      if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) not_owned.push_back(n);
+  for (Node* n : shop->Theme)
+    if (auto* item = n->get<ItemShopControll>(); item && !item->equiped()) not_owned.push_back(n);
   if (not_owned.empty()) {
     start_routine(ClaimGold(kBigReward));
     return;
@@ -102,33 +99,27 @@ void Victorypanel::ClaimpThemme() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   Node& won = *not_owned[std::uniform_int_distribution<std::size_t>(0, not_owned.size() - 1)(draw)];
   Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
-  if (Stylecontroller::instance) Stylecontroller::instance->CheckItem();
-  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
-    popup->OpenPopUp();
-    Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
-    if (Image* own = won.get<Image>(); picture && own) picture->set_sprite(own->sprite());
-    popup->set_text(Shopcontroll::kNewThemeText);
-  }
+  style->CheckItem();
+  popup->OpenPopUp();
+  Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
+  if (Image* own = won.get<Image>(); picture && own) picture->set_sprite(own->sprite());
+  popup->set_text(Shopcontroll::kNewThemeText);
 }
 
 Routine Victorypanel::ClaimGold(int amount) {
-  if (Popupthemmepanel* popup = Popupthemmepanel::instance) {
-    popup->OpenPopUp();
-    popup->set_text("+ " + std::to_string(amount));
-  }
+  popup->OpenPopUp();
+  popup->set_text("+ " + std::to_string(amount));
   // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold.
   CoinManager::Deposit(static_cast<float>(amount));
   co_await wait_seconds(kRewardDelay);
-  if (UIEffect* effect = UIEffect::instance) {
-    effect->SpawnCoinObj();
-    effect->FlyCoins();
-  }
-  if (CoinManager::instance) CoinManager::instance->AddCoin(0.f);
+  coin_fly->SpawnCoinObj();
+  coin_fly->FlyCoins();
+  coins->AddCoin(0.f);
 }
 
 Routine Victorypanel::nextLevelCorotine() {
   co_await wait_seconds(3.f);
-  if (GameControll::instance) GameControll::instance->NextLevel();
+  game->NextLevel();
 }
 
 }  // namespace gt

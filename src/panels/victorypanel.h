@@ -11,7 +11,16 @@
 
 namespace gt {
 
+class Audio;
+class BlackPanel;
 class Button;
+class CoinManager;
+class Datacontroll;
+class GameControll;
+class Popupthemmepanel;
+class Shopcontroll;
+class Stylecontroller;
+class UIEffect;
 class Label;
 class ParticleEffect;
 
@@ -31,6 +40,16 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   Label* ClaimLabel = nullptr;
   /// Shows the level just won.
   Label* LevelLabel = nullptr;
+  // Handed in by the scene before the first frame; each must be there.
+  GameControll* game = nullptr;        // the level won and the next one
+  Datacontroll* progress = nullptr;    // the level number reached
+  Audio* audio = nullptr;
+  BlackPanel* overlay = nullptr;
+  UIEffect* coin_fly = nullptr;
+  CoinManager* coins = nullptr;
+  Popupthemmepanel* popup = nullptr;   // announces the reward
+  Shopcontroll* shop = nullptr;        // the themes a win may give
+  Stylecontroller* style = nullptr;
 
   /// The showing sequence (true) or the closing step (false).
   void Active(bool active);

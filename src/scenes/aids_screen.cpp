@@ -1,5 +1,7 @@
 #include "scenes/aids_screen.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "board/game_controll.h"
@@ -105,18 +107,54 @@ Node& add_aid_button(UiBuilder& ui, Node& canvas, const char* name, glm::vec2 an
   return b;
 }
 
+/// One aid of the game screen: its round button, its offer table and what the table's
+/// confirm button does. A new aid is a row here and its rule on the game controller.
+struct AidRow {
+  const char* button;
+  glm::vec2 anchor;
+  float x;
+  const char* sprite;
+  glm::vec4 colour;
+  /// What the aid's button carries besides the common look (its lock, its extra marks).
+  void (*dress)(UiBuilder& ui, Node& button, GameControll& game);
+  TableLook table;
+  Node* SkillPanel::*table_node;
+  void (SkillPanel::*open)(bool);
+  void (GameControll::*use)();
+};
+
+const AidRow kAids[] = {
+    {"AddcolumnBTN", {0.f, 0.f}, 150.f, "tube", kTubeAid,
+     [](UiBuilder& ui, Node& b, GameControll& game) {
+       ui.icon("Plus", &b, "plus", {34.f, -40.f}, {52.f, 52.f});
+       game.AddcolumnBTN = b.get<Button>();
+       b.add<ButtonDimmer>();
+     },
+     {"Moretubetab", SkillPanel::kMoretubeTween, "Extra Tube",
+      "Stuck? Watch a short video and\nget one more empty tube\nfor this level.", "AddColumn",
+      "Get tube", "CloseMoretube", "tube", kTubeAid},
+     &SkillPanel::Moretubetab, &SkillPanel::OpenMoretubeTable, &GameControll::AddColumn},
+    {"OpenRemoveBallTable", {1.f, 0.f}, -150.f, "burst", kRemoveAid,
+     [](UiBuilder&, Node& b, GameControll& game) {
+       // Used once a level: locked from the removal until the next build.
+       b.add<ButtonDimmer>().usable = [&game] { return !game._removeballed; };
+     },
+     {"Removeballtable", SkillPanel::kRemoveballTween, "Remove Colour",
+      "Watch a short video and every\nball of one colour leaves\nthe board.", "RemoveBall",
+      "Remove", "CloseRemoveBall", "burst", kRemoveAid},
+     &SkillPanel::Removeballtable, &SkillPanel::OpenRemoveBallTable, &GameControll::RemoveBallForVideo},
+};
+
 }  // namespace
 
 void add_aids_screen(Scene& scene, Node& canvas, GameControll& game) {
   UiBuilder ui(scene);
-  Node& tube_btn = add_aid_button(ui, canvas, "AddcolumnBTN", {0.f, 0.f}, 150.f, "tube", kTubeAid);
-  ui.icon("Plus", &tube_btn, "plus", {34.f, -40.f}, {52.f, 52.f});
-  game.AddcolumnBTN = tube_btn.get<Button>();
-  tube_btn.add<ButtonDimmer>();
-  Node& remove_btn =
-      add_aid_button(ui, canvas, "OpenRemoveBallTable", {1.f, 0.f}, -150.f, "burst", kRemoveAid);
-  // Used once a level: locked from the removal until the next build.
-  remove_btn.add<ButtonDimmer>().usable = [&game] { return !game._removeballed; };
+  std::array<Node*, std::size(kAids)> buttons{};
+  for (std::size_t i = 0; i < std::size(kAids); ++i) {
+    const AidRow& aid = kAids[i];
+    buttons[i] = &add_aid_button(ui, canvas, aid.button, aid.anchor, aid.x, aid.sprite, aid.colour);
+    aid.dress(ui, *buttons[i], game);
+  }
 
   Node& tables_canvas = scene.create_node("AidsCanvas");
   tables_canvas.add<Canvas>().set_sort_order(kTableCanvasOrder);
@@ -124,36 +162,19 @@ void add_aids_screen(Scene& scene, Node& canvas, GameControll& game) {
   tables_canvas.add<UIscaler>();
 
   SkillPanel& skills = tables_canvas.add<SkillPanel>();
-  Button* add_column = nullptr;
-  Button* close_tube = nullptr;
-  skills.Moretubetab = &add_table(
-      scene, tables_canvas,
-      {"Moretubetab", SkillPanel::kMoretubeTween, "Extra Tube",
-       "Stuck? Watch a short video and\nget one more empty tube\nfor this level.", "AddColumn",
-       "Get tube", "CloseMoretube", "tube", kTubeAid},
-      add_column, close_tube);
-  Button* remove_ball = nullptr;
-  Button* close_remove = nullptr;
-  skills.Removeballtable = &add_table(
-      scene, tables_canvas,
-      {"Removeballtable", SkillPanel::kRemoveballTween, "Remove Colour",
-       "Watch a short video and every\nball of one colour leaves\nthe board.", "RemoveBall",
-       "Remove", "CloseRemoveBall", "burst", kRemoveAid},
-      remove_ball, close_remove);
-
-  tube_btn.get<Button>()->on_click.add([&skills] { skills.OpenMoretubeTable(true); });
-  remove_btn.get<Button>()->on_click.add([&skills] { skills.OpenRemoveBallTable(true); });
-  // The confirm buttons put the table away as the video starts.
-  add_column->on_click.add([&skills, &game] {
-    skills.OpenMoretubeTable(false);
-    game.AddColumn();
-  });
-  close_tube->on_click.add([&skills] { skills.OpenMoretubeTable(false); });
-  remove_ball->on_click.add([&skills, &game] {
-    skills.OpenRemoveBallTable(false);
-    game.RemoveBallForVideo();
-  });
-  close_remove->on_click.add([&skills] { skills.OpenRemoveBallTable(false); });
+  for (std::size_t i = 0; i < std::size(kAids); ++i) {
+    const AidRow& aid = kAids[i];
+    Button* confirm = nullptr;
+    Button* close = nullptr;
+    skills.*aid.table_node = &add_table(scene, tables_canvas, aid.table, confirm, close);
+    buttons[i]->get<Button>()->on_click.add([&skills, &aid] { (skills.*aid.open)(true); });
+    // The confirm button puts the table away as the video starts.
+    confirm->on_click.add([&skills, &game, &aid] {
+      (skills.*aid.open)(false);
+      (game.*aid.use)();
+    });
+    close->on_click.add([&skills, &aid] { (skills.*aid.open)(false); });
+  }
 }
 
 }  // namespace gt

@@ -20,6 +20,10 @@
 #include "board/tut_controll.h"
 #include "board/ball_symbols.h"
 #include "look/camera_scaler.h"
+#include "economy/coin_manager.h"
+#include "economy/ui_effect.h"
+#include "panels/black_panel.h"
+#include "panels/choise_lv.h"
 #include "panels/dev_report_panel.h"
 #include "panels/infomation_panel.h"
 #include "panels/panel_table.h"
@@ -317,10 +321,41 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   SkillPanel& skills = required<SkillPanel>(scene, "SkillPanel");
   // May the player tap: no open panel that blocks the board (the table says which), no win.
   OpenPanels& open = game.node().add<OpenPanels>();
+  PausePanel& settings = required<PausePanel>(scene, "PausePanel");
+  Shopcontroll& shop = required<Shopcontroll>(scene, "Shopcontroll");
   rate.open_panels = &open;
-  required<PausePanel>(scene, "PausePanel").open_panels = &open;
-  required<Shopcontroll>(scene, "Shopcontroll").open_panels = &open;
+  settings.open_panels = &open;
+  shop.open_panels = &open;
   open.board_blocked_changed.connect([&game](bool blocked) { game.set_board_blocked(blocked); });
+  // What the panels reach, handed in once.
+  Audio& audio = required<Audio>(scene, "Audio");
+  Stylecontroller& style = required<Stylecontroller>(scene, "Stylecontroller");
+  UIEffect& coin_fly = required<UIEffect>(scene, "UIEffect");
+  CoinManager& coins = required<CoinManager>(scene, "CoinManager");
+  settings.audio = &audio;
+  settings.symbols = &required<BallSymbols>(scene, "BallSymbols");
+  settings.shop = &shop;
+  shop.style = &style;
+  shop.audio = &audio;
+  shop.coins = &coins;
+  shop.popup = &popup;
+  shop.coin_fly = &coin_fly;
+  card.game = &game;
+  card.progress = &required<Datacontroll>(scene, "Datacontroll");
+  card.audio = &audio;
+  card.overlay = &required<BlackPanel>(scene, "BlackPanel");
+  card.coin_fly = &coin_fly;
+  card.coins = &coins;
+  card.popup = &popup;
+  card.shop = &shop;
+  card.style = &style;
+  coins.audio = &audio;
+  coin_fly.pool = game.pool;
+  // The level test tools are there only where they are wanted.
+  if (ChoiseLv* choise = find_behaviour<ChoiseLv>(scene)) {
+    choise->progress = card.progress;
+    choise->report = &required<TestLevel>(scene, "TestLevel");
+  }
   game.level_built.connect([&info, &card, &popup, &rate](int32_t number, GameControll::Built built) {
     info.set_level_text("Level " + std::to_string(number));
     if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
@@ -370,7 +405,7 @@ void build_gameplay_scene(Scene& scene) {
   ObjectPooler& pool = pool_node.add<ObjectPooler>();
 
   Datacontroll& progress = scene.create_node("Datacontroll").add<Datacontroll>();
-  scene.create_node("BallSymbols").add<BallSymbols>();
+  BallSymbols& ball_symbols = scene.create_node("BallSymbols").add<BallSymbols>();
   Audio& audio = add_audio(scene);
   Backdrop& backdrop = add_camera(scene);
   Watercolor& water = add_water(scene, look, backdrop);
@@ -426,11 +461,12 @@ void build_gameplay_scene(Scene& scene) {
        },
        kPooledTubes},
       {"ball",
-       [&game, &style](Scene& s, Node* p) -> Node& {
+       [&game, &style, &ball_symbols](Scene& s, Node* p) -> Node& {
          Node& n = make_ball_node(s, p, look);
          Ball* ball = n.get<Ball>();
          ball->game = &game;
          ball->style = &style;
+         n.get<BallSymbol>()->symbols = &ball_symbols;
          return n;
        },
        kPooledBalls},
@@ -460,7 +496,9 @@ void build_gameplay_scene(Scene& scene) {
   add_ad_manager(scene);
   scene.create_node("FBCrash").add<FBCrash>();
   // Last, so that its first frame finds every control it reaches.
-  scene.create_node("DesktopKeys").add<DesktopKeys>();
+  DesktopKeys& keys = scene.create_node("DesktopKeys").add<DesktopKeys>();
+  keys.game = &game;
+  keys.undo = &undo;
 }
 
 }  // namespace gt

@@ -71,6 +71,7 @@ std::string theme_marked_chosen() {
 }
 
 Node& add_item(Scene& scene, Node& parent, const Theme& theme, int index, Shopcontroll& shop,
+               const Stylecontroller& style,
                const std::string& chosen) {
   UiBuilder ui(scene);
   const int col = index % kColumns, row = index / kColumns;
@@ -86,6 +87,7 @@ Node& add_item(Scene& scene, Node& parent, const Theme& theme, int index, Shopco
   item.add<ButtonEffect>();  // every button of the game has the press feel
   ItemShopControll& shop_item = item.add<ItemShopControll>();
   shop_item.IDshop = std::string(theme.id);
+  shop_item.style = &style;
   shop_item.Gold = Shopcontroll::kThemePrice;
   shop_item.Choosesprite = theme_picture_id(theme.id, true);
   shop_item.NotChoosesprite = theme_picture_id(theme.id, false);
@@ -193,7 +195,7 @@ void add_shop_screen(Scene& scene, Node& canvas, Stylecontroller& style) {
   Rect& theme_page = page(scene, "ThemesPage", viewport, 40.f + static_cast<float>(rows) * kCell.y);
   const std::string chosen = theme_marked_chosen();
   for (std::size_t i = 0; i < all.size(); ++i)
-    shop.Theme.push_back(&add_item(scene, theme_page.node(), all[i], static_cast<int>(i), shop, chosen));
+    shop.Theme.push_back(&add_item(scene, theme_page.node(), all[i], static_cast<int>(i), shop, style, chosen));
   Rect& gold_page = add_gold_page(scene, viewport, shop);
   add_tabs(scene, card, shop, theme_page, gold_page);
 

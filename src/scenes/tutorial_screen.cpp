@@ -71,12 +71,12 @@ void add_tutorial(Scene& scene, Node& canvas, Node& reset_button, glm::vec3 tube
   // than the target: a tap over a tube meets the target first, then a mark.
   const glm::vec3 target_size = tube_box_size * glm::vec3(1.2f, 1.f, 1.2f) + glm::vec3(0.f, 0.1f, 0.f);
   const glm::vec3 mark_size = tube_box_size * glm::vec3(1.1f, 1.f, 1.1f) + glm::vec3(0.f, 0.05f, 0.f);
-  tut.Box1 = [tube_box_center, target_size](Scene& s, Node* parent) -> Node& {
+  tut.Box1 = [tube_box_center, target_size, &tut](Scene& s, Node* parent) -> Node& {
     Node& box = s.create_node("Box1", parent);
     auto& c = box.add<BoxCollider>();
     c.set_center(tube_box_center);
     c.set_size(target_size);
-    box.add<Box1LV1>();
+    box.add<Box1LV1>().tutorial = &tut;
     return box;
   };
   tut.Box2 = [tube_box_center, mark_size](Scene& s, Node* parent) -> Node& {

@@ -73,11 +73,9 @@ const DesktopKeys::PanelClose* DesktopKeys::open_panel() const {
 }
 
 Column* DesktopKeys::tube_at(int index) const {
-  GameControll* game = GameControll::instance;
-  if (!game) return nullptr;
   // Row order: row 1 before row 2, then left to right. Boards are small, so count instead of
   // sorting (no allocation).
-  auto row_of = [game](const Column& c) {
+  auto row_of = [game = game](const Column& c) {
     return game->row1 && c.node().parent() == &game->row1->node() ? 1 : 2;
   };
   auto before = [&](const Column& a, const Column& b) {
@@ -107,8 +105,7 @@ void DesktopKeys::handle(std::int32_t key, std::uint16_t mods) {
   const bool ctrl = (mods & keys::kCtrl) != 0;
   const bool shift = (mods & keys::kShift) != 0;
   if (key == keys::kBackspace || (ctrl && key == keys::of('z'))) {
-    if (ReturnBallControll::instance && ReturnBallControll::instance->ReturnBTN)
-      ReturnBallControll::instance->ReturnBTN->click();
+    if (undo->ReturnBTN) undo->ReturnBTN->click();
     return;
   }
   if ((mods & (keys::kAlt | keys::kGui)) != 0) return;

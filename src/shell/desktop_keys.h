@@ -17,9 +17,15 @@ namespace gt {
 
 class Button;
 class Column;
+class GameControll;
+class ReturnBallControll;
 
 class DesktopKeys : public Behaviour {
  public:
+  // Handed in by the scene before the first frame.
+  GameControll* game = nullptr;        // whose tubes the keys tap
+  ReturnBallControll* undo = nullptr;  // whose button the undo keys press
+
   /// The tube key index (0 for key 1 ... 9 for key 0, 10 for Q ... 19 for P) of a key, or -1.
   static int tube_index_of(std::int32_t key);
 

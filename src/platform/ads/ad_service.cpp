@@ -1,6 +1,7 @@
 #include "platform/ads/ad_service.h"
 
 #include "platform/ads/scripted_ad_service.h"
+#include "platform/core/service_slot.h"
 
 namespace gt {
 
@@ -23,19 +24,10 @@ void AdService::update() {
   for (auto& report : due) report();
 }
 
-namespace {
-std::unique_ptr<AdService>& main_slot() {
-  static std::unique_ptr<AdService> slot;
-  return slot;
-}
-}  // namespace
-
 AdService& AdService::main() {
-  auto& slot = main_slot();
-  if (!slot) slot = std::make_unique<ScriptedAdService>();
-  return *slot;
+  return ServiceSlot<AdService>::get([] { return std::make_unique<ScriptedAdService>(); });
 }
 
-void AdService::set_main(std::unique_ptr<AdService> service) { main_slot() = std::move(service); }
+void AdService::set_main(std::unique_ptr<AdService> service) { ServiceSlot<AdService>::set(std::move(service)); }
 
 }  // namespace gt

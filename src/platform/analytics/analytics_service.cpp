@@ -1,6 +1,7 @@
 #include "platform/analytics/analytics_service.h"
 
 #include "platform/analytics/local_analytics.h"
+#include "platform/core/service_slot.h"
 
 namespace gt {
 
@@ -14,21 +15,13 @@ std::string_view dependency_status_name(DependencyStatus status) {
   return "unavailable_other";
 }
 
-namespace {
-std::unique_ptr<AnalyticsService>& main_slot() {
-  static std::unique_ptr<AnalyticsService> slot;
-  return slot;
-}
-}  // namespace
-
 AnalyticsService& AnalyticsService::main() {
-  auto& slot = main_slot();
-  if (!slot) slot = std::make_unique<LocalAnalytics>(std::filesystem::path());
-  return *slot;
+  return ServiceSlot<AnalyticsService>::get(
+      [] { return std::make_unique<LocalAnalytics>(std::filesystem::path()); });
 }
 
 void AnalyticsService::set_main(std::unique_ptr<AnalyticsService> service) {
-  main_slot() = std::move(service);
+  ServiceSlot<AnalyticsService>::set(std::move(service));
 }
 
 }  // namespace gt

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/core/service_slot.h"
 
 namespace gt {
 namespace fs = std::filesystem;
@@ -306,20 +307,11 @@ std::unique_ptr<Preferences> Preferences::open_in_memory() {
   return std::unique_ptr<Preferences>(new Preferences(c.db, std::move(c.statements), {}));
 }
 
-namespace {
-std::unique_ptr<Preferences>& main_slot() {
-  static std::unique_ptr<Preferences> slot;
-  return slot;
-}
-}  // namespace
-
 Preferences& Preferences::main() {
-  auto& slot = main_slot();
-  if (!slot) slot = open_in_memory();
-  return *slot;
+  return ServiceSlot<Preferences>::get([] { return open_in_memory(); });
 }
 
-void Preferences::set_main(std::unique_ptr<Preferences> store) { main_slot() = std::move(store); }
+void Preferences::set_main(std::unique_ptr<Preferences> store) { ServiceSlot<Preferences>::set(std::move(store)); }
 
 Preferences::Preferences(sqlite3* db, std::unique_ptr<Statements> statements, fs::path file)
     : db_(db), file_(std::move(file)), statements_(std::move(statements)) {}

@@ -57,18 +57,22 @@ float highlight(vec3 n, vec3 v) {
   vec3 h = normalize(u_light_dir + v);
   return pow(max(dot(n, h), 0.0), v_shine.x) * v_shine.y;
 }
+// An opaque body of colour `base`: diffuse under the key light and ambient, a glossy
+// highlight, a faint sky rim.
+vec3 lit(vec3 base, vec3 n, vec3 v) {
+  float ndl = max(dot(n, u_light_dir), 0.0);
+  vec3 color = base * (ambient(n) + u_light_color * ndl);
+  color += vec3(highlight(n, v));
+  color += u_sky * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
+  return color;
+}
 )";
 
-// Opaque lit: diffuse under the key light and ambient, a glossy highlight, a faint sky rim.
+// Opaque lit.
 inline constexpr const char* kLitFragment = R"(
 void main() {
   vec3 n = surface_normal();
-  vec3 v = normalize(v_view);
-  float ndl = max(dot(n, u_light_dir), 0.0);
-  vec3 color = v_color.rgb * (ambient(n) + u_light_color * ndl);
-  color += vec3(highlight(n, v));
-  color += u_sky * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
-  o_color = vec4(color, 1.0);
+  o_color = vec4(lit(v_color.rgb, n, normalize(v_view)), 1.0);
 }
 )";
 
@@ -150,7 +154,6 @@ in vec3 v_local;
 void main() {
   vec3 n = surface_normal();
   vec3 v = normalize(v_view);
-  float ndl = max(dot(n, u_light_dir), 0.0);
   vec3 base = v_color.rgb;
   vec3 d = normalize(v_local);
   vec2 p = d.xy;
@@ -169,10 +172,7 @@ void main() {
   base = mix(base, vec3(1.0, 0.45, 0.5), cheek);
   base = mix(base, ink_color, ink);
   base = mix(base, vec3(1.0), glint);
-  vec3 color = base * (ambient(n) + u_light_color * ndl);
-  color += vec3(highlight(n, v));
-  color += u_sky * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
-  o_color = vec4(color, 1.0);
+  o_color = vec4(lit(base, n, v), 1.0);
 }
 )";
 
