@@ -168,8 +168,8 @@ void GameControll::CheckWin() {
 }
 
 void GameControll::ResetLevel() {
-  if (AdManager::instance)
-    AdManager::instance->ShowInterstitialAd([self = Ref<GameControll>(this)] {
+  if (ads)
+    ads->ShowInterstitialAd([self = Ref<GameControll>(this)] {
       // The advert policy outlives the scene: the board may be gone when the advert closes.
       if (GameControll* game = self.get()) game->Runlevel();
     });
@@ -208,9 +208,9 @@ void GameControll::ResetALlLevel() {
 }
 
 void GameControll::AddColumn() {
-  if (!AdManager::instance) return;
+  if (!ads) return;
   // The callback's flag is not read: with no advert at all the tube is granted all the same.
-  AdManager::instance->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
+  ads->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
     if (GameControll* game = self.get()) game->grant_column();
   });
 }
@@ -262,8 +262,8 @@ int32_t GameControll::removable_colours(std::span<int32_t> out) const {
 void GameControll::RemoveBallForVideo() {
   std::array<int32_t, kBallPaletteSize + 1> colours{};
   // Nothing to remove: no video is asked for.
-  if (_removeballed || removable_colours(colours) == 0 || !AdManager::instance) return;
-  AdManager::instance->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
+  if (_removeballed || removable_colours(colours) == 0 || !ads) return;
+  ads->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
     if (GameControll* game = self.get()) game->RemoveBall();
   });
 }

@@ -20,6 +20,8 @@
 
 namespace gt {
 
+class AdManager;
+
 class Ball;
 class Button;
 class Column;
@@ -60,6 +62,7 @@ class GameControll : public SingleInstance<GameControll> {
   ReturnBallControll* undo = nullptr;   // undo's allowance and the ball in flight
   Datacontroll* progress = nullptr;     // the level number reached
   TutControll* tutorial = nullptr;      // the first levels' hints
+  AdManager* ads = nullptr;             // the videos the aids and restarts ask for
 
   // What the board tells the panels above it; the scene connects them.
   /// How a build ended: a board, no level past the last one, or a level the library refused.

@@ -34,12 +34,12 @@ bool HintControll::dead_end_shown() const {
 
 void HintControll::ShowHint() {
   if (!game->_playing) return;
-  if (test_mode || !AdManager::instance) {
+  if (test_mode || !ads) {
     ask_hint();
     return;
   }
   // The advert decides when (and whether) the hint comes; the board may be gone by then.
-  AdManager::instance->ShowRewardVideo([self = Ref<HintControll>(this)](bool) {
+  ads->ShowRewardVideo([self = Ref<HintControll>(this)](bool) {
     if (HintControll* h = self.get()) h->ask_hint();
   });
 }

@@ -21,6 +21,8 @@
 
 namespace gt {
 
+class AdManager;
+
 class Button;
 class GameControll;
 class ReturnBallControll;
@@ -36,6 +38,7 @@ class HintControll : public SingleInstance<HintControll> {
   // Handed in by the scene before the first frame.
   GameControll* game = nullptr;        // the board watched and hinted on
   ReturnBallControll* undo = nullptr;  // its button pulses with the extra tube's at a dead end
+  AdManager* ads = nullptr;            // the video a player's hint costs
   /// The driver's test mode: a hint costs nothing, and each frame that asked the solver
   /// something waits for its answer, so stepped frames see what a player would.
   bool test_mode = false;

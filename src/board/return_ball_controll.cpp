@@ -38,8 +38,8 @@ Ball* ReturnBallControll::ball_in_flight() const {
 
 void ReturnBallControll::Return() {
   if (ReturnValue <= 0) {
-    if (AdManager::instance)
-      AdManager::instance->ShowRewardVideo([self = Ref<ReturnBallControll>(this)](bool) {
+    if (ads)
+      ads->ShowRewardVideo([self = Ref<ReturnBallControll>(this)](bool) {
         if (ReturnBallControll* undo = self.get()) undo->show_refilled();
       });
     return;

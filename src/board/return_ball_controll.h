@@ -8,6 +8,8 @@
 
 namespace gt {
 
+class AdManager;
+
 class Ball;
 class Button;
 class Column;
@@ -25,6 +27,7 @@ class ReturnBallControll : public SingleInstance<ReturnBallControll> {
   // Handed in by the scene before the first frame.
   GameControll* game = nullptr;  // the board whose moves are taken back
   ObjectPooler* pool = nullptr;  // where a ball in flight is parked
+  AdManager* ads = nullptr;      // the video that refills the allowance
 
   /// Refills the allowance and forgets the board's history.
   void ResetData();

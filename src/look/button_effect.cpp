@@ -17,8 +17,7 @@ void ButtonEffect::on_create() {
 }
 
 void ButtonEffect::OnPointerDown() {
-  if (Audio::instance && Audio::instance->Button && Audio::instance->_OnSound())
-    Audio::instance->Button->play();
+  if (audio && audio->Button && audio->_OnSound()) audio->Button->play();
   scale_to(LocalScale * kPressedScale);
 }
 

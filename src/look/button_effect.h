@@ -9,6 +9,8 @@
 
 namespace gt {
 
+class Audio;
+
 class ButtonEffect : public Behaviour {
  public:
   static constexpr float kPressedScale = 0.9f;
@@ -16,6 +18,8 @@ class ButtonEffect : public Behaviour {
 
   /// The button's local scale when it was created: the size it returns to.
   glm::vec3 LocalScale{1.f};
+  /// The press cue's holder; only the game scene has one (set by its build).
+  Audio* audio = nullptr;
 
   void OnPointerDown();
   void OnPointerUp();

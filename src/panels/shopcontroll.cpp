@@ -86,11 +86,11 @@ std::function<void(bool)> after_video(const Shopcontroll& shop, F then) {
 }  // namespace
 
 void Shopcontroll::WatchVideoForTheme() {
-  if (AdManager::instance) AdManager::instance->ShowRewardVideo(after_video(*this, [](Shopcontroll& s) { s.GetThemme(); }));
+  if (ads) ads->ShowRewardVideo(after_video(*this, [](Shopcontroll& s) { s.GetThemme(); }));
 }
 
 void Shopcontroll::WatchVideoForGold() {
-  if (AdManager::instance) AdManager::instance->ShowRewardVideo(after_video(*this, [](Shopcontroll& s) { s.Claimp500G(); }));
+  if (ads) ads->ShowRewardVideo(after_video(*this, [](Shopcontroll& s) { s.Claimp500G(); }));
 }
 
 void Shopcontroll::ChooseTheme(Node& picked) {

@@ -15,6 +15,8 @@
 
 namespace gt {
 
+class AdManager;
+
 class Audio;
 class CoinManager;
 class Popupthemmepanel;
@@ -36,6 +38,7 @@ class Shopcontroll : public SingleInstance<Shopcontroll> {
   CoinManager* coins = nullptr;
   Popupthemmepanel* popup = nullptr;  // announces the roulette's theme and the gold
   UIEffect* coin_fly = nullptr;
+  AdManager* ads = nullptr;           // the videos of the free roulette and the gold
   static constexpr int kThemePrice = 3000;
   static constexpr float kFreeGold = 350.f;
   static constexpr int kMinSteps = 15;

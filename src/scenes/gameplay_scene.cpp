@@ -19,6 +19,7 @@
 #include "board/return_ball_controll.h"
 #include "board/tut_controll.h"
 #include "board/ball_symbols.h"
+#include "look/button_effect.h"
 #include "look/camera_scaler.h"
 #include "economy/coin_manager.h"
 #include "economy/ui_effect.h"
@@ -296,7 +297,7 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   return canvas_node;
 }
 
-void add_ad_manager(Scene& scene) {
+AdManager& add_ad_manager(Scene& scene) {
   // The notice lives under the advert policy's own canvas, so it travels with it across scenes.
   Node& root = scene.create_node("AdManager");
   root.add<Canvas>().set_sort_order(100);
@@ -309,6 +310,7 @@ void add_ad_manager(Scene& scene) {
   notice.hide();
   AdManager& ads = root.add<AdManager>();
   ads.novideotext = &notice;
+  return ads;
 }
 
 // The board's events reach the panels above it. On a build: the title, the reward popup's
@@ -493,9 +495,19 @@ void build_gameplay_scene(Scene& scene) {
   tutorial.progress = &progress;
   game.tutorial = &tutorial;
   connect_board_to_panels(scene, game);
-  add_ad_manager(scene);
+  AdManager& made = add_ad_manager(scene);
+  // The advert policy of the first game scene serves every later one (it is kept across scene
+  // changes, and a later copy removes itself): hand in that one.
+  AdManager* ads = AdManager::instance ? AdManager::instance : &made;
+  game.ads = ads;
+  undo.ads = ads;
+  hint.ads = ads;
+  required<Shopcontroll>(scene, "Shopcontroll").ads = ads;
   scene.create_node("FBCrash").add<FBCrash>();
   // Last, so that its first frame finds every control it reaches.
+  // Every button of the game scene clicks with the scene's cue.
+  for (Behaviour* b : scene.behaviours())
+    if (auto* press = dynamic_cast<ButtonEffect*>(b)) press->audio = &audio;
   DesktopKeys& keys = scene.create_node("DesktopKeys").add<DesktopKeys>();
   keys.game = &game;
   keys.undo = &undo;
