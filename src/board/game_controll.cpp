@@ -1,6 +1,7 @@
 #include "board/game_controll.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/app/app.h"
 #include "platform/core/random.h"
 #include "platform/log/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -45,6 +47,14 @@ void GameControll::on_start() {
   columnList.clear();
   columnList.reserve(32);  // the board is rebuilt on frames of play without allocating
   CreateLevel();
+  // A win whose reward was not claimed before the game ended: its card comes back, and the
+  // board under it waits as after any win (played there, it could win again and overwrite
+  // the reward on offer).
+  if (progress->unclaimed_reward() > 0) {
+    winning_ = true;
+    update_playing();
+    level_won();
+  }
 }
 
 void GameControll::set_board_blocked(bool blocked) {
@@ -90,7 +100,15 @@ void GameControll::CreateLevel() {
   const int32_t number = progress->playable_level();
   built_level_ = number;
   Built built = Built::kBoard;
-  if (number > MaxLevel) {
+  if (MaxLevel <= 0) {
+    // A folder that is missing, empty or cannot be listed is no end of the levels: the stored
+    // level stays as it is for when they can be read again, and nothing offers a reset.
+    Level = nullptr;
+    built = Built::kNoLevels;
+    log_error("no level could be read from {}: no board to build; level {} stays stored",
+              (LevelLibrary::main().root() / "Level").string(), number);
+    if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
+  } else if (number > MaxLevel && levels->listed()) {
     Level = nullptr;
     built = Built::kPastLastLevel;
     log_info("level {} is past the last level ({}) in {}: no board to build", number, MaxLevel,
@@ -163,9 +181,11 @@ void GameControll::CheckWin() {
   winning_ = true;
   update_playing();
   tutorial->level_won();
-  progress->set_Level(progress->Level() + 1);
+  // The level and the reward it earned are one write: a kill can lose neither alone.
+  progress->record_win();
   level_won();
 }
+
 
 void GameControll::ResetLevel() {
   if (ads)
@@ -177,7 +197,13 @@ void GameControll::ResetLevel() {
     Runlevel();
 }
 
-void GameControll::NextLevel() { ResetLevel(); }
+void GameControll::NextLevel() {
+  // A store that refused writes is tried again at each level, with all it held meanwhile.
+  Preferences::main().report_failures_again();
+  // Going on leaves the reward behind, claimed or not.
+  progress->clear_reward();
+  ResetLevel();
+}
 
 void GameControll::Runlevel() {
   // Nothing of the old board may move once it is back in the pool.
@@ -205,6 +231,17 @@ void GameControll::ResetALlLevel() {
   levels_reset();
   progress->set_Level(1);
   ResetLevel();
+}
+
+bool GameControll::SkipUnreadableLevel() {
+  if (Level || !levels) return false;  // a board stands: nothing to skip
+  for (int32_t n = built_level_ + 1; n <= MaxLevel; ++n) {
+    if (!levels->find(n, Maxball, level_tools_build_faulty())) continue;
+    progress->set_Level(n);
+    Runlevel();
+    return true;
+  }
+  return false;
 }
 
 void GameControll::AddColumn() {
@@ -327,7 +364,12 @@ void GameControll::TestLevelRun() {
 }
 
 void GameControll::testlv() {
-  progress->set_Level(progress->Level() + 1);
+  const int32_t level = progress->Level();
+  if (level == std::numeric_limits<int32_t>::max()) {
+    log_warning("level test tools: level {} is the last level number; there is no next", level);
+    return;
+  }
+  progress->set_Level(level + 1);
   ResetLevel();
 }
 

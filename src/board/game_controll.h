@@ -66,7 +66,8 @@ class GameControll : public SingleInstance<GameControll> {
 
   // What the board tells the panels above it; the scene connects them.
   /// How a build ended: a board, no level past the last one, or a level the library refused.
-  enum class Built { kBoard, kPastLastLevel, kRefused };
+  /// kNoLevels: the level set could not be read at all (no folder, no files, no listing).
+  enum class Built { kBoard, kPastLastLevel, kRefused, kNoLevels };
   /// After every build, with the level number built (the board's title is "Level N").
   Signal<int32_t, Built> level_built;
   /// The board is won; the level number has moved on.
@@ -86,6 +87,9 @@ class GameControll : public SingleInstance<GameControll> {
   void Runlevel();
   void CheckWin();
   void ResetALlLevel();
+  /// From a level that could not be read, on to the next level that can (stored as the level).
+  /// False, and nothing changes, when no later level can be read.
+  bool SkipUnreadableLevel();
 
   // The aids, once per level each.
   /// Asks for a rewarded video; its callback grants an empty tube at the end of the last row.

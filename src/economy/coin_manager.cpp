@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"
@@ -28,12 +29,21 @@ void set_label(Label* label, const char* begin, const char* end) {
 
 }  // namespace
 
-float CoinManager::Coin() { return Preferences::main().get_float(kCoinKey, 0.f); }
+float CoinManager::Coin() {
+  const float stored = Preferences::main().get_float(kCoinKey, 0.f);
+  return std::isfinite(stored) ? stored : 0.f;  // a damaged store's NaN or infinity is no gold
+}
 
 void CoinManager::set_Coin(float value) { Preferences::main().set_float(kCoinKey, value); }
 
 void CoinManager::on_instance_create() {
   if (!CoinText) CoinText = node().find_in_children<Label>();
+  // As a bad level is read as 1: said once, and stored as what it is read as.
+  Preferences& store = Preferences::main();
+  if (const float stored = store.get_float(kCoinKey, 0.f); !std::isfinite(stored)) {
+    log_warning("Stored gold \"{}\" holds {}, not an amount; reading it as 0", kCoinKey, store.describe(kCoinKey));
+    set_Coin(0.f);
+  }
 }
 
 void CoinManager::on_start() {

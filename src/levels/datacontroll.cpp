@@ -1,5 +1,6 @@
 #include "levels/datacontroll.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/analytics/analytics_service.h"
@@ -30,6 +31,19 @@ int32_t Datacontroll::playable_level() {
   set_Level(1);
   return 1;
 }
+
+void Datacontroll::record_win() {
+  Preferences::Together together(Preferences::main());
+  const int32_t won = Level();
+  set_Level(won + 1);
+  Preferences::main().set_int(kUnclaimedKey, won);
+}
+
+int32_t Datacontroll::unclaimed_reward() const {
+  return std::max(0, Preferences::main().get_int(kUnclaimedKey, 0));
+}
+
+void Datacontroll::clear_reward() { Preferences::main().delete_key(kUnclaimedKey); }
 
 void Datacontroll::on_instance_create() { playable_level(); }
 

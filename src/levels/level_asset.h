@@ -2,6 +2,7 @@
 // Reading and writing the level value as JSON (Level/LevelN). Shared by the game's level
 // build and the level tools.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "rules/level.h"
 
 namespace gt {
+
+/// Level files are a few KB; one past this is refused unread (a stray or damaged file), so
+/// the parallel reads of a level folder stay within a few MB each.
+inline constexpr std::size_t kMaxLevelFileBytes = 1u << 20;
 
 /// Reads a level asset from its JSON document. Checks the types of every field, and refuses
 /// what the game could not build at all: a colour id outside 0..kBallPaletteSize (it indexes

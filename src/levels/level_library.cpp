@@ -40,7 +40,7 @@ std::shared_ptr<const LevelLibrary> LevelLibrary::shared() {
   return library;
 }
 
-std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir) {
+std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir, bool& listed) {
   std::set<int32_t> numbers;
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -58,6 +58,7 @@ std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir) {
     }
     numbers.insert(*n);
   }
+  listed = !ec;
   if (ec) log_error("Level files: listing {} failed: {}", dir.string(), ec.message());
   if (numbers.empty() && !ec)
     log_error("Level files: no Level1.json, Level2.json, ... in {}; no level can be built", dir.string());
@@ -68,7 +69,7 @@ LevelLibrary::LevelLibrary(std::filesystem::path root, Reading reading) : root_(
   // Every well-formed name counts, so a file that is missing, a folder or a broken link is
   // reported for its own number and the levels after it are still there.
   const std::filesystem::path dir = root_ / "Level";
-  present_ = scan(dir);
+  present_ = scan(dir, listed_);
   count_ = present_.empty() ? 0 : *present_.rbegin();
   report_gaps(present_, count_, dir);
   levels_.resize(static_cast<std::size_t>(count_));
@@ -150,7 +151,7 @@ void LevelLibrary::read_entry(int32_t n, Entry& entry) const {
     return;
   }
   const AssetLoader assets(root_);
-  std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n));
+  std::optional<Json> json = assets.load_json("Level/Level" + std::to_string(n), kMaxLevelFileBytes);
   if (!json) {
     entry.error = file_name(n) + ": cannot be read";
     return;

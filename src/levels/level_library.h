@@ -47,6 +47,9 @@ class LevelLibrary {
   /// The highest level number among the well-formed file names (gaps included); known once
   /// the folder is listed.
   int32_t count() const { return count_; }
+  /// Whether the folder was listed to its end: after a failed listing (no file handles, say)
+  /// the set may go on past count(), so nothing may call it finished.
+  bool listed() const { return listed_; }
   /// The most tubes and balls of any level that was accepted; refused files count for
   /// nothing. These wait for a background read to end.
   int max_tubes() const;
@@ -75,7 +78,7 @@ class LevelLibrary {
 
  private:
   /// The level numbers of the well-formed names in `dir` (one error when there are none).
-  static std::set<int32_t> scan(const std::filesystem::path& dir);
+  static std::set<int32_t> scan(const std::filesystem::path& dir, bool& listed);
 
   struct Entry {
     std::optional<LevelAsset> level;
@@ -94,6 +97,7 @@ class LevelLibrary {
   std::filesystem::path root_;
   std::set<int32_t> present_;
   int32_t count_ = 0;
+  bool listed_ = true;
   // Filled by whichever thread claims each entry; the vector itself never changes size.
   mutable std::vector<Entry> levels_;
   mutable std::unique_ptr<std::atomic<std::uint8_t>[]> state_;

@@ -186,14 +186,19 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
     refresh_offers();
     co_return;
   }
-  Preferences::main().set_text(item->IDshop, ItemShopControll::kOwnedText);
-  for (Node* n : Theme)
-    if (auto* i = n->get<ItemShopControll>()) i->_Choosed = false;
-  style->CheckItem();
-  item->_Choosed = true;
-  style->set_themeuse(item->IDshop);
-  style->CheckItem();  // the tick moves to the won theme at once
-  coins->AddCoin(static_cast<float>(-gold));
+  {
+    // The theme and its price are one write: a kill between them can neither give the theme
+    // away nor take the gold for nothing.
+    Preferences::Together together(Preferences::main());
+    Preferences::main().set_text(item->IDshop, ItemShopControll::kOwnedText);
+    coins->AddCoin(static_cast<float>(-gold));
+    for (Node* n : Theme)
+      if (auto* i = n->get<ItemShopControll>()) i->_Choosed = false;
+    style->CheckItem();
+    item->_Choosed = true;
+    style->set_themeuse(item->IDshop);
+    style->CheckItem();  // the tick moves to the won theme at once
+  }
   popup->OpenPopUp();
   Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
   Image* own = won.get<Image>();

@@ -1,5 +1,6 @@
 #include "panels/victorypanel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "levels/datacontroll.h"
 #include "board/game_controll.h"
+#include "levels/level_library.h"
 #include "economy/coin_manager.h"
 #include "economy/item_shop_controll.h"
 #include "panels/popupthemmepanel.h"
@@ -57,7 +59,10 @@ Routine Victorypanel::ActiveDelay(bool active) {
   // The panel's own content, shown for this win: the card rests unseen until "victory".
   node().show();
   show_claimable(true);
-  if (LevelLabel) LevelLabel->set_text("Level " + std::to_string(progress->Level() - 1));
+  if (LevelLabel) {
+    const int32_t won = progress->unclaimed_reward();
+    LevelLabel->set_text("Level " + std::to_string(won > 0 ? won : progress->Level() - 1));
+  }
 
   if (NextLevelBTN) NextLevelBTN->set_interactable(false);
   if (audio->Win && audio->_OnSound()) audio->Win->play_delayed(kWinCueDelay);
@@ -83,7 +88,10 @@ void Victorypanel::ClaimpThemeOrGold() {
   std::mt19937 draw(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   const int r = std::uniform_int_distribution<int>(0, 99)(draw);
+  // The reward is the won level's, which after a restart is no longer the one on the board.
   const LevelAsset* level = game->Level;
+  if (const int32_t won = progress->unclaimed_reward(); game->levels && won > 0)
+    level = game->levels->find(won, game->Maxball);
   start_routine(ClaimGold(reward_for(r, level ? level->percent150G : 0)));
 }
 
@@ -98,7 +106,11 @@ void Victorypanel::ClaimpThemme() {
   std::mt19937 draw(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   Node& won = *not_owned[std::uniform_int_distribution<std::size_t>(0, not_owned.size() - 1)(draw)];
-  Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
+  {
+    Preferences::Together together(Preferences::main());
+    Preferences::main().set_text(won.get<ItemShopControll>()->IDshop, ItemShopControll::kOwnedText);
+    progress->clear_reward();
+  }
   style->CheckItem();
   popup->OpenPopUp();
   Image* picture = popup->ThemeImage ? popup->ThemeImage->get<Image>() : nullptr;
@@ -109,8 +121,13 @@ void Victorypanel::ClaimpThemme() {
 Routine Victorypanel::ClaimGold(int amount) {
   popup->OpenPopUp();
   popup->set_text("+ " + std::to_string(amount));
-  // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold.
-  CoinManager::Deposit(static_cast<float>(amount));
+  // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold,
+  // and the reward leaves the offer in the same transaction, so it is credited exactly once.
+  {
+    Preferences::Together together(Preferences::main());
+    CoinManager::Deposit(static_cast<float>(amount));
+    progress->clear_reward();
+  }
   co_await wait_seconds(kRewardDelay);
   coin_fly->SpawnCoinObj();
   coin_fly->FlyCoins();

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "levels/datacontroll.h"
 #include "platform/core/single_instance.h"
 #include "platform/routine/routine.h"
 
@@ -30,6 +31,8 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   static constexpr int kBigReward = 350;
   static constexpr float kRewardDelay = 3.f;
   static constexpr float kWinCueDelay = 1.8f;
+  /// Where the reward on offer is kept (see Datacontroll).
+  static constexpr const char* kUnclaimedKey = Datacontroll::kUnclaimedKey;
 
   /// Cleared on creation; nothing reads it.
   bool _Loadding = false;

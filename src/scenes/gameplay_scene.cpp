@@ -62,6 +62,7 @@
 #include "platform/ui/rect.h"
 #include "scenes/aids_screen.h"
 #include "scenes/dev_tools_screen.h"
+#include "scenes/notices_screen.h"
 #include "scenes/shop_screen.h"
 #include "scenes/rate_screen.h"
 #include "scenes/settings_screen.h"
@@ -358,11 +359,13 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
     choise->progress = card.progress;
     choise->report = &required<TestLevel>(scene, "TestLevel");
   }
-  game.level_built.connect([&info, &card, &popup, &rate](int32_t number, GameControll::Built built) {
+  game.level_built.connect([&info, &card, &popup, &rate, &game](int32_t number, GameControll::Built built) {
     info.set_level_text("Level " + std::to_string(number));
     if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
     card.Active(false);
-    if (built == GameControll::Built::kBoard && number % 10 == 0) rate.CheckRate();
+    // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
+    if (built == GameControll::Built::kBoard && number % 10 == 0 && game.progress->unclaimed_reward() == 0)
+      rate.CheckRate();
   });
   game.level_won.connect([&card] { card.Active(true); });
   game.levels_reset.connect([&popup] { popup.ClosePanel(); });
@@ -485,6 +488,8 @@ void build_gameplay_scene(Scene& scene) {
   add_victory_screen(scene, game);
   add_aids_screen(scene, canvas, game);
   add_dev_tools_screen(scene, canvas, game);
+  add_level_fault_screen(scene, canvas, game);
+  add_save_notice(scene, canvas);
   add_shop_screen(scene, canvas, style);
   // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))

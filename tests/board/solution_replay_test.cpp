@@ -2,6 +2,7 @@
 
 #include "levels/level_library.h"
 #include "panels/rate_panel.h"
+#include "panels/victorypanel.h"
 #include "rules/solver.h"
 #include "support/game_fixture.h"
 
@@ -12,6 +13,8 @@ class SolutionReplay : public GameFixture {};
 
 // The solver's solutions, played by taps under the game's own tap rules, win the level.
 TEST_F(SolutionReplay, ShippedLevelsAreWonByTheirSolutions) {
+  // The reward of the case before stays on offer in the store; its card would cover the board.
+  stored = [](Preferences& p) { p.delete_key(Victorypanel::kUnclaimedKey); };
   for (int level : {1, 2, 3, 200, 777, 1234, 1999, 2000}) {
     SCOPED_TRACE(level);
     start(level, GT_ASSETS_DIR);

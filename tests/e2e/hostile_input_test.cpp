@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/assets/json.h"
+#include "platform/prefs/preferences.h"
 #include "support/run_game.h"
 #include "support/scratch_dir.h"
 
@@ -104,6 +109,7 @@ TEST_F(HostileInput, BadCommandLinesAreRefusedWithAMessage) {
       {{"--screen", " 5x5"}, "--screen: expected WxH"},
       {{"--screen", "5x+5"}, "--screen: expected WxH"},
       {{"--frames", "1e3"}, "--frames: expected a decimal number"},
+      {{"--script", ""}, "--script: expected a file, got an empty path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " \"" + c.args[1] + "\"");
@@ -133,6 +139,42 @@ TEST_F(HostileInput, BytesThatAreNotUtf8NeverBreakTheState) {
     if (run_number == 1) {
       EXPECT_TRUE(logged(got[0], "driver line 1: \"tap \xef\xbf\xbd\xef\xbf\xbd 1\""));
     }
+  }
+}
+
+TEST_F(HostileInput, AFifoInPlaceOfTheAnalyticsLogNeitherHangsTheStartNorTheQuit) {
+  fs::create_directories(scratch / "data");
+  ASSERT_EQ(mkfifo((scratch / "data" / "analytics.jsonl").c_str(), 0600), 0);
+  std::ofstream(scratch / "script") << "scene GamePlay\nwait 1\nstate\nquit\n";
+  const GameRun run = run_game(game_args({"--script", (scratch / "script").string()}), scratch.path(),
+                               "/dev/null", std::chrono::seconds(20));
+  ASSERT_FALSE(run.timed_out) << "blocked in opening the FIFO";
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(fs::is_fifo(scratch / "data" / "analytics.jsonl")) << "left as it is";
+  EXPECT_NE(run.err.find("Could not resolve all analytics dependencies"), std::string::npos) << run.err;
+}
+
+TEST_F(HostileInput, TheNextLevelToolAtTheLastLevelNumberGoesNowhere) {
+  const GameRun run = run_script("prefs int jsud 2147483647\nscene GamePlay\npress testlv\nstate\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;  // the sanitizer build aborts on a signed overflow
+  const std::vector<Json> got = states(run);
+  ASSERT_EQ(got.size(), 1u) << run.out;
+  EXPECT_EQ(got[0]["level"], 2147483647);
+  EXPECT_TRUE(logged(got[0], "there is no next"));
+}
+
+TEST_F(HostileInput, StoredGoldThatIsNoAmountReadsAsNothingWithAWarning) {
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    Preferences::open(scratch / "data")->set_float("jdkr", bad);
+    const GameRun run = run_script("scene GamePlay\nstate\n");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> got = states(run);
+    ASSERT_EQ(got.size(), 1u) << run.out;
+    EXPECT_EQ(got[0]["gold"], 0.0);
+    EXPECT_EQ(got[0]["labels"]["CoinText"], "0");
+    EXPECT_TRUE(logged(got[0], "reading it as 0"));
   }
 }
 

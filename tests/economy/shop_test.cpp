@@ -19,6 +19,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_router.h"
 #include "support/game_fixture.h"
+#include "support/refused_write.h"
 
 namespace gt::test {
 namespace {
@@ -329,6 +330,23 @@ TEST_F(Shop, VideoOffersPayOnlyWhenTheAdvertPolicySaysTheVideoWasSeen) {
   ASSERT_TRUE(ads().finish(false));
   wait(3.f);
   EXPECT_EQ(gold(), 700.f) << "each watched video pays again";
+}
+
+TEST_F(Shop, APaidThemeAndItsPriceAreStoredTogetherOrNotAtAll) {
+  start_with(3500.f);
+  open_shop();
+  shop().fixed_steps = 15;
+  // The charge is refused, as if the game were killed between the grant and the charge.
+  ASSERT_TRUE(refuse_writes(Preferences::main().file(), "NEW.key = 'jdkr'"));
+  ASSERT_TRUE(press("GetThemevs3000G"));
+  wait(kWalkFifteen + 0.5f);
+  // On the disk neither; in the game both, until the disk takes them.
+  auto disk = Preferences::open(data.path());
+  EXPECT_EQ(disk->get_float(CoinManager::kCoinKey, 0.f), 3500.f);
+  const std::string won = std::string(themes()[1 + 15 % 9].id);
+  EXPECT_FALSE(disk->has_key(won)) << "no theme without its price";
+  EXPECT_EQ(gold(), 500.f);
+  EXPECT_EQ(owned(), (std::vector<std::string>{std::string(kDefaultThemeId), won}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "panels/black_panel.h"
 #include "panels/infomation_panel.h"
 #include "look/stylecontroller.h"
+#include "panels/pause_panel.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/render/particle_effect.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_router.h"
 #include "support/game_fixture.h"
+#include "support/refused_write.h"
 
 namespace gt::test {
 namespace {
@@ -58,6 +60,12 @@ class Victory : public GameFixture {
           << board << "}";
     }
     return (data / "assets").string();
+  }
+  /// Plays a level of reward_levels() to its win.
+  void win_reward_level() {
+    move(1, 3);
+    move(2, 1);
+    move(3, 2);
   }
   /// Plays the test level 1 to its win.
   void win_level_one() {
@@ -325,6 +333,109 @@ TEST_F(Victory, PastTheLastLevelThePopupSaysSoAndAControlStartsAgain) {
   EXPECT_EQ(Preferences::main().get_int("jsud", 0), 1);
   EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 1");
   EXPECT_FALSE(game().columnList.empty());
+}
+
+// A win's reward outlives the game: stored with the level, offered again by the next start,
+// credited once by the claim.
+TEST_F(Victory, AnUnclaimedRewardIsOfferedAgainAfterARestartAndPaidByTheWonLevel) {
+  const std::string levels = reward_levels();
+  start(1, levels);
+  win_reward_level();
+  wait(1.f);
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 2);
+  EXPECT_EQ(Preferences::main().get_int(Victorypanel::kUnclaimedKey, 0), 1) << "stored with the win";
+  app.reset();  // the game ends before the claim
+
+  start(0, levels);
+  EXPECT_FALSE(game()._playing) << "the card covers the board of level 2";
+  wait(4.2f);
+  EXPECT_TRUE(find("Victorypanel").active_in_hierarchy());
+  EXPECT_EQ(find("WonLevelText").get<Label>()->text(), "Level 1");
+  EXPECT_TRUE(button("NextLevelBTN").interactable());
+  ASSERT_TRUE(button("ClaimpThemeOrGold").click());
+  // Level 1 always pays 350 and level 2, now on the board, always 150: the won level's counts.
+  EXPECT_EQ(gold(), 350.f);
+  EXPECT_FALSE(Preferences::main().has_key(Victorypanel::kUnclaimedKey));
+  wait(1.f);
+  app.reset();
+
+  start(0, levels);
+  wait(4.2f);
+  EXPECT_FALSE(find("Victorypanel").active_in_hierarchy()) << "a claimed reward is not offered twice";
+  EXPECT_TRUE(game()._playing);
+  EXPECT_EQ(gold(), 350.f);
+  EXPECT_EQ(InfomationPanel::instance->LevelText->text(), "Level 2");
+}
+
+TEST_F(Victory, NoPanelOverTheCardOfAnOfferedRewardLetsTheBoardBePlayedUnderIt) {
+  // Killed after winning level 9: the board behind the card is level 10, which asks for a rating.
+  stored = [](Preferences& p) {
+    p.set_int("jsud", 10);
+    p.set_int(Victorypanel::kUnclaimedKey, 9);
+  };
+  start(0, GT_ASSETS_DIR);
+  wait(4.2f);
+  EXPECT_TRUE(find("Victorypanel").active_in_hierarchy());
+  EXPECT_FALSE(find("RatePanel").active_in_hierarchy()) << "not over the card";
+  PausePanel::instance->OpenPause(true);
+  wait(0.5f);
+  PausePanel::instance->OpenPause(false);
+  EXPECT_FALSE(game()._playing) << "a win under the card would take the place of the reward on offer";
+  ASSERT_TRUE(button("ClaimpThemeOrGold").click());
+  ASSERT_TRUE(button("NextLevelBTN").click());
+  wait(1.f);
+  EXPECT_TRUE(find("RatePanel").active_in_hierarchy()) << "the prompt comes with the rebuilt level";
+}
+
+TEST_F(Victory, GoingOnWithoutAClaimLeavesTheRewardBehind) {
+  start(1, reward_levels());
+  win_reward_level();
+  wait(4.2f);
+  ASSERT_TRUE(button("NextLevelBTN").click());
+  wait(1.f);
+  EXPECT_FALSE(Preferences::main().has_key(Victorypanel::kUnclaimedKey));
+  app.reset();
+  start(0, reward_levels());
+  wait(4.2f);
+  EXPECT_FALSE(find("Victorypanel").active_in_hierarchy());
+  EXPECT_EQ(gold(), 0.f);
+}
+
+TEST_F(Victory, TheLevelAndItsRewardAreStoredTogetherOrNotAtAll) {
+  start(1, reward_levels());
+  ASSERT_TRUE(refuse_writes(Preferences::main().file(), "NEW.key = 'reward_level'"));
+  win_reward_level();
+  wait(1.f);
+  // The level without its reward would be the forfeit of a kill right after the win: the
+  // disk has neither, and the game goes on with both.
+  auto disk = Preferences::open(data.path());
+  EXPECT_EQ(disk->get_int("jsud", 0), 1);
+  EXPECT_FALSE(disk->has_key(Victorypanel::kUnclaimedKey));
+  EXPECT_EQ(Preferences::main().get_int("jsud", 0), 2);
+  EXPECT_EQ(Preferences::main().get_int(Victorypanel::kUnclaimedKey, 0), 1);
+}
+
+TEST_F(Victory, ARefusingStoreSaysSoOnScreenAndWritesWhatItHeldOnceItTakesWritesAgain) {
+  start(1, reward_levels());
+  EXPECT_FALSE(find("SaveNotice").active_in_hierarchy());
+  ASSERT_TRUE(refuse_writes(Preferences::main().file(), "1"));  // a full disk
+  win_reward_level();
+  wait(4.2f);
+  EXPECT_TRUE(find("SaveNotice").active_in_hierarchy());
+  EXPECT_EQ(find("SaveNotice").get<Label>()->text(), "progress will not be saved");
+  ASSERT_TRUE(button("ClaimpThemeOrGold").click());
+  wait(3.5f);
+  EXPECT_EQ(gold(), 350.f) << "play goes on in memory";
+  EXPECT_EQ(Preferences::open(data.path())->get_int("jsud", 0), 1) << "nothing reached the disk";
+
+  ASSERT_TRUE(allow_writes(Preferences::main().file()));
+  ASSERT_TRUE(button("NextLevelBTN").click());
+  wait(1.f);
+  EXPECT_FALSE(find("SaveNotice").active_in_hierarchy());
+  auto disk = Preferences::open(data.path());
+  EXPECT_EQ(disk->get_int("jsud", 0), 2);
+  EXPECT_EQ(disk->get_float(CoinManager::kCoinKey, 0.f), 350.f);
+  EXPECT_FALSE(disk->has_key(Victorypanel::kUnclaimedKey));
 }
 
 }  // namespace

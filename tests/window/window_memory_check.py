@@ -63,7 +63,22 @@ def main():
         if any(prefs.get(k) != v for k, v in want.items()) or "WindowX" not in prefs or "WindowY" not in prefs:
             print(f"stored: { {k: prefs.get(k) for k in ('WindowWidth', 'WindowHeight', 'WindowX', 'WindowY')} }")
             return 1
-    print("the window came back at 700x800")
+        # A stored size past the display (damaged, or from a larger screen) and a place off
+        # its edge: the window opens within the display, with the stored shape.
+        for key, value in (("WindowWidth", 16384), ("WindowHeight", 16384), ("WindowX", 5000), ("WindowY", 20)):
+            subprocess.run([binary, "--headless"] + common, input=f"prefs int {key} {value}\nquit\n", env=env,
+                           capture_output=True, text=True, timeout=120, check=True)
+        run = subprocess.run([binary, "--screenshot", shot, "--frames", "3"] + common, env=env,
+                             capture_output=True, text=True, timeout=120)
+        if run.returncode != 0:
+            print(run.stdout, run.stderr)
+            return 1
+        width, height = png_size(shot)
+        display = (1280, 1024)  # xvfb-run's screen
+        if width > display[0] or height > display[1] or width != height:
+            print(f"a stored 16384x16384 opened at {width}x{height} on a {display[0]}x{display[1]} display")
+            return 1
+    print("the window came back at 700x800, and a stored size past the display was fitted to it")
     return 0
 
 

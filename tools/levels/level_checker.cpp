@@ -80,11 +80,16 @@ CheckReport check_level_dir(const std::filesystem::path& dir, const CheckOptions
     return report;
   }
   const int last = files.rbegin()->first;
+  // One line per run of missing numbers: a lone Level100000.json is one fault, not 99,999.
   for (int i = 1; i < last; ++i) {
-    if (!files.contains(i)) {
-      report.faults.push_back("Level" + std::to_string(i) + ".json: missing (levels run 1.." +
-                              std::to_string(last) + " without gaps)");
-    }
+    if (files.contains(i)) continue;
+    int to = i;
+    while (to + 1 < last && !files.contains(to + 1)) ++to;
+    const std::string which = to == i ? "Level" + std::to_string(i) + ".json: missing"
+                                      : "Level" + std::to_string(i) + ".json to Level" + std::to_string(to) +
+                                            ".json: missing";
+    report.faults.push_back(which + " (levels run 1.." + std::to_string(last) + " without gaps)");
+    i = to;
   }
 
   std::vector<std::filesystem::path> paths;

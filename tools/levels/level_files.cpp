@@ -10,7 +10,7 @@ std::optional<LevelAsset> read_level_file(const std::filesystem::path& path, std
   const std::string name = path.filename().string();
   // The game's own reading: the same size limit, no blocking on a FIFO, every JSON failure.
   std::string why;
-  const std::optional<std::string> text = AssetLoader::read_file(path, &why);
+  const std::optional<std::string> text = AssetLoader::read_file(path, &why, kMaxLevelFileBytes);
   if (!text) {
     if (error != nullptr) *error = name + ": " + why;
     return std::nullopt;

@@ -1,6 +1,7 @@
 // levels: solve, check, generate and plot the game's level files.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -119,11 +120,20 @@ int run_generate(int count, uint64_t seed, const std::string& out, unsigned thre
 
 int run_plot(const std::string& dir, const std::string& png, unsigned threads) {
   std::vector<gt::LevelAsset> levels;
-  for (int n = 1;; ++n) {
+  // The numbers listed, so that a gap or a file that cannot even be examined is named instead
+  // of silently ending the curve there.
+  int last = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (const auto n = gt::level_number_of(it->path().filename().string()))
+      last = std::max(last, *n);
+  if (ec) {
+    std::fprintf(stderr, "%s: cannot be listed: %s\n", dir.c_str(), ec.message().c_str());
+    return 2;
+  }
+  for (int n = 1; n <= last; ++n) {
     const std::filesystem::path path =
         std::filesystem::path(dir) / ("Level" + std::to_string(n) + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) break;
     std::string error;
     const auto level = gt::read_level_file(path, &error);
     if (!level) {

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/analytics/local_analytics.h"
 
 #include <algorithm>
@@ -79,12 +83,32 @@ LocalAnalytics::~LocalAnalytics() {
 
 fs::path LocalAnalytics::file() const { return dir_.empty() ? fs::path() : dir_ / kFileName; }
 
+namespace {
+// Opens `file` for appending only when it is (or becomes) a regular file: a FIFO under the
+// log's name would block the open until a reader came, and the quit joins this thread. Sets
+// errno on failure.
+std::FILE* open_for_append(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "a");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+}  // namespace
+
 DependencyStatus LocalAnalytics::check(const fs::path& data_dir) {
   if (data_dir.empty()) return DependencyStatus::UnavailableMissing;
   std::error_code ec;
   fs::create_directories(data_dir, ec);
   errno = 0;
-  std::FILE* f = std::fopen((data_dir / kFileName).c_str(), "a");
+  std::FILE* f = open_for_append(data_dir / kFileName);
   if (f == nullptr) return status_of_errno(errno);
   std::fclose(f);
   return DependencyStatus::Available;
@@ -108,9 +132,11 @@ void LocalAnalytics::start_default_app() {
   std::error_code ec;
   fs::create_directories(dir_, ec);
   errno = 0;
-  out_ = std::fopen(file().c_str(), "a");
+  out_ = open_for_append(file());
   if (out_ == nullptr) {
-    log_error("Analytics cannot open {} for appending: {}", file().string(), std::generic_category().message(errno));
+    log_error("Analytics cannot open {} for appending: {}", file().string(),
+              errno == EINVAL || errno == ENXIO ? std::string("not a regular file")
+                                                : std::generic_category().message(errno));
     return;
   }
   started_ = true;

@@ -76,7 +76,7 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   CLI::App cli{"Glass Tubes: sort the coloured balls so each tube holds one colour."};
   std::string screen, window, level, seed, frames;
   cli.add_flag("--headless", out.headless, "Run without a window, driven by commands");
-  cli.add_option("--script", out.script, "Driver commands to run (default: standard input)");
+  auto* script_opt = cli.add_option("--script", out.script, "Driver commands to run (default: standard input)");
   cli.add_option("--screen", screen, "Headless screen size WxH in pixels (default 1080x1920)");
   cli.add_option("--window", window,
                  "Window size WxH; without it the window opens at the size and place it had when last "
@@ -110,6 +110,11 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   if (data_opt->count() > 0 && out.data_dir.empty()) {
     // An empty path would quietly mean the per-user folder.
     std::fprintf(stderr, "--data-dir: expected a folder, got an empty path\n");
+    return 2;
+  }
+  if (script_opt->count() > 0 && out.script.empty()) {
+    // An empty path would quietly mean standard input.
+    std::fprintf(stderr, "--script: expected a file, got an empty path\n");
     return 2;
   }
   unsigned long long number = 0;

@@ -1,5 +1,6 @@
 #include "platform/assets/asset_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -13,7 +14,22 @@ namespace {
 // names line and column.
 std::string without_tag(std::string_view message) {
   if (auto close = message.find("] "); close != std::string_view::npos) message.remove_prefix(close + 2);
-  return std::string(message);
+  // The parser quotes what it read ('...'), which may be most of the file: an excerpt will do.
+  constexpr std::size_t kExcerpt = 40;
+  std::string out;
+  while (!message.empty()) {
+    const std::size_t open = message.find('\'');
+    if (open == std::string_view::npos) break;
+    std::size_t close = message.find('\'', open + 1);
+    if (close == std::string_view::npos) close = message.size();
+    const std::size_t length = close - open - 1;
+    out += message.substr(0, open + 1 + std::min(length, kExcerpt));
+    if (length > kExcerpt) out += "... (" + std::to_string(length) + " bytes)";
+    out += close < message.size() ? "'" : "";
+    message.remove_prefix(std::min(close + 1, message.size()));
+  }
+  out += message;
+  return out;
 }
 }  // namespace
 
@@ -53,7 +69,8 @@ std::optional<fs::path> AssetLoader::resolve(std::string_view resource_path,
   return root_ / fs::path(name);
 }
 
-std::optional<std::string> AssetLoader::read_file(const fs::path& file, std::string* error) {
+std::optional<std::string> AssetLoader::read_file(const fs::path& file, std::string* error,
+                                                  std::size_t max_bytes) {
   auto fail = [&](std::string why) -> std::optional<std::string> {
     if (error != nullptr) *error = std::move(why);
     return std::nullopt;
@@ -70,16 +87,44 @@ std::optional<std::string> AssetLoader::read_file(const fs::path& file, std::str
   if (!fs::is_regular_file(status)) return fail("is not a regular file");
   const auto size = fs::file_size(file, ec);
   if (ec) return fail("cannot be sized: " + ec.message());
-  if (size > kMaxFileBytes)
-    return fail("is " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(kMaxFileBytes) + " of any asset of the game");
+  if (size > max_bytes)
+    return fail("is " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) +
+                " such a file of the game may have");
   std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<std::size_t>(size), '\0');
   if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return fail("cannot be read");
   return text;
 }
 
+namespace {
+// The byte where nesting first goes past `limit`, if it does; strings are skipped.
+std::optional<std::size_t> too_deep(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 std::optional<Json> AssetLoader::parse_json(std::string_view text, std::string* error) {
+  if (const auto at = too_deep(text, kMaxJsonDepth)) {
+    if (error != nullptr)
+      *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " at byte " + std::to_string(*at + 1);
+    return std::nullopt;
+  }
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
@@ -91,21 +136,21 @@ std::optional<Json> AssetLoader::parse_json(std::string_view text, std::string* 
   return std::nullopt;
 }
 
-std::optional<std::string> AssetLoader::load_text(std::string_view resource_path,
-                                                  std::string_view ext) const {
+std::optional<std::string> AssetLoader::load_text(std::string_view resource_path, std::string_view ext,
+                                                  std::size_t max_bytes) const {
   if (const char* why = refusal(resource_path)) {
     log_error("Asset '{}' refused: {}", resource_path, why);
     return std::nullopt;
   }
   const fs::path file = *resolve(resource_path, ext);
   std::string error;
-  std::optional<std::string> text = read_file(file, &error);
+  std::optional<std::string> text = read_file(file, &error, max_bytes);
   if (!text) log_error("Asset file {} {}", file.string(), error);
   return text;
 }
 
-std::optional<Json> AssetLoader::load_json(std::string_view resource_path) const {
-  std::optional<std::string> text = load_text(resource_path, ".json");
+std::optional<Json> AssetLoader::load_json(std::string_view resource_path, std::size_t max_bytes) const {
+  std::optional<std::string> text = load_text(resource_path, ".json", max_bytes);
   if (!text) return std::nullopt;
   std::string error;
   std::optional<Json> json = parse_json(*text, &error);

@@ -17,6 +17,9 @@ class AssetLoader {
  public:
   /// Files past this size are refused as not ours (a stray or damaged file).
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
+  /// Arrays and objects nested deeper than this are refused before parsing: each level of a
+  /// document of nothing but `[` costs the parser memory, and no asset of ours nests past 8.
+  static constexpr int kMaxJsonDepth = 64;
 
   explicit AssetLoader(std::filesystem::path root = "assets");
 
@@ -34,20 +37,23 @@ class AssetLoader {
   std::optional<std::filesystem::path> resolve(std::string_view resource_path,
                                                std::string_view ext) const;
 
-  /// The whole of `file` when it is a regular file of at most kMaxFileBytes, else nothing and,
+  /// The whole of `file` when it is a regular file of at most `max_bytes`, else nothing and,
   /// if `error` is given, what was wrong ("not found", "is not a regular file", ...). Does not
   /// log. Any thread.
-  static std::optional<std::string> read_file(const std::filesystem::path& file, std::string* error);
-  /// The document of `text`, or nothing and, if `error` is given, why (malformed at a byte, or
-  /// a value the document cannot hold such as 1e400). Never throws; does not log. Any thread.
+  static std::optional<std::string> read_file(const std::filesystem::path& file, std::string* error,
+                                              std::size_t max_bytes = kMaxFileBytes);
+  /// The document of `text`, or nothing and, if `error` is given, why (malformed at a byte,
+  /// nested past kMaxJsonDepth, or a value the document cannot hold such as 1e400). Never
+  /// throws; does not log. Any thread.
   static std::optional<Json> parse_json(std::string_view text, std::string* error);
 
   /// The whole file as bytes, or nothing (one error logged).
-  std::optional<std::string> load_text(std::string_view resource_path,
-                                       std::string_view ext) const;
+  std::optional<std::string> load_text(std::string_view resource_path, std::string_view ext,
+                                       std::size_t max_bytes = kMaxFileBytes) const;
   /// The parsed document of `resource_path` + ".json", or nothing (one error logged that names
   /// the file and, for malformed JSON, the byte position and the parser's message).
-  std::optional<Json> load_json(std::string_view resource_path) const;
+  std::optional<Json> load_json(std::string_view resource_path,
+                                std::size_t max_bytes = kMaxFileBytes) const;
 
   /// Logs one error for a field of a JSON asset that the caller's parser rejects, naming the
   /// file, the field (for example "Columns[2].Balls") and the problem.

@@ -334,7 +334,25 @@ sqlite3_stmt* Preferences::find(std::string_view key, Type type) const {
   return nullptr;
 }
 
+const Preferences::Change* Preferences::held(std::string_view key) const {
+  if (together_failed_)
+    for (auto it = together_writes_.rbegin(); it != together_writes_.rend(); ++it)
+      if (it->first == key) return &it->second;
+  auto it = held_.find(key);
+  return it == held_.end() ? nullptr : &it->second;
+}
+
+namespace {
+// A held value of the asked type, else the default (as a stored one of another type reads).
+template <class T>
+T held_as(const std::optional<PrefValue>& change, T def) {
+  const T* value = change ? std::get_if<T>(&*change) : nullptr;
+  return value ? *value : def;
+}
+}  // namespace
+
 std::int32_t Preferences::get_int(std::string_view key, std::int32_t def) const {
+  if (const Change* h = held(key)) return held_as(*h, def);
   std::int32_t out = def;
   if (sqlite3_stmt* row = find(key, Type::Int); row && sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
     sqlite3_int64 v = sqlite3_column_int64(row, 1);
@@ -346,6 +364,7 @@ std::int32_t Preferences::get_int(std::string_view key, std::int32_t def) const 
 }
 
 float Preferences::get_float(std::string_view key, float def) const {
+  if (const Change* h = held(key)) return held_as(*h, def);
   float out = def;
   if (sqlite3_stmt* row = find(key, Type::Float)) {
     int column = sqlite3_column_type(row, 1);
@@ -359,6 +378,7 @@ float Preferences::get_float(std::string_view key, float def) const {
 }
 
 std::string Preferences::get_text(std::string_view key, std::string_view def) const {
+  if (const Change* h = held(key)) return held_as(*h, std::string(def));
   std::string out(def);
   if (sqlite3_stmt* row = find(key, Type::Text); row && sqlite3_column_type(row, 1) == SQLITE_TEXT)
     out = column_text(row, 1);
@@ -391,6 +411,7 @@ std::string Preferences::describe(std::string_view key) const {
 }
 
 bool Preferences::has_key(std::string_view key) const {
+  if (const Change* h = held(key)) return h->has_value();
   sqlite3_stmt* stmt = statements_->get;
   sqlite3_reset(stmt);
   bind_text(stmt, 1, key);
@@ -400,44 +421,72 @@ bool Preferences::has_key(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
-void Preferences::set_int(std::string_view key, std::int32_t value) {
-  sqlite3_stmt* stmt = begin_put(key, Type::Int);
-  sqlite3_bind_int(stmt, 3, value);
-  finish_write(stmt);
-}
+void Preferences::set_int(std::string_view key, std::int32_t value) { write(key, PrefValue(value)); }
 
-void Preferences::set_float(std::string_view key, float value) {
-  sqlite3_stmt* stmt = begin_put(key, Type::Float);
-  sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-  finish_write(stmt);
-}
+void Preferences::set_float(std::string_view key, float value) { write(key, PrefValue(value)); }
 
 void Preferences::set_text(std::string_view key, std::string_view value) {
-  sqlite3_stmt* stmt = begin_put(key, Type::Text);
-  bind_text(stmt, 3, value);
-  finish_write(stmt);
+  write(key, PrefValue(std::string(value)));
 }
 
-sqlite3_stmt* Preferences::begin_put(std::string_view key, Type type) {
-  sqlite3_stmt* stmt = statements_->put;
+void Preferences::delete_key(std::string_view key) { write(key, std::nullopt); }
+
+void Preferences::write(std::string_view key, Change change) {
+  if (together_depth_ > 0) {
+    // After a failure inside, the rest joins the held values at the end, as one.
+    if (!together_failed_ && !write_row(key, change)) {
+      together_failed_ = true;
+      report_failure("write");
+    }
+    together_writes_.emplace_back(std::string(key), std::move(change));
+    return;
+  }
+  // While writes are held a new one joins them: written alone it could land without an
+  // older one it belongs with.
+  if (held_.empty() && write_row(key, change)) {
+    failing_ = false;
+    return;
+  }
+  if (held_.empty()) report_failure("write");
+  held_.insert_or_assign(std::string(key), std::move(change));
+}
+
+bool Preferences::write_row(std::string_view key, const Change& change) {
+  sqlite3_stmt* stmt = change ? statements_->put : statements_->remove;
   sqlite3_reset(stmt);
   bind_text(stmt, 1, key);
-  sqlite3_bind_int(stmt, 2, static_cast<int>(type));
-  return stmt;
+  if (change) {
+    if (const auto* i = std::get_if<std::int32_t>(&*change)) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(Type::Int));
+      sqlite3_bind_int(stmt, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&*change)) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(Type::Float));
+      sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    } else {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(Type::Text));
+      bind_text(stmt, 3, std::get<std::string>(*change));
+    }
+  }
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
 }
 
-void Preferences::finish_write(sqlite3_stmt* stmt) {
-  int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  if (rc != SQLITE_DONE) return report_failure("write");
+bool Preferences::retry() {
+  if (held_.empty() || together_depth_ > 0) return held_.empty();
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (auto it = held_.begin(); ok && it != held_.end(); ++it) ok = write_row(it->first, it->second);
+  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    report_failure("write");
+    return false;
+  }
+  log_info("Preference store {} takes writes again: wrote the {} values held meanwhile", file_.string(),
+           held_.size());
+  held_.clear();
   failing_ = false;
-}
-
-void Preferences::delete_key(std::string_view key) {
-  sqlite3_stmt* stmt = statements_->remove;
-  sqlite3_reset(stmt);
-  bind_text(stmt, 1, key);
-  finish_write(stmt);
+  return true;
 }
 
 std::map<std::string, PrefValue> Preferences::all() const {
@@ -470,6 +519,13 @@ std::map<std::string, PrefValue> Preferences::all() const {
   }
   if (rc != SQLITE_DONE) report_failure("read");
   sqlite3_reset(stmt);
+  auto overlay = [&out](const std::string& key, const Change& change) {
+    if (change) out.insert_or_assign(key, *change);
+    else out.erase(key);
+  };
+  for (const auto& [key, change] : held_) overlay(key, change);
+  if (together_failed_)
+    for (const auto& [key, change] : together_writes_) overlay(key, change);
   return out;
 }
 

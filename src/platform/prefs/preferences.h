@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,7 +55,8 @@ class Preferences {
   std::string get_text(std::string_view key, std::string_view def = {}) const;
 
   /// Stores a value, replacing any value of any type under `key`; committed on return.
-  /// A write the disk refuses keeps the old value and logs one error (until a write succeeds).
+  /// A write the disk refuses logs one error (until a write succeeds) and is held in memory:
+  /// reads see it, later writes join it, and retry() writes them all at once.
   void set_int(std::string_view key, std::int32_t value);
   /// As set_int; NaN and infinities read back as written.
   void set_float(std::string_view key, float value);
@@ -74,10 +78,33 @@ class Preferences {
   /// `integer 4294967296`), or "nothing" when the key is missing.
   std::string describe(std::string_view key) const;
   /// Lets the next failed write log again (a failing disk is told once per level, not once
-  /// per run and not once per frame).
-  void report_failures_again() { failing_ = false; }
+  /// per run and not once per frame), and retries the held writes.
+  void report_failures_again() {
+    failing_ = false;
+    retry();
+  }
+  /// Writes every held value in one transaction; true when nothing is held any more.
+  bool retry();
+  /// Whether what is set now outlives the run: false for a store in memory or read-only, and
+  /// while refused writes are held.
+  bool saving() const { return is_persistent() && !read_only_ && held_.empty(); }
   /// The store's file; empty when in memory.
   const std::filesystem::path& file() const { return file_; }
+
+  /// Writes made while a Together lives are one transaction, committed when the outermost one
+  /// ends: a kill before then keeps none of them, and a write the disk refuses rolls them all
+  /// back (the log says so once). Values that belong together (a level and its reward, a
+  /// price and what it bought) are written inside one.
+  class Together {
+   public:
+    explicit Together(Preferences& store);
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+
+   private:
+    Preferences& store_;
+  };
 
  private:
   enum class Type : int { Int = 1, Float = 2, Text = 3 };
@@ -91,9 +118,14 @@ class Preferences {
   static Connection connect(const std::string& location, bool file_existed, bool read_only);
   static Connection connect_read_only(const std::filesystem::path& file);
 
-  /// The cached upsert with key and type bound; the caller binds the value (?3).
-  sqlite3_stmt* begin_put(std::string_view key, Type type);
-  void finish_write(sqlite3_stmt* stmt);
+  /// A value to write, or nullopt to delete the key.
+  using Change = std::optional<PrefValue>;
+  /// Every write goes through here: to the disk, or held while writes fail.
+  void write(std::string_view key, Change change);
+  /// One write on the disk, no transaction of its own; false when refused.
+  bool write_row(std::string_view key, const Change& change);
+  /// The held change of `key`, if any (the newest one of a failed Together first).
+  const Change* held(std::string_view key) const;
   /// The statement's result row for `key` when it exists with `type`, else null (reset later).
   sqlite3_stmt* find(std::string_view key, Type type) const;
   void report_failure(const char* what) const;
@@ -104,6 +136,13 @@ class Preferences {
   // Set after a failed write so that a broken disk gives one line, not one per frame.
   mutable bool failing_ = false;
   bool read_only_ = false;
+  // Open Together scopes, whether a write inside them failed, and their writes, which a
+  // failure moves to held_ as a whole.
+  int together_depth_ = 0;
+  bool together_failed_ = false;
+  std::vector<std::pair<std::string, Change>> together_writes_;
+  // Writes the disk refused, newest value per key: read as stored, written by retry().
+  std::map<std::string, Change, std::less<>> held_;
 };
 
 }  // namespace gt

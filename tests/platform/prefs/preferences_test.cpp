@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "support/refused_write.h"
 #include "support/scratch_dir.h"
 
 namespace gt {
@@ -364,6 +365,58 @@ TEST_F(PreferencesTest, UnwritableFolderFallsBackToMemoryWithOneError) {
   std::vector<LogEntry> logged = errors();
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].text.find("blocker"), std::string::npos) << logged[0].text;
+}
+
+TEST_F(PreferencesTest, WritesTogetherLandTogetherOrNotAtAll) {
+  auto prefs = Preferences::open(dir.path());
+  prefs->set_int("jsud", 4);
+  {
+    Preferences::Together outer(*prefs);
+    prefs->set_int("jsud", 5);
+    {
+      Preferences::Together inner(*prefs);  // joins the outer one
+      prefs->set_int("reward_level", 4);
+    }
+    // Not committed yet: another connection still sees the old level.
+    auto other = Preferences::open(dir.path());
+    EXPECT_EQ(other->get_int("jsud"), 4);
+    EXPECT_FALSE(other->has_key("reward_level"));
+  }
+  EXPECT_EQ(Preferences::open(dir.path())->get_int("reward_level"), 4);
+
+  // One refused write keeps them all off the disk; the game reads them as set, a later write
+  // joins them, and they are written together once the disk takes writes again.
+  ASSERT_TRUE(test::refuse_writes(prefs->file(), "NEW.key = 'jdkr'"));
+  {
+    Preferences::Together together(*prefs);
+    prefs->set_int("jsud", 6);
+    prefs->set_float("jdkr", 100.f);
+    prefs->set_text("theme", "True");
+  }
+  EXPECT_EQ(prefs->get_int("jsud"), 6);
+  EXPECT_EQ(prefs->get_text("theme"), "True");
+  EXPECT_FALSE(prefs->saving());
+  prefs->set_int("jsud", 7);
+  prefs->delete_key("reward_level");
+  EXPECT_FALSE(prefs->has_key("reward_level"));
+  EXPECT_EQ(prefs->all().count("reward_level"), 0u);
+  {
+    auto other = Preferences::open(dir.path());
+    EXPECT_EQ(other->get_int("jsud"), 5);
+    EXPECT_FALSE(other->has_key("theme"));
+    EXPECT_TRUE(other->has_key("reward_level"));
+  }
+  EXPECT_FALSE(prefs->retry()) << "still refused";
+  EXPECT_EQ(errors().size(), 1u) << "one line for a failing disk";
+
+  ASSERT_TRUE(test::allow_writes(prefs->file()));
+  EXPECT_TRUE(prefs->retry());
+  EXPECT_TRUE(prefs->saving());
+  auto other = Preferences::open(dir.path());
+  EXPECT_EQ(other->get_int("jsud"), 7);
+  EXPECT_EQ(other->get_float("jdkr"), 100.f);
+  EXPECT_EQ(other->get_text("theme"), "True");
+  EXPECT_FALSE(other->has_key("reward_level"));
 }
 
 TEST_F(PreferencesTest, ReadOfAnotherTypeGivesTheDefault) {

@@ -1,6 +1,8 @@
 #include "level_checker.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -189,9 +191,19 @@ TEST_F(BadSet, WhatStandsUnderALevelNameIsReportedNeverAborts) {
        "Level2.json: is not a regular file"},
       {"folder", [](const fs::path& f) { fs::create_directory(f); },
        "Level2.json: is not a regular file"},
-      {"past the game's file limit",
-       [](const fs::path& f) { std::ofstream(f) << std::string((16u << 20) + 1, ' '); },
-       "Level2.json: is 16777217 bytes, more than the 16777216"},
+      {"past the level file limit",
+       [](const fs::path& f) { std::ofstream(f) << std::string((1u << 20) + 1, ' '); },
+       "Level2.json: is 1048577 bytes, more than the 1048576"},
+      {"nested past the depth limit",
+       [](const fs::path& f) { std::ofstream(f) << std::string(1u << 19, '['); },
+       "Level2.json: not valid JSON: JSON nested deeper than 64 at byte 65"},
+      {"a number of 100,000 digits",
+       [](const fs::path& f) { std::ofstream(f) << "{\"Gold\": " << std::string(100000, '1') << "}"; },
+       "Level2.json: not valid JSON: unreadable JSON: number overflow parsing "
+       "'1111111111111111111111111111111111111111... (100000 bytes)'"},
+      {"deep but within the limit",
+       [](const fs::path& f) { std::ofstream(f) << std::string(64, '[') << std::string(64, ']'); },
+       "Level2.json: (top): expected an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,10 +221,14 @@ TEST_F(BadSet, LevelNumbersWithoutGaps) {
   const std::vector<std::string> want = {
       "Level07.json: not a level file name (LevelN.json, N from 1, no leading zeros)",
       "Level2.json: missing (levels run 1..7 without gaps)",
-      "Level4.json: missing (levels run 1..7 without gaps)",
-      "Level5.json: missing (levels run 1..7 without gaps)",
-      "Level6.json: missing (levels run 1..7 without gaps)"};
+      "Level4.json to Level6.json: missing (levels run 1..7 without gaps)"};
   EXPECT_EQ(report.faults, want);
+  // A lone far number is one line, not one per missing number.
+  write("Level100000.json", "{}");
+  const CheckReport far = check_level_dir(dir_);
+  const std::string gap = "Level8.json to Level99999.json: missing (levels run 1..100000 without gaps)";
+  EXPECT_EQ(std::count(far.faults.begin(), far.faults.end(), gap), 1) << testing::PrintToString(far.faults);
+  EXPECT_LE(far.faults.size(), 6u);
 }
 
 TEST_F(BadSet, TheCommandPrintsFaultsAndFails) {
@@ -236,6 +252,17 @@ TEST_F(BadSet, TheCommandPrintsFaultsAndFails) {
   while (fgets(buf, sizeof buf, pipe) != nullptr) {
   }
   EXPECT_EQ(pclose(pipe), 0);
+
+  // The curve names a gap instead of ending there in silence.
+  write_level(4, level_of(kThirdDeal));
+  const std::string plot = std::string(GT_LEVELS_TOOL) + " plot " + dir_.string() + " --out " +
+                           (dir_ / "curve.png").string() + " 2>&1";
+  pipe = popen(plot.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  out.clear();
+  while (fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(out.find("Level3.json: not found"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   def.size = options.window;
   def.position = options.window_position;
   def.fullscreen = options.fullscreen;
+  // A size asked for on the command line is taken as it is; a remembered one is fitted.
+  def.fit_to_display = !options.window_given;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
   w->window_ = Window::open(def, error);

@@ -1,6 +1,10 @@
 #include "platform/app/window/window.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
 #include <GLES3/gl3.h>
 #include "platform/log/log.h"
 
@@ -15,6 +19,31 @@ bool on_some_display(glm::ivec2 p) {
   return false;
 }
 
+// The usable bounds of the display that shows `p` (the first display when none does).
+bool usable_bounds(std::optional<glm::ivec2> p, SDL_Rect& out) {
+  int index = 0;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); p && i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0 && p->x >= r.x && p->y >= r.y && p->x < r.x + r.w && p->y < r.y + r.h)
+      index = i;
+  }
+  return SDL_GetDisplayUsableBounds(index, &out) == 0 && out.w > 0 && out.h > 0;
+}
+
+void fit(WindowDef& def) {
+  SDL_Rect b;
+  if (!usable_bounds(def.position, b)) return;
+  const glm::ivec2 asked = def.size;
+  const double scale = std::min({1.0, static_cast<double>(b.w) / asked.x, static_cast<double>(b.h) / asked.y});
+  def.size = glm::max(glm::ivec2(glm::dvec2(asked) * scale), glm::ivec2(64));
+  if (def.position)
+    def.position = glm::clamp(*def.position, glm::ivec2(b.x, b.y),
+                              glm::max(glm::ivec2(b.x, b.y), glm::ivec2(b.x + b.w, b.y + b.h) - def.size));
+  if (def.size != asked)
+    log_info("window: {}x{} does not fit the display's {}x{}; opened at {}x{}", asked.x, asked.y, b.w, b.h,
+             def.size.x, def.size.y);
+}
+
 std::unique_ptr<Window> fail(const std::string& what, std::string* error) {
   std::string why = what + ": " + SDL_GetError();
   log_error("window: {}", why);
@@ -23,8 +52,10 @@ std::unique_ptr<Window> fail(const std::string& what, std::string* error) {
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowDef& def, std::string* error) {
+std::unique_ptr<Window> Window::open(const WindowDef& asked, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video", error);
+  WindowDef def = asked;
+  if (def.fit_to_display && !def.fullscreen) fit(def);
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -25,6 +25,10 @@ struct WindowDef {
   bool fullscreen = false;
   /// Wait for the display's refresh on swap (off for benchmarks).
   bool vsync = true;
+  /// Shrink the size (keeping its shape) and move the place so that the whole window lies on
+  /// the usable part of its display: a size and place remembered from another display, or
+  /// damaged in the store, must not open a window larger than the screen (or its buffers).
+  bool fit_to_display = false;
 };
 
 class Window {
