@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
 #endif
   // The installed icon is the game's own drawing, made by the build.
   if (!options.write_icon.empty())
-    return gt::save_png(options.write_icon, gt::SpriteAtlas::draw("appicon", 256)) ? 0 : 1;
+    return gt::save_png(options.write_icon, gt::SpriteAtlas::draw("appicon", options.icon_size)) ? 0 : 1;
   gt::GameSetup setup = gt::make_game_setup();
   if (options.autoplay) gt::enable_autoplay(setup);
   return gt::run_game(options, setup);

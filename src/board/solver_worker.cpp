@@ -1,5 +1,7 @@
 #include "board/solver_worker.h"
 
+#include <chrono>
+#include <limits>
 #include <vector>
 
 #include "rules/packed_board.h"
@@ -29,7 +31,9 @@ SolverPosition SolverPosition::of(const Board& board) {
   return p;
 }
 
-SolverWorker::SolverWorker() : thread_([this] { run(); }) {}
+SolverWorker::SolverWorker(bool threaded) : threaded_(threaded) {
+  if (threaded_) thread_ = std::thread([this] { run(); });
+}
 
 SolverWorker::~SolverWorker() {
   {
@@ -38,7 +42,7 @@ SolverWorker::~SolverWorker() {
   }
   cancel_ = true;
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void SolverWorker::request(Job job, const SolverPosition& position, uint64_t serial, double seconds) {
@@ -54,6 +58,7 @@ void SolverWorker::request(Job job, const SolverPosition& position, uint64_t ser
 }
 
 std::optional<SolverWorker::Answer> SolverWorker::take() {
+  if (!threaded_) solve_pending(kSliceSeconds);
   std::lock_guard lock(mutex_);
   for (auto& a : answers_)
     if (a) {
@@ -64,12 +69,13 @@ std::optional<SolverWorker::Answer> SolverWorker::take() {
   return std::nullopt;
 }
 
-SolverWorker::Answer SolverWorker::solve_now(Job job, const SolverPosition& position, double seconds,
-                                             const std::atomic<bool>* cancel) {
-  Answer answer;
-  answer.job = job;
-  // The solver plays tubes of its own fixed capacity; other boards get no verdict.
-  if (position.capacity != kTubeCapacity) return answer;
+namespace {
+
+// The solver's form of a position, with the search for `job` within `seconds`; none for tubes
+// of another capacity than the solver's (they get no verdict).
+std::optional<SolveJob> search_of(SolverWorker::Job job, const SolverPosition& position, double seconds,
+                                  const std::atomic<bool>* cancel) {
+  if (position.capacity != kTubeCapacity) return std::nullopt;
   std::vector<TubeState> tubes(static_cast<std::size_t>(position.tube_count));
   for (std::size_t i = 0; i < tubes.size(); ++i) {
     const SolverPosition::Tube& t = position.tubes[i];
@@ -77,21 +83,36 @@ SolverWorker::Answer SolverWorker::solve_now(Job job, const SolverPosition& posi
     tubes[i].balls.assign(t.colours.begin(), t.colours.begin() + t.count);
   }
   SolveOptions options;
-  options.shortest = job == Job::kHint;
+  options.shortest = job == SolverWorker::Job::kHint;
   options.max_seconds = seconds;
   options.cancel = cancel;
-  SolveResult r = solve(tubes, options);
-  answer.seconds = r.seconds;
-  if (!r.error.empty()) return answer;
-  answer.decided = r.solved || r.unsolvable;
-  answer.solvable = r.solved;
-  answer.optimal = r.optimal;
-  if (r.solved && !r.moves.empty()) {
+  return SolveJob(tubes, options);
+}
+
+SolverWorker::Answer answer_of(SolverWorker::Job job, const SolveResult* r) {
+  SolverWorker::Answer answer;
+  answer.job = job;
+  if (!r || !r->error.empty()) return answer;
+  answer.seconds = r->seconds;
+  answer.decided = r->solved || r->unsolvable;
+  answer.solvable = r->solved;
+  answer.optimal = r->optimal;
+  if (r->solved && !r->moves.empty()) {
     answer.has_move = true;
-    answer.from = r.moves.front().from_id;
-    answer.to = r.moves.front().to_id;
+    answer.from = r->moves.front().from_id;
+    answer.to = r->moves.front().to_id;
   }
   return answer;
+}
+
+}  // namespace
+
+SolverWorker::Answer SolverWorker::solve_now(Job job, const SolverPosition& position, double seconds,
+                                             const std::atomic<bool>* cancel) {
+  std::optional<SolveJob> search = search_of(job, position, seconds, cancel);
+  if (!search) return answer_of(job, nullptr);
+  search->run_for(std::numeric_limits<double>::infinity());
+  return answer_of(job, &search->result());
 }
 
 void SolverWorker::run() {
@@ -115,7 +136,33 @@ void SolverWorker::run() {
   }
 }
 
+void SolverWorker::solve_pending(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  for (std::size_t job = 0; job < requests_.size(); ++job) {
+    Request& r = requests_[job];
+    if (!r.pending) continue;
+    r.pending = false;
+    sliced_[job].search = search_of(static_cast<Job>(job), r.position, r.seconds, &cancel_);
+    sliced_[job].serial = r.serial;
+    if (!sliced_[job].search) {
+      answers_[job] = answer_of(static_cast<Job>(job), nullptr);
+      answers_[job]->serial = r.serial;
+    }
+  }
+  for (std::size_t job = 0; job < sliced_.size(); ++job) {
+    Sliced& s = sliced_[job];
+    if (!s.search) continue;
+    const double left = seconds - std::chrono::duration<double>(Clock::now() - began).count();
+    if (left <= 0.0 || !s.search->run_for(left)) break;
+    answers_[job] = answer_of(static_cast<Job>(job), &s.search->result());
+    answers_[job]->serial = s.serial;
+    s.search.reset();
+  }
+}
+
 void SolverWorker::wait_idle() {
+  if (!threaded_) return solve_pending(std::numeric_limits<double>::infinity());
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return stop_ || (!busy_ && !requests_[0].pending && !requests_[1].pending); });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The level solver on a worker thread, so no frame waits for it. The main thread hands in a
+// The level solver on a worker thread, so no frame waits for it (where there are no threads,
+// the searches run in slices of a few milliseconds at each take(), one frame's worth each). The main thread hands in a
 // position (a plain copy of the board: no allocation) with a serial number; the worker
 // searches it and leaves the answer for the main thread to take at a frame. A newer request of
 // the same kind replaces one that has not started. The caller compares serials to throw away
@@ -13,7 +14,9 @@
 #include <optional>
 #include <thread>
 
+#include "platform/host/host.h"
 #include "rules/board.h"
+#include "rules/solver.h"
 
 namespace gt {
 
@@ -59,8 +62,11 @@ class SolverWorker {
     double seconds = 0.0;
   };
 
-  /// Starts the worker thread.
-  SolverWorker();
+  /// Starts the worker thread; `threaded` false (the default in a build without threads)
+  /// starts none, and take() then searches on in a slice of kSliceSeconds.
+  explicit SolverWorker(bool threaded = host::kThreads);
+  /// The search time one take() gives in the sliced mode.
+  static constexpr double kSliceSeconds = 0.004;
   /// Calls off a running search and joins the thread.
   ~SolverWorker();
   SolverWorker(const SolverWorker&) = delete;
@@ -87,6 +93,15 @@ class SolverWorker {
     double seconds = 0.0;
   };
   void run();
+  /// Sliced mode: starts the waiting requests (a newer one replaces the search of its job)
+  /// and searches on for about `seconds`, hint first; a search that ends leaves its answer.
+  void solve_pending(double seconds);
+  struct Sliced {
+    std::optional<SolveJob> search;
+    uint64_t serial = 0;
+  };
+  std::array<Sliced, 2> sliced_{};  // by job
+  bool threaded_ = true;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -9,6 +9,7 @@
 #include "rules/level_rules.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/log/log.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace {
@@ -77,8 +78,8 @@ LevelLibrary::LevelLibrary(std::filesystem::path root, Reading reading) : root_(
 
   // Thousands of small files: read and parsed on a few threads. In the background fewer, so
   // the start-up work on the main thread keeps its cores.
-  const auto cores = static_cast<int32_t>(std::thread::hardware_concurrency());
-  if (reading == Reading::kAtOnce) {
+  const auto cores = host::kThreads ? static_cast<int32_t>(std::thread::hardware_concurrency()) : 1;
+  if (reading == Reading::kAtOnce || !host::kThreads) {
     read_all(count_ > 64 ? std::clamp<int32_t>(cores, 1, 8) : 1);
     return;
   }

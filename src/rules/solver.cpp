@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <memory>
 #include <optional>
 
 #include "rules/packed_board.h"
@@ -39,125 +41,142 @@ class OpenList {
 };
 
 // Ends a search once its time is up or it was called off, looked at every few expansions.
+// The time is the search's own: a search run in slices counts only the slices.
 class Deadline {
  public:
-  Deadline(const SolveOptions& o, std::chrono::steady_clock::time_point started)
-      : cancel_(o.cancel), limited_(o.max_seconds > 0.0),
-        end_(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(o.max_seconds))) {}
+  using Clock = std::chrono::steady_clock;
+  explicit Deadline(const SolveOptions& o) : cancel_(o.cancel), limit_(o.max_seconds) {}
+  /// A slice starts: it ends after `seconds` (and the whole search at its limit).
+  void begin_slice(double seconds) {
+    slice_start_ = Clock::now();
+    slice_ = seconds;
+    paused_ = false;
+  }
+  void end_slice() { spent_ += std::chrono::duration<double>(Clock::now() - slice_start_).count(); }
+  double spent() const { return spent_; }
+  /// True when the search must stop: over its time, called off, or at the end of its slice
+  /// (then paused() tells it may go on in the next slice).
   bool passed() {
     if (++calls_ % 64 != 0) return false;
     if (cancel_ && cancel_->load(std::memory_order_relaxed)) return true;
-    return limited_ && std::chrono::steady_clock::now() >= end_;
+    const double in_slice = std::chrono::duration<double>(Clock::now() - slice_start_).count();
+    if (limit_ > 0.0 && spent_ + in_slice >= limit_) return true;
+    paused_ = in_slice >= slice_;
+    return paused_;
   }
+  bool paused() const { return paused_; }
 
  private:
   const std::atomic<bool>* cancel_;
-  bool limited_;
-  std::chrono::steady_clock::time_point end_;
+  double limit_;
+  double spent_ = 0.0;
+  Clock::time_point slice_start_;
+  double slice_ = 0.0;
+  bool paused_ = false;
   unsigned calls_ = 0;
-};
-
-struct SearchRun {
-  Outcome outcome = Outcome::budget;
-  std::vector<PackedBoard> path;  // sorted positions, start first, when solved
-  uint64_t positions = 0;
 };
 
 // weight 1 is A*: the lower bound is admissible, positions are reopened when reached by a
 // shorter way and the goal is taken when popped, so the first solution is a shortest one.
 // A larger weight finds a good solution far sooner; both stop only when the budget is spent
-// or every reachable position has been seen.
-SearchRun search(const PackedBoard& start, int n, int weight, uint64_t budget, Deadline& deadline) {
-  SearchRun run;
-  PositionStore store(std::min<uint64_t>(budget, 1u << 16));
-  OpenList open;
-  const bool exact = weight == 1;
-
-  PositionStore::Node root;
-  root.board = start;
-  root.bound = static_cast<uint8_t>(moves_lower_bound(start, n));
-  const uint32_t root_index = store.insert(root, start.hash());
-  open.push(static_cast<uint32_t>(weight) * root.bound, root_index);
-
-  auto finish = [&](uint32_t goal) {
-    for (uint32_t i = goal; i != PositionStore::kNone; i = store[i].parent) {
-      run.path.push_back(store[i].board);
-    }
-    std::reverse(run.path.begin(), run.path.end());
-    run.outcome = Outcome::solved;
-    run.positions = store.size();
-  };
-
-  if (start.won(n)) {
-    finish(root_index);
-    return run;
+// or every reachable position has been seen. run() goes on where the last slice stopped.
+class Search {
+ public:
+  Search(const PackedBoard& start, int n, int weight, uint64_t budget)
+      : n_(n), weight_(weight), budget_(budget), exact_(weight == 1),
+        store_(std::min<uint64_t>(budget, 1u << 16)) {
+    PositionStore::Node root;
+    root.board = start;
+    root.bound = static_cast<uint8_t>(moves_lower_bound(start, n));
+    const uint32_t root_index = store_.insert(root, start.hash());
+    open_.push(static_cast<uint32_t>(weight) * root.bound, root_index);
+    if (start.won(n)) finish(root_index);
   }
-  uint32_t f = 0;
-  uint32_t current = 0;
-  while (open.pop(f, current)) {
-    if (deadline.passed()) {
-      run.outcome = Outcome::budget;
-      run.positions = store.size();
-      return run;
-    }
-    PositionStore::Node& node = store[current];
-    if (f != node.depth + static_cast<uint32_t>(weight) * node.bound) continue;  // stale entry
-    if (exact && node.board.won(n)) {
-      finish(current);
-      return run;
-    }
-    if (node.expanded && !exact) continue;
-    node.expanded = true;
-    const PackedBoard board = node.board;
-    const uint16_t depth = static_cast<uint16_t>(node.depth + 1);
-    std::optional<uint32_t> goal;
-    bool over_budget = false;
-    for_each_useful_move(board, n, [&](int a, int b) {
-      if (goal || over_budget) return;
-      PackedBoard child = apply_move(board, a, b);
-      child.sort(n);
-      const uint64_t h = child.hash();
-      const uint32_t found = store.find(child, h);
-      if (found != PositionStore::kNone) {
-        PositionStore::Node& seen = store[found];
-        if (exact && depth < seen.depth) {
-          seen.depth = depth;
-          seen.parent = current;
-          open.push(depth + seen.bound, found);
+
+  /// Searches until an outcome or the deadline; nullopt when only the slice ended.
+  std::optional<Outcome> run(Deadline& deadline) {
+    if (outcome_) return outcome_;
+    uint32_t f = 0;
+    uint32_t current = 0;
+    while (open_.pop(f, current)) {
+      if (deadline.passed()) {
+        // The popped entry is taken up again by the next slice.
+        if (deadline.paused()) {
+          open_.push(f, current);
+          return std::nullopt;
         }
-        return;
+        return end(Outcome::budget);
       }
-      if (store.size() >= budget) {
-        over_budget = true;
-        return;
-      }
-      PositionStore::Node next;
-      next.board = child;
-      next.parent = current;
-      next.depth = depth;
-      next.bound = static_cast<uint8_t>(moves_lower_bound(child, n));
-      const uint32_t index = store.insert(next, h);
-      if (!exact && child.won(n)) {
-        goal = index;
-        return;
-      }
-      open.push(depth + static_cast<uint32_t>(weight) * next.bound, index);
-    });
-    if (goal) {
-      finish(*goal);
-      return run;
+      PositionStore::Node& node = store_[current];
+      if (f != node.depth + static_cast<uint32_t>(weight_) * node.bound) continue;  // stale entry
+      if (exact_ && node.board.won(n_)) return finish(current);
+      if (node.expanded && !exact_) continue;
+      node.expanded = true;
+      const PackedBoard board = node.board;
+      const uint16_t depth = static_cast<uint16_t>(node.depth + 1);
+      std::optional<uint32_t> goal;
+      bool over_budget = false;
+      for_each_useful_move(board, n_, [&](int a, int b) {
+        if (goal || over_budget) return;
+        PackedBoard child = apply_move(board, a, b);
+        child.sort(n_);
+        const uint64_t h = child.hash();
+        const uint32_t found = store_.find(child, h);
+        if (found != PositionStore::kNone) {
+          PositionStore::Node& seen = store_[found];
+          if (exact_ && depth < seen.depth) {
+            seen.depth = depth;
+            seen.parent = current;
+            open_.push(depth + seen.bound, found);
+          }
+          return;
+        }
+        if (store_.size() >= budget_) {
+          over_budget = true;
+          return;
+        }
+        PositionStore::Node next;
+        next.board = child;
+        next.parent = current;
+        next.depth = depth;
+        next.bound = static_cast<uint8_t>(moves_lower_bound(child, n_));
+        const uint32_t index = store_.insert(next, h);
+        if (!exact_ && child.won(n_)) {
+          goal = index;
+          return;
+        }
+        open_.push(depth + static_cast<uint32_t>(weight_) * next.bound, index);
+      });
+      if (goal) return finish(*goal);
+      if (over_budget) return end(Outcome::budget);
     }
-    if (over_budget) {
-      run.outcome = Outcome::budget;
-      run.positions = store.size();
-      return run;
-    }
+    return end(Outcome::exhausted);
   }
-  run.outcome = Outcome::exhausted;
-  run.positions = store.size();
-  return run;
-}
+
+  /// Sorted positions, start first, once solved.
+  const std::vector<PackedBoard>& path() const { return path_; }
+  uint64_t positions() const { return store_.size(); }
+
+ private:
+  Outcome finish(uint32_t goal) {
+    for (uint32_t i = goal; i != PositionStore::kNone; i = store_[i].parent) path_.push_back(store_[i].board);
+    std::reverse(path_.begin(), path_.end());
+    return end(Outcome::solved);
+  }
+  Outcome end(Outcome o) {
+    outcome_ = o;
+    return o;
+  }
+
+  int n_;
+  int weight_;
+  uint64_t budget_;
+  bool exact_;
+  PositionStore store_;
+  OpenList open_;
+  std::optional<Outcome> outcome_;
+  std::vector<PackedBoard> path_;
+};
 
 // Turns a path of sorted positions back into taps on the real tubes.
 std::vector<Move> replay_path(const PackedBoard& start, int n, std::span<const int32_t> ids,
@@ -205,70 +224,106 @@ SolveResult solve(const LevelAsset& level, const SolveOptions& options) {
   return solve(std::span<const TubeState>(tubes), options);
 }
 
-SolveResult solve(std::span<const TubeState> tubes, const SolveOptions& options) {
-  const auto started = std::chrono::steady_clock::now();
-  SolveResult result;
-  const int n = static_cast<int>(tubes.size());
-  if (n > kMaxBoardTubes) {
-    result.error =
-        std::to_string(n) + " tubes; the solver takes at most " + std::to_string(kMaxBoardTubes);
-    return result;
-  }
-  PackedBoard start;
+// What a job keeps between its slices.
+struct SolveJob::State {
+  explicit State(const SolveOptions& o) : options(o), deadline(o) {}
+  SolveOptions options;
+  Deadline deadline;
+  int n = 0;
+  PackedBoard start;   // as given, for the replay into taps
+  PackedBoard sorted;  // the search's form
   std::vector<int32_t> ids;
+  std::optional<Search> search;
+  bool shortest_phase = false;
+};
+
+SolveJob::SolveJob(std::span<const TubeState> tubes, const SolveOptions& options)
+    : state_(std::make_unique<State>(options)) {
+  State& st = *state_;
+  const int n = static_cast<int>(tubes.size());
+  st.n = n;
+  if (n > kMaxBoardTubes) {
+    result_.error =
+        std::to_string(n) + " tubes; the solver takes at most " + std::to_string(kMaxBoardTubes);
+    done_ = true;
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     const TubeState& t = tubes[static_cast<size_t>(i)];
-    ids.push_back(t.id);
+    st.ids.push_back(t.id);
     if (t.balls.size() > static_cast<size_t>(kTubeCapacity)) {
-      result.error = "tube " + std::to_string(t.id) + " holds " + std::to_string(t.balls.size()) +
-                     " balls, over the capacity of " + std::to_string(kTubeCapacity);
-      return result;
+      result_.error = "tube " + std::to_string(t.id) + " holds " + std::to_string(t.balls.size()) +
+                      " balls, over the capacity of " + std::to_string(kTubeCapacity);
+      done_ = true;
+      return;
     }
     PackedTube packed = 0;
     for (size_t b = 0; b < t.balls.size(); ++b) {
       if (t.balls[b] < 1 || t.balls[b] > kBallPaletteSize) {
-        result.error = "tube " + std::to_string(t.id) + " holds colour " +
-                       std::to_string(t.balls[b]) + "; the solver takes colours 1.." +
-                       std::to_string(kBallPaletteSize);
-        return result;
+        result_.error = "tube " + std::to_string(t.id) + " holds colour " +
+                        std::to_string(t.balls[b]) + "; the solver takes colours 1.." +
+                        std::to_string(kBallPaletteSize);
+        done_ = true;
+        return;
       }
       packed = static_cast<PackedTube>(packed | (t.balls[b] << (4 * b)));
     }
-    start.tubes[static_cast<size_t>(i)] = packed;
+    st.start.tubes[static_cast<size_t>(i)] = packed;
   }
-  PackedBoard sorted = start;
-  sorted.sort(n);
+  st.sorted = st.start;
+  st.sorted.sort(n);
+  st.shortest_phase = options.shortest;
+  if (options.shortest)
+    st.search.emplace(st.sorted, n, 1, std::min(options.shortest_budget, options.max_positions));
+  else
+    st.search.emplace(st.sorted, n, std::max(options.greedy_weight, 2), std::max<uint64_t>(options.max_positions, 1));
+}
 
-  SearchRun run;
-  bool optimal = false;
-  Deadline deadline(options, started);
-  if (options.shortest) {
-    run = search(sorted, n, 1, std::min(options.shortest_budget, options.max_positions), deadline);
-    optimal = run.outcome == Outcome::solved;
-    result.positions += run.positions;
-  }
-  if (!options.shortest || run.outcome == Outcome::budget) {
+SolveJob::~SolveJob() = default;
+SolveJob::SolveJob(SolveJob&&) noexcept = default;
+SolveJob& SolveJob::operator=(SolveJob&&) noexcept = default;
+
+bool SolveJob::run_for(double seconds) {
+  if (done_) return true;
+  State& st = *state_;
+  st.deadline.begin_slice(seconds);
+  std::optional<Outcome> outcome = st.search->run(st.deadline);
+  // A shortest solution not found within its budget: a good one is looked for with what is left.
+  if (outcome && st.shortest_phase && *outcome == Outcome::budget) {
+    const bool out_of_time = st.options.cancel && st.options.cancel->load(std::memory_order_relaxed);
+    result_.positions += st.search->positions();
+    st.shortest_phase = false;
     const uint64_t left =
-        options.max_positions > result.positions ? options.max_positions - result.positions : 0;
-    run = search(sorted, n, std::max(options.greedy_weight, 2), std::max<uint64_t>(left, 1), deadline);
-    result.positions += run.positions;
+        st.options.max_positions > result_.positions ? st.options.max_positions - result_.positions : 0;
+    st.search.emplace(st.sorted, st.n, std::max(st.options.greedy_weight, 2), std::max<uint64_t>(left, 1));
+    outcome = out_of_time ? std::optional<Outcome>(Outcome::budget) : st.search->run(st.deadline);
   }
-  result.solved = run.outcome == Outcome::solved;
-  result.unsolvable = run.outcome == Outcome::exhausted;
-  result.optimal = result.solved && optimal;
-  if (result.solved) {
-    result.moves = replay_path(start, n, ids, run.path);
-    if (result.moves.size() + 1 != run.path.size()) {
+  st.deadline.end_slice();
+  result_.seconds = st.deadline.spent();
+  if (!outcome) return false;
+  result_.positions += st.search->positions();
+  result_.solved = *outcome == Outcome::solved;
+  result_.unsolvable = *outcome == Outcome::exhausted;
+  result_.optimal = result_.solved && st.shortest_phase;
+  if (result_.solved) {
+    result_.moves = replay_path(st.start, st.n, st.ids, st.search->path());
+    if (result_.moves.size() + 1 != st.search->path().size()) {
       // A path the taps cannot follow would be a fault of the search; never hand it out.
-      result.solved = false;
-      result.optimal = false;
-      result.moves.clear();
-      result.error = "internal: the solution found does not replay";
+      result_.solved = false;
+      result_.optimal = false;
+      result_.moves.clear();
+      result_.error = "internal: the solution found does not replay";
     }
   }
-  result.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  return result;
+  done_ = true;
+  state_.reset();  // the search store goes at once
+  return true;
+}
+
+SolveResult solve(std::span<const TubeState> tubes, const SolveOptions& options) {
+  SolveJob job(tubes, options);
+  job.run_for(std::numeric_limits<double>::infinity());
+  return job.result();
 }
 
 }  // namespace gt

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,27 @@ struct SolveResult {
   /// Set when the input cannot be searched (too many tubes, a tube over capacity, a colour
   /// id outside 1..kBallPaletteSize); nothing else is then meaningful.
   std::string error;
+};
+
+/// A search that runs in slices: run_for() searches on where the last slice stopped, so a
+/// thread that must not block for long (a browser's only thread) spreads one search over
+/// frames. `max_seconds` counts the slices' time only. The result is the one solve() gives.
+class SolveJob {
+ public:
+  SolveJob(std::span<const TubeState> tubes, const SolveOptions& options = {});
+  ~SolveJob();
+  SolveJob(SolveJob&&) noexcept;
+  SolveJob& operator=(SolveJob&&) noexcept;
+  /// Searches for at most about `seconds` more; true once result() is final.
+  bool run_for(double seconds);
+  bool done() const { return done_; }
+  const SolveResult& result() const { return result_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  SolveResult result_;
+  bool done_ = false;
 };
 
 /// Solves a position given tube by tube (the start of a level, or a board in play for

@@ -1,5 +1,7 @@
 #include "scenes/game_setup.h"
 
+#include <memory>
+
 #include "levels/datacontroll.h"
 #include "levels/level_library.h"
 #include "platform/app/app.h"
@@ -43,8 +45,9 @@ GameSetup make_game_setup() {
 }
 
 int run_game(const AppOptions& options, const GameSetup& setup) {
-  App app(options, setup);
-  return options.headless ? app.run_headless() : app.run_window();
+  // On the heap: in the browser the game goes on after this call's stack is gone.
+  auto app = std::make_unique<App>(options, setup);
+  return options.headless ? app->run_headless() : app->run_window();
 }
 
 }  // namespace gt

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "board/hint_controll.h"
 #include "board/return_ball_controll.h"
 #include "board/solver_worker.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "levels/level_asset.h"
+#include "platform/assets/json.h"
 #include "rules/solver.h"
 #include "support/game_fixture.h"
 
@@ -128,6 +134,63 @@ TEST(SolverWorker, AnswersEachJobWithTheSerialItWasAskedWith) {
   EXPECT_EQ(second->serial, 7u);
   EXPECT_TRUE(second->decided);
   EXPECT_FALSE(second->solvable);
+}
+
+// The start of a shipped level as the worker takes it.
+SolverPosition level_position(int n) {
+  const std::string name = "Level" + std::to_string(n) + ".json";
+  std::ifstream file(std::filesystem::path(GT_ASSETS_DIR) / "Level" / name);
+  std::string error;
+  const auto level = parse_level_asset(Json::parse(file), name, &error);
+  EXPECT_TRUE(level) << error;
+  SolverPosition p;
+  for (const TubeState& t : tube_states(*level)) {
+    SolverPosition::Tube& out = p.tubes[static_cast<std::size_t>(p.tube_count++)];
+    out.id = t.id;
+    for (int32_t c : t.balls) out.colours[static_cast<std::size_t>(out.count++)] = c;
+  }
+  return p;
+}
+
+// Without a thread (the browser build) the searches go on a slice at each take(): the
+// answers that arrive are those of a whole search, hint first, each with its serial, and a
+// newer request of a job replaces its search under way, so no answer about an older board
+// comes.
+TEST(SolverWorker, InSlicesAnswersAsAWholeSearchDoes) {
+  const SolverPosition hard = level_position(1999), other = level_position(1200);
+  const SolverWorker::Answer hint = SolverWorker::solve_now(SolverWorker::Job::kHint, hard, 5.0);
+  const SolverWorker::Answer dead = SolverWorker::solve_now(SolverWorker::Job::kDeadEnd, hard, 5.0);
+  ASSERT_TRUE(hint.decided && hint.has_move && dead.decided);
+
+  SolverWorker worker(false);
+  worker.request(SolverWorker::Job::kDeadEnd, other, 1, 5.0);
+  worker.request(SolverWorker::Job::kHint, other, 2, 5.0);
+  // A frame passes; then newer requests about the board as it is now.
+  std::vector<SolverWorker::Answer> got;
+  while (auto a = worker.take()) got.push_back(*a);
+  worker.request(SolverWorker::Job::kDeadEnd, hard, 3, 5.0);
+  worker.request(SolverWorker::Job::kHint, hard, 4, 5.0);
+  int takes = 0;
+  for (; got.size() < 2 && takes < 100000; ++takes)
+    while (auto a = worker.take()) got.push_back(*a);
+  // Whatever arrived before the newer requests is about the other board; drop it as the game does.
+  std::erase_if(got, [](const SolverWorker::Answer& a) { return a.serial < 3; });
+  for (; got.size() < 2 && takes < 100000; ++takes)
+    while (auto a = worker.take()) {
+      EXPECT_GE(a->serial, 3u) << "an answer about a replaced request";
+      got.push_back(*a);
+    }
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_GT(takes, 1) << "the search was spread over several takes";
+  EXPECT_EQ(got[0].job, SolverWorker::Job::kHint);
+  EXPECT_EQ(got[0].serial, 4u);
+  EXPECT_EQ(got[0].has_move, hint.has_move);
+  EXPECT_EQ(got[0].from, hint.from);
+  EXPECT_EQ(got[0].to, hint.to);
+  EXPECT_EQ(got[0].optimal, hint.optimal);
+  EXPECT_EQ(got[1].serial, 3u);
+  EXPECT_EQ(got[1].decided, dead.decided);
+  EXPECT_EQ(got[1].solvable, dead.solvable);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/assets/json.h"
 #include "platform/log/log.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace fs = std::filesystem;
@@ -115,11 +116,13 @@ DependencyStatus LocalAnalytics::check(const fs::path& data_dir) {
 }
 
 void LocalAnalytics::check_dependencies_async(DependencyCallback on_done) {
-  std::lock_guard lock(workers_mutex_);
-  workers_.emplace_back([dir = dir_, on_done = std::move(on_done)] {
+  auto job = [dir = dir_, on_done = std::move(on_done)] {
     DependencyStatus status = check(dir);
     if (on_done) on_done(status);
-  });
+  };
+  if constexpr (!host::kThreads) return job();
+  std::lock_guard lock(workers_mutex_);
+  workers_.emplace_back(std::move(job));
 }
 
 void LocalAnalytics::start_default_app() {

@@ -35,8 +35,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_router.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace {
@@ -329,6 +331,14 @@ void App::register_platform_driver(HeadlessDriver& driver) {
     v = Json::object();
     UiRouter::main().for_each_shown<Selectable>([&v](Selectable& s) { v[s.node().name()] = s.interactable(); });
   });
+  // Where each shown button is, [x0, y0, x1, y1] in pixels, y down: what a finger taps.
+  driver.add_field("button_screens", [](Json& v) {
+    v = Json::object();
+    UiRouter::main().for_each_shown<Selectable>([&v](Selectable& s) {
+      const ScreenRect r = Rect::screen_rect_of(s.node());
+      v[s.node().name()] = Json::array({r.min.x, r.min.y, r.max.x, r.max.y});
+    });
+  });
   driver.add_field("labels", [](Json& v) {
     v = Json::object();
     UiRouter::main().for_each_shown<Label>([&v](Label& l) { v[l.node().name()] = l.text(); });
@@ -450,6 +460,10 @@ int App::run_window() {
     return 1;
   }
   window->attach(*this);
+  // The driver's state fields, read by the page's test hook in the browser (nothing prints).
+  auto state_fields = std::make_unique<HeadlessDriver>(std::cout);
+  attach_driver(*state_fields);
+  host::expose_state([fields = state_fields.get()] { return fields->state_text(); });
   if (!start()) return 1;
   int exit_code = 0;
   if (!options_.screenshot.empty()) {
@@ -466,16 +480,18 @@ int App::run_window() {
   } else {
     // Play draws on demand: a frame that would show the same picture is skipped and the loop
     // sleeps until an event, a timed routine or a delayed tween wants it.
-    FrameLoop loop(*window);
-    if (loop.run_once()) {
+    // On the heap, as the window: in the browser the loop goes on after this call's stack
+    // is gone.
+    auto loop = std::make_unique<FrameLoop>(*window);
+    if (loop->run_once()) {
       log_first_frame(began);
-      while (loop.run_once()) {
-      }
+      host::run_frame_loop([turn = loop.get()] { return turn->run_once(); });
     }
   }
   // A screenshot run is a made-up session: it leaves the player's window as it was.
   if (options_.screenshot.empty()) remember_window(window->window());
   window->detach();
+  host::expose_state({});
   return exit_code;
 }
 

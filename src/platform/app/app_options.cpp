@@ -92,6 +92,8 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   cli.add_flag("--autoplay", out.autoplay, "The game plays itself");
   cli.add_flag("--dev", out.dev, "Show the level test tools (always shown headless)");
   cli.add_option("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
+  cli.add_option("--icon-size", out.icon_size, "Side of the icon that --write-icon writes, in pixels")
+      ->check(CLI::Range(16, 1024));
   cli.footer(kHelpFooter);
   try {
     cli.parse(argc, argv);

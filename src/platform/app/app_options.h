@@ -26,6 +26,7 @@ struct AppOptions {
   bool window_given = false;     // --window was on the command line (else the stored size)
   std::optional<glm::ivec2> window_position;  // the window's stored place on the desktop
   std::string write_icon;        // write the app icon (256x256 PNG) here and exit
+  int icon_size = 256;           // its side in pixels (phones ask for 192 and 512)
   bool dev = false;              // the level test tools on the game screen
   /// Most frames one driver command (`frames`, `wait`) may run; not on the command line.
   int max_command_frames = 10'000'000;

@@ -1,4 +1,5 @@
 #include "platform/audio/cue_bank.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace {
@@ -17,7 +18,7 @@ void CueBank::prepare(std::span<const std::string_view> names) {
   for (std::string_view name : names) {
     std::string key(name);
     if (cues_.contains(key)) continue;
-    Made made = std::async(std::launch::async, make, key).share();
+    Made made = host::run_async([key] { return make(key); }).share();
     cues_.emplace(std::move(key), std::move(made));
   }
 }

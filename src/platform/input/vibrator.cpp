@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/host/host.h"
 
 namespace gt {
 
@@ -17,9 +18,10 @@ Vibrator& Vibrator::main() {
 void Vibrator::vibrate(float seconds) {
   ++count_;
   if (!enabled_) return;
+  const auto ms = static_cast<Uint32>(std::max(seconds, 0.f) * 1000.f);
+  if (host::vibrate(static_cast<int>(ms))) return;
   if (!tried_) open_device();
   if (!haptic_) return;
-  const auto ms = static_cast<Uint32>(std::max(seconds, 0.f) * 1000.f);
   if (SDL_HapticRumblePlay(haptic_, 0.6f, ms) != 0) log_warning("vibration failed: {}", SDL_GetError());
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/log/log.h"
 #include "platform/core/service_slot.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace fs = std::filesystem;
@@ -445,6 +446,7 @@ void Preferences::write(std::string_view key, Change change) {
   // older one it belongs with.
   if (held_.empty() && write_row(key, change)) {
     failing_ = false;
+    if (is_persistent()) host::storage_written();
     return;
   }
   if (held_.empty()) report_failure("write");
@@ -486,6 +488,7 @@ bool Preferences::retry() {
            held_.size());
   held_.clear();
   failing_ = false;
+  if (is_persistent()) host::storage_written();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/host/host.h"
 #include "platform/prefs/preferences.h"
 
 namespace gt {
@@ -35,6 +36,7 @@ Preferences::Together::~Together() {
     for (auto& [key, change] : s.together_writes_) s.held_.insert_or_assign(std::move(key), std::move(change));
   } else {
     s.failing_ = false;
+    if (s.is_persistent()) host::storage_written();
   }
   s.together_writes_.clear();
   s.together_failed_ = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -121,6 +123,60 @@ TEST(Solver, ProvesKnownDealsUnsolvable) {
       EXPECT_GT(r.positions, 1u) << "more than the start was searched";
     }
   }
+}
+
+// A search spread over many short slices (as the single-threaded browser build runs it, a
+// few milliseconds a frame) ends with the result of one whole run: the same moves, the same
+// verdict, including the fall-back from a too dear shortest search and the proof that a deal
+// has no solution.
+TEST(Solver, ASearchInSlicesEndsAsOneWholeRun) {
+  const std::filesystem::path dir = std::filesystem::path(GT_ASSETS_DIR) / "Level";
+  std::vector<std::pair<std::vector<TubeState>, SolveOptions>> cases;
+  for (int n : {1, 250, 1200, 1999}) {
+    std::string error;
+    const auto level = read_level_file(dir / ("Level" + std::to_string(n) + ".json"), &error);
+    ASSERT_TRUE(level) << error;
+    cases.push_back({tube_states(*level), {}});
+  }
+  SolveOptions dear;
+  dear.shortest_budget = 2000;
+  cases.push_back({cases.back().first, dear});
+  for (const auto* deal : {&kSmallUnsolvable, &kLargeUnsolvable}) cases.push_back({numbered(*deal), {}});
+
+  int paused = 0;
+  for (const auto& [tubes, options] : cases) {
+    const SolveResult whole = solve(tubes, options);
+    SolveJob job(tubes, options);
+    int slices = 0;
+    while (!job.run_for(50e-6)) ++slices;
+    paused += slices > 0;
+    const SolveResult& r = job.result();
+    EXPECT_EQ(r.solved, whole.solved);
+    EXPECT_EQ(r.unsolvable, whole.unsolvable);
+    EXPECT_EQ(r.optimal, whole.optimal);
+    EXPECT_EQ(r.moves, whole.moves);
+    EXPECT_EQ(r.positions, whole.positions);
+    EXPECT_TRUE(job.run_for(1.0)) << "a finished job stays finished";
+  }
+  EXPECT_GT(paused, 2) << "the larger searches were paused and resumed";
+}
+
+// The time limit and the time told count the search's slices, not the time between them:
+// counted by the clock, the first 25 ms gap alone would end a search limited to 10 ms.
+TEST(Solver, ATimeLimitCountsOnlyTheSlices) {
+  std::string error;
+  const auto level = read_level_file(std::filesystem::path(GT_ASSETS_DIR) / "Level" / "Level1999.json", &error);
+  ASSERT_TRUE(level) << error;
+  SolveOptions options;
+  options.max_seconds = 0.010;
+  SolveJob job(tube_states(*level), options);
+  int gaps = 0;
+  while (!job.run_for(0.0005)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ++gaps;
+  }
+  EXPECT_GE(gaps, 2) << "the search went on after gaps longer than its limit";
+  EXPECT_LT(job.result().seconds, 0.025 * gaps) << "the gaps were not counted";
 }
 
 TEST(Solver, SolvesAPositionInPlayWithItsOwnTubeIds) {

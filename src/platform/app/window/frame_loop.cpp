@@ -1,11 +1,14 @@
 #include "platform/app/window/frame_loop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/ads/house_ad_service.h"
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/host/host.h"
 
 namespace gt {
 
@@ -14,7 +17,12 @@ FrameLoop::FrameLoop(GameWindow& window) : window_(window), last_(Clock::now()) 
 }
 
 bool FrameLoop::run_once() {
-  if (!window_.pump_events(wait_)) return false;
+  // The browser calls every display frame and the loop may not sleep: a still picture skips
+  // the turns until its wait is over or an event (a touch, a resize) is queued.
+  if (host::kBrowserPaced && wait_ > 0.0 && std::chrono::duration<double>(Clock::now() - last_).count() < wait_ &&
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE)
+    return true;
+  if (!window_.pump_events(host::kBrowserPaced ? 0.0 : wait_)) return false;
   const auto now = Clock::now();
   // Real time, clamped so a stall (a dragged window, a debugger) is not one huge step; a frame
   // after an idle sleep covers the whole sleep, so timers and clocks stay on time.
@@ -24,6 +32,7 @@ bool FrameLoop::run_once() {
   window_.frame(dt);
   window_.present();
   wait_ = window_.frame_drawn() ? 0.0 : idle_wait();
+  if (host::kBrowserPaced && wait_ > 0.0) host::idle_for(wait_);
   return true;
 }
 

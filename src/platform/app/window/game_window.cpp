@@ -25,6 +25,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/input_field.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace {
@@ -54,7 +55,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   // programs. Not earlier: opening the window may fork a helper (D-Bus), and a child forked
   // while another thread holds the allocator's lock never gets it.
   std::future<std::unique_ptr<SpriteAtlas>> atlas =
-      std::async(std::launch::async, [] { return std::make_unique<SpriteAtlas>(); });
+      host::run_async([] { return std::make_unique<SpriteAtlas>(); });
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
   w->cache_ = std::make_unique<FrameCache>();
@@ -175,6 +176,7 @@ bool GameWindow::pump_events(double wait_seconds) {
     typing_ = typing;
     if (typing) SDL_StartTextInput();
     else SDL_StopTextInput();
+    host::show_keyboard(typing);
   }
   return open;
 }
@@ -232,7 +234,7 @@ void GameWindow::present() {
   if (!drawn_ && on_demand_) return;
   window_->swap();
   if (frame_fence_) glDeleteSync(frame_fence_);
-  frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!host::kBrowserPaced) frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GameWindow::wait_for_last_frame() {

@@ -1,4 +1,5 @@
 #include "platform/ui/draw/sprite_atlas.h"
+#include "platform/host/host.h"
 
 #include <algorithm>
 #include <array>
@@ -339,7 +340,7 @@ void parallel_for(std::size_t count, const std::function<void(std::size_t)>& job
   auto worker = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
   };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const unsigned threads = host::kThreads ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(worker);
   worker();

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace {
@@ -212,29 +212,7 @@ int stroke_width(std::string_view text, float em) {
 
 }  // namespace
 
-std::string find_dejavu_font(std::string_view pattern) {
-  if (!FcInit()) return {};
-  std::string result;
-  std::string text(pattern);
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
-  if (!pat) return {};
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult res = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string_view(reinterpret_cast<const char*>(family)).find("DejaVu") != std::string_view::npos)
-      result = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  // Nothing else in the game asks fontconfig anything; its caches go now.
-  FcFini();
-  return result;
-}
+std::string find_dejavu_font(std::string_view pattern) { return host::find_font(pattern); }
 
 TextRasterizer::TextRasterizer() : TextRasterizer(find_dejavu_font()) {}
 

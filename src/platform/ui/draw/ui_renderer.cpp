@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/host/host.h"
 
 namespace gt {
 namespace {
@@ -185,7 +186,7 @@ void UiRenderer::update_late_sprites(bool now) {
   if (!late_cells_.valid()) {
     if (!drawn_ && !now) return;
     late_list_ = atlas_->missing(late_);
-    late_cells_ = std::async(std::launch::async, [list = std::span<const SpritePainting* const>(late_list_)] {
+    late_cells_ = host::run_async([list = std::span<const SpritePainting* const>(late_list_)] {
       return SpriteAtlas::paint(list);
     });
   }
