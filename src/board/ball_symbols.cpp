@@ -77,27 +77,28 @@ class Shape {
 std::vector<std::shared_ptr<Mesh>> make_shapes() {
   std::vector<std::shared_ptr<Mesh>> out;
   // Twelve shapes that stay apart at a ball's size on a phone: filled and hollow, round and
-  // cornered, up and down, one piece and two.
-  out.push_back(Shape().disc({0.f, 0.f}, 0.45f).mesh("SymbolCircle"));
+  // cornered, up and down, one piece and two. Each covers about the same area (1.1 to 1.3 of
+  // these units), so none reads as a speck beside the others.
+  out.push_back(Shape().disc({0.f, 0.f}, 0.63f, 32).mesh("SymbolCircle"));
   out.push_back(Shape().convex({{0.f, 0.9f}, {-0.85f, -0.62f}, {0.85f, -0.62f}}).mesh("SymbolTriangle"));
-  out.push_back(Shape().bar({0.f, 0.f}, {0.66f, 0.66f}).mesh("SymbolSquare"));
+  out.push_back(Shape().bar({0.f, 0.f}, {0.57f, 0.57f}).mesh("SymbolSquare"));
   {
     Shape star;
     std::vector<vec2> inner;
     for (int i = 0; i < 5; ++i) {
       float a = kPi / 2.f + static_cast<float>(i) * 2.f * kPi / 5.f;
       float b = a + kPi / 5.f;
-      inner.push_back(0.4f * vec2(std::cos(b), std::sin(b)));
+      inner.push_back(0.45f * vec2(std::cos(b), std::sin(b)));
       float prev = a - kPi / 5.f;
-      star.convex({0.95f * vec2(std::cos(a), std::sin(a)), 0.4f * vec2(std::cos(prev), std::sin(prev)),
-                   0.4f * vec2(std::cos(b), std::sin(b))});
+      star.convex({1.02f * vec2(std::cos(a), std::sin(a)), 0.45f * vec2(std::cos(prev), std::sin(prev)),
+                   0.45f * vec2(std::cos(b), std::sin(b))});
     }
     out.push_back(star.convex(inner).mesh("SymbolStar"));
   }
   out.push_back(Shape()
-                    .disc({-0.4f, 0.28f}, 0.44f)
-                    .disc({0.4f, 0.28f}, 0.44f)
-                    .convex({{-0.8f, 0.12f}, {0.8f, 0.12f}, {0.f, -0.88f}})
+                    .disc({-0.4f, 0.3f}, 0.37f)
+                    .disc({0.4f, 0.3f}, 0.37f)
+                    .convex({{-0.74f, 0.16f}, {0.74f, 0.16f}, {0.f, -0.82f}})
                     .mesh("SymbolHeart"));
   out.push_back(Shape().bar({0.f, 0.f}, {0.9f, 0.2f}, kPi / 4.f).bar({0.f, 0.f}, {0.9f, 0.2f}, -kPi / 4.f)
                     .mesh("SymbolCross"));
@@ -113,8 +114,8 @@ std::vector<std::shared_ptr<Mesh>> make_shapes() {
                     .mesh("SymbolCrescent"));
   out.push_back(Shape().bar({0.f, 0.36f}, {0.85f, 0.2f}).bar({0.f, -0.36f}, {0.85f, 0.2f}).mesh("SymbolBars"));
   out.push_back(Shape()
-                    .bar({-0.36f, 0.05f}, {0.5f, 0.19f}, kPi / 4.f)
-                    .bar({0.36f, 0.05f}, {0.5f, 0.19f}, -kPi / 4.f)
+                    .bar({-0.38f, 0.02f}, {0.56f, 0.27f}, kPi / 4.f)
+                    .bar({0.38f, 0.02f}, {0.56f, 0.27f}, -kPi / 4.f)
                     .mesh("SymbolChevron"));
   return out;
 }
@@ -167,7 +168,9 @@ void BallSymbol::on_frame() {
     // its outline a little.
     const glm::vec2 half = glm::vec2(b.max - b.min) * 0.5f;
     const float face = std::max(std::min(half.x, half.y), 0.75f * std::max(half.x, half.y));
-    symbol->transform().set_local_position({0.f, 0.f, b.max.z + face * 0.03f});
+    // Far enough in front that a flat face (a sugar cube's) squashed by the rubber effect
+    // never cuts a notch into the ink.
+    symbol->transform().set_local_position({0.f, 0.f, b.max.z + face * 0.1f});
     symbol->transform().set_local_scale(glm::vec3(face * kFaceShare));
   }
   body_mesh_ = body;

@@ -160,6 +160,9 @@ void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
     Node* ball_node = pool->SpawnFromPool("ball", at, kNoRotation);
     Ball* ball = ball_node ? ball_node->get<Ball>() : nullptr;
     if (!ball) continue;
+    // Whole, whatever it was doing (a removed ball may still be shrinking out).
+    TweenManager::main().kill_tweens_of(*ball_node);
+    ball_node->transform().set_local_scale(glm::vec3(1.f));
     ball_node->set_parent(tube_node);
     ball_node->transform().set_local_position(tube->built_slot(i));
     if (first >= 0) ball_views_[static_cast<std::size_t>(first) + i] = ball;
@@ -249,6 +252,12 @@ void GameControll::AddColumn() {
   });
 }
 
+namespace {
+constexpr float kRiseFrom = 0.05f;
+constexpr float kRiseSeconds = 0.35f;
+constexpr float kShrinkSeconds = 0.2f;
+}  // namespace
+
 void GameControll::grant_column() {
   if (_addcolumned || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
@@ -264,6 +273,10 @@ void GameControll::grant_column() {
   tube->CheckSame();
   columnList.push_back(tube);
   if (auto* layout = row->node().get<Layout3d>()) layout->SortLayout();
+  // It rises into place from its foot, in front of the player (the grant comes as the video
+  // closes). Its scale, not its place, moves: the board's fitted view stays still.
+  tube_node->transform().set_local_scale({1.f, kRiseFrom, 1.f});
+  TweenManager::main().scale(*tube_node, glm::vec3(1.f), kRiseSeconds).ease(Ease::kOutBack);
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   _addcolumned = true;
   const int32_t level = progress->Level();
@@ -300,15 +313,25 @@ void GameControll::RemoveBall() {
   const int32_t colour = colours[static_cast<std::size_t>(Random::range(0, choices))];
 
   const Board::Removal removal = board.remove_colour(colour);
+  // The removed balls shrink out where they stand, then go back to the pool; a ball the pool
+  // hands to a new build before that has its shrink stopped there (see instantiatetoRow).
   for (int32_t id : removal.removed_balls()) {
     Ball* ball = ball_view(id);
     if (!ball) continue;
     TweenManager::main().kill_tweens_of(ball->node());
-    park(ball->node());
-    ball->node().hide();
     if (ball == Ballchoise) Ballchoise = nullptr;
+    Node* holder = ball->node().parent();
+    TweenManager::main().scale(ball->node(), glm::vec3(0.f), kShrinkSeconds).ease(Ease::kInQuad)
+        .on_complete([self = Ref<GameControll>(this), node = ball->node().id(), holder] {
+          Node* n = Node::resolve(node);
+          GameControll* game = self.get();
+          if (!n || !game || n->parent() != holder) return;
+          game->park(*n);
+          n->hide();
+          n->transform().set_local_scale(glm::vec3(1.f));
+        });
   }
-  // The balls above a removed one drop onto the slots they now hold.
+  // The balls above a removed one drop onto the slots they now hold, once it has gone.
   for (const Board::Shift& shift : removal.shifts()) {
     Ball* ball = ball_view(shift.ball);
     Column* tube = column(shift.tube);
@@ -317,6 +340,7 @@ void GameControll::RemoveBall() {
     ball->node().set_parent(&tube->node(), true);
     TweenManager::main()
         .local_move(ball->node(), tube->moved_slot(static_cast<std::size_t>(shift.to) + 1), 0.25f)
+        .delay(kShrinkSeconds)
         .ease(Ease::kOutBounce);
   }
   // A removal takes balls away and fills no tube: no tube's completion effect plays, and the

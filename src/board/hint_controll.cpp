@@ -1,5 +1,6 @@
 #include "board/hint_controll.h"
 
+#include "board/ball.h"
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/return_ball_controll.h"
@@ -12,12 +13,15 @@
 namespace gt {
 namespace {
 constexpr float kPulseSeconds = 0.25f;
+// Height over a tube's foot where the hint's arc starts and ends: a little over the rim.
+constexpr float kArcFoot = 1.36f;
 const glm::vec3 kOne{1.f};
 }  // namespace
 
 void HintControll::on_instance_create() { worker_ = std::make_unique<SolverWorker>(); }
 
 void HintControll::on_start() {
+  arc_.build(scene());
   show_dead_end(false);
   if (DeadEndText) DeadEndText->set_text(kDeadEndMessage);
 }
@@ -85,16 +89,37 @@ void HintControll::answer(const SolverWorker::Answer& a) {
   hint_ = Shown{a.from, a.to};
   hint_until_ = Time::unscaled_time() + hint_seconds;
   const int loops = std::max(2, static_cast<int>(hint_seconds / kPulseSeconds + 0.5f)) & ~1;
-  const int32_t ids[2] = {a.from, a.to};
+  Column* tubes[2] = {game->column(a.from), game->column(a.to)};
   for (int i = 0; i < 2; ++i)
-    if (Column* tube = game->column(ids[i])) {
+    if (Column* tube = tubes[i]) {
       hint_tubes_[i] = tube->node().id();
       pulse(tube->node(), 1.12f, loops, hint_pulses_[i]);
     }
+  if (!tubes[0] || !tubes[1]) return;
+  // Which way: the ball to move bobs up a little, and an arc runs over to the tube it goes to.
+  if (!tubes[0]->balls.empty() && tubes[0]->balls.back() != game->Ballchoise) {
+    Node& ball = tubes[0]->balls.back()->node();
+    lifted_ = ball.id();
+    lifted_from_ = ball.transform().local_position();
+    lift_ = TweenManager::main().local_move(ball, lifted_from_ + glm::vec3(0.f, kLift, 0.f), kPulseSeconds * 2.f)
+                .loops(std::max(2, loops / 2) & ~1, LoopType::kYoyo)
+                .ease(Ease::kInOutSine);
+  }
+  // From just over the source's rim to the arrow's tip just over the target's.
+  auto above = [](const Column& c) { return c.transform().position() + glm::vec3(0.f, kArcFoot, 0.f); };
+  arc_.show(above(*tubes[0]), above(*tubes[1]));
 }
 
 void HintControll::clear_hint() {
   hint_.reset();
+  arc_.hide();
+  // Back into its slot, unless a tap has taken the ball since (its own move stopped the bob).
+  if (lift_.is_valid()) {
+    lift_.kill();
+    if (Node* ball = Node::resolve(lifted_)) ball->transform().set_local_position(lifted_from_);
+  }
+  lift_ = {};
+  lifted_ = {};
   for (int i = 0; i < 2; ++i) {
     stop_pulse(hint_pulses_[i], Node::resolve(hint_tubes_[i]));
     hint_tubes_[i] = {};

@@ -6,13 +6,15 @@
 // cannot, the warning comes up at once and the undo and extra-tube buttons pulse; a search
 // that runs out of time proves nothing and says nothing, so the warning is never wrong.
 // `ShowHint()` (the hint button; a rewarded video, free in the driver) asks for the first move
-// of a shortest solution: its two tubes pulse for two seconds. An answer about a board that
+// of a shortest solution: its two tubes pulse for two seconds, the ball to move bobs up and an
+// arc runs from its tube to an arrow over the other (HintArc). An answer about a board that
 // has changed since it was asked is thrown away (a paid hint is then asked again for the new
 // board). Answers arrive on the main thread, in the frame loop.
 
 #include <memory>
 #include <optional>
 
+#include "board/hint_arc.h"
 #include "board/solver_worker.h"
 #include "platform/core/single_instance.h"
 #include "platform/tween/tween_handle.h"
@@ -55,6 +57,10 @@ class HintControll : public SingleInstance<HintControll> {
   };
   /// The hint on show, or nothing.
   const std::optional<Shown>& hint() const { return hint_; }
+  /// The arc from the tube to take from to the tube to drop on, shown with the hint.
+  const HintArc& arc() const { return arc_; }
+  /// Height the ball to move rises by while the hint shows.
+  static constexpr float kLift = 0.1f;
   bool dead_end_shown() const;
 
  protected:
@@ -82,6 +88,10 @@ class HintControll : public SingleInstance<HintControll> {
   double hint_until_ = 0.0;
   TweenHandle hint_pulses_[2];
   Node::Id hint_tubes_[2]{};
+  HintArc arc_;
+  TweenHandle lift_;
+  Node::Id lifted_{};
+  glm::vec3 lifted_from_{0.f};
   TweenHandle button_pulses_[2];
   Node::Id pulsed_buttons_[2]{};
 };

@@ -93,7 +93,10 @@ LevelLibrary::~LevelLibrary() {
 
 void LevelLibrary::read_all(int32_t workers) {
   auto read_range = [this](int32_t first, int32_t step) {
-    for (int32_t n = first; n <= count_ && !stop_.load(std::memory_order_relaxed); n += step) entry(n);
+    for (int32_t n = first; n <= count_ && !stop_.load(std::memory_order_relaxed); n += step) {
+      entry(n);
+      read_.fetch_add(1, std::memory_order_relaxed);
+    }
   };
   std::vector<std::thread> threads;
   for (int32_t w = 1; w < workers; ++w) threads.emplace_back(read_range, w + 1, workers);

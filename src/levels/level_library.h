@@ -56,6 +56,11 @@ class LevelLibrary {
   int max_balls() const;
   /// Whether every file has been read.
   bool complete() const { return complete_.load(std::memory_order_acquire); }
+  /// The share of the files read so far (1 once complete): the loading bar's progress.
+  float read_share() const {
+    if (complete() || count_ <= 0) return 1.f;
+    return static_cast<float>(read_.load(std::memory_order_relaxed)) / static_cast<float>(count_);
+  }
   /// Blocks until every file has been read.
   void wait() const;
 
@@ -99,6 +104,7 @@ class LevelLibrary {
   int max_tubes_ = 0;
   int max_balls_ = 0;
   std::atomic<bool> complete_{false};
+  std::atomic<std::int32_t> read_{0};
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };

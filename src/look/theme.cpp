@@ -29,7 +29,8 @@ constexpr std::array<glm::vec4, 3> kForestWater{{{0.85f, 0.95f, 0.8f, 0.3f}, {0.
 
 // Colour ids keep their family across themes where they can (1 red, 2 blue, 3 yellow,
 // 4 green), so a player's eye carries over. The note of each says why its twelve are safe;
-// the look tests hold every palette to it.
+// the look tests hold every palette to it, and the colour test of the window holds what is
+// drawn (lit, through glass and water) to 20 CIEDE2000 or, for three finishes, 15.
 const std::array<Theme, 10> kBaseThemes{{
     {"themeballcolor", "Classic", {},
      BallFinish::Glossy, BallShape::Sphere, TubeStyle::TestTube, {0.85f, 0.95f, 1.f, 0.28f}, kClassicWater,
@@ -37,74 +38,74 @@ const std::array<Theme, 10> kBaseThemes{{
      "twelve hues on lightness steps of about 6 L*, so they part in colour and in grey; the "
      "lightest blue sits 22 Lab from the blue dusk sky, the darkest navy well above the night end"},
     {"themecandy", "Candy", {{
-      rgb8(230, 25, 45), rgb8(30, 90, 220), rgb8(255, 215, 0), rgb8(40, 175, 60),
-      rgb8(120, 40, 160), rgb8(255, 120, 0), rgb8(0, 200, 210), rgb8(110, 60, 30),
-      rgb8(20, 20, 30), rgb8(0, 100, 50), rgb8(150, 220, 40), rgb8(230, 60, 190)}},
-     BallFinish::Glossy, BallShape::Lentil, TubeStyle::Bottle, {0.85f, 0.42f, 0.62f, 0.9f}, kCandyWater,
+      rgb8(255, 26, 88), rgb8(11, 125, 236), rgb8(255, 223, 13), rgb8(24, 130, 69),
+      rgb8(121, 36, 255), rgb8(252, 197, 166), rgb8(0, 245, 252), rgb8(180, 80, 2),
+      rgb8(0, 4, 47), rgb8(1, 35, 6), rgb8(6, 255, 5), rgb8(187, 144, 255)}},
+     BallFinish::Glossy, BallShape::Lentil, TubeStyle::Bottle, {0.95f, 0.6f, 0.75f, 0.35f}, kCandyWater,
      {1.f, 0.88f, 0.92f}, {0.95f, 0.70f, 0.80f}, 0.2f, {0.55f, 0.2f, 0.38f},
      "bold sweet-shop colours on a pale pink jar; white and pale pink are left out because they "
      "would melt into the pink, and the only pink ball is the deep magenta"},
     {"themeemoji", "Smiley", {{
-      rgb8(255, 210, 0), rgb8(235, 40, 40), rgb8(40, 190, 70), rgb8(150, 60, 200),
-      rgb8(255, 130, 20), rgb8(250, 250, 250), rgb8(255, 120, 190), rgb8(30, 40, 120),
-      rgb8(120, 70, 30), rgb8(0, 150, 140), rgb8(190, 240, 60), rgb8(30, 30, 30)}},
-     BallFinish::Face, BallShape::Sphere, TubeStyle::Beaker, {0.25f, 0.45f, 0.8f, 0.8f}, kSmileyWater,
+      rgb8(255, 255, 98), rgb8(255, 48, 80), rgb8(78, 121, 0), rgb8(253, 80, 255),
+      rgb8(255, 149, 67), rgb8(208, 246, 193), rgb8(205, 161, 164), rgb8(26, 48, 227),
+      rgb8(129, 79, 32), rgb8(0, 185, 205), rgb8(13, 244, 16), rgb8(11, 37, 0)}},
+     BallFinish::Face, BallShape::Sphere, TubeStyle::Beaker, {0.45f, 0.62f, 0.92f, 0.35f}, kSmileyWater,
      {0.55f, 0.82f, 1.f}, {0.30f, 0.55f, 0.95f}, 0.3f, {0.12f, 0.22f, 0.5f},
      "sunny colours with black and white for contrast; no sky blue is used because the sky is "
      "behind the faces, and the navy is far darker than the sky's darkest end"},
     {"thememarble", "Marbles", {{
-      rgb8(200, 20, 40), rgb8(20, 80, 200), rgb8(255, 230, 50), rgb8(30, 150, 70),
-      rgb8(110, 30, 150), rgb8(0, 180, 220), rgb8(120, 10, 60), rgb8(20, 20, 40),
-      rgb8(240, 100, 200), rgb8(0, 110, 110), rgb8(160, 230, 60), rgb8(255, 140, 0)}},
-     BallFinish::Marble, BallShape::Sphere, TubeStyle::Flask, {0.62f, 0.44f, 0.28f, 0.85f}, kMarbleWater,
+      rgb8(255, 0, 3), rgb8(8, 117, 255), rgb8(255, 255, 0), rgb8(99, 123, 0),
+      rgb8(96, 6, 250), rgb8(164, 229, 255), rgb8(145, 52, 103), rgb8(0, 10, 0),
+      rgb8(253, 191, 216), rgb8(2, 122, 125), rgb8(19, 253, 93), rgb8(255, 136, 5)}},
+     BallFinish::Marble, BallShape::Sphere, TubeStyle::Flask, {0.72f, 0.56f, 0.4f, 0.35f}, kMarbleWater,
      {0.96f, 0.88f, 0.72f}, {0.70f, 0.52f, 0.36f}, 0.2f, {0.42f, 0.26f, 0.14f},
      "rich marble colours on warm sand; white, tan and brown are left out so no marble hides in "
      "the sand, and the orange is far brighter than the sand's dark end"},
     {"themesugar", "Sugar cubes", {{
-      rgb8(230, 50, 60), rgb8(50, 90, 210), rgb8(255, 220, 60), rgb8(20, 30, 110),
-      rgb8(140, 60, 190), rgb8(255, 140, 40), rgb8(40, 40, 50), rgb8(120, 70, 40),
-      rgb8(255, 140, 200), rgb8(0, 120, 170), rgb8(160, 30, 90), rgb8(90, 180, 50)}},
-     BallFinish::Matte, BallShape::Cube, TubeStyle::Beaker, {0.2f, 0.55f, 0.48f, 0.8f}, kSugarWater,
+      rgb8(255, 80, 0), rgb8(112, 110, 255), rgb8(194, 255, 14), rgb8(16, 0, 168),
+      rgb8(253, 16, 218), rgb8(255, 151, 26), rgb8(8, 13, 0), rgb8(111, 70, 4),
+      rgb8(235, 191, 212), rgb8(53, 145, 154), rgb8(112, 9, 45), rgb8(28, 149, 66)}},
+     BallFinish::Matte, BallShape::Cube, TubeStyle::Beaker, {0.35f, 0.65f, 0.58f, 0.35f}, kSugarWater,
      {0.80f, 0.96f, 0.90f}, {0.45f, 0.78f, 0.70f}, 0.2f, {0.12f, 0.38f, 0.34f},
      "matte cubes in strong colours over mint; mint and pale greens are left out and the one green "
      "is a deep grass green, well apart from the mint"},
     {"thememetal", "Metal", {{
-      rgb8(255, 200, 40), rgb8(210, 105, 50), rgb8(245, 160, 160), rgb8(60, 120, 230),
-      rgb8(40, 170, 90), rgb8(200, 30, 50), rgb8(150, 70, 200), rgb8(235, 235, 235),
-      rgb8(0, 190, 200), rgb8(190, 230, 60), rgb8(230, 60, 180), rgb8(150, 170, 255)}},
+      rgb8(255, 198, 0), rgb8(194, 87, 2), rgb8(255, 166, 170), rgb8(5, 134, 254),
+      rgb8(56, 125, 82), rgb8(84, 5, 0), rgb8(0, 3, 163), rgb8(255, 255, 229),
+      rgb8(13, 234, 252), rgb8(69, 255, 0), rgb8(211, 29, 120), rgb8(162, 112, 255)}},
      BallFinish::Metal, BallShape::Sphere, TubeStyle::Bottle, {0.8f, 0.85f, 0.95f, 0.3f}, kMetalWater,
      {0.26f, 0.30f, 0.40f}, {0.07f, 0.08f, 0.12f}, 0.3f, {1.f, 1.f, 1.f},
      "gold, copper, silver and bright anodised colours over a dark slate workshop; no dark metal "
      "is used, so every ball is lighter than the slate"},
     {"themegems", "Jewels", {{
-      rgb8(240, 30, 60), rgb8(40, 110, 255), rgb8(255, 220, 40), rgb8(40, 210, 110),
-      rgb8(190, 90, 255), rgb8(255, 140, 30), rgb8(100, 230, 255), rgb8(255, 110, 200),
-      rgb8(245, 245, 255), rgb8(170, 255, 80), rgb8(255, 180, 150), rgb8(0, 170, 170)}},
+      rgb8(197, 15, 26), rgb8(23, 114, 242), rgb8(255, 196, 6), rgb8(0, 165, 110),
+      rgb8(140, 11, 174), rgb8(157, 96, 8), rgb8(43, 212, 255), rgb8(246, 109, 154),
+      rgb8(174, 165, 255), rgb8(121, 255, 4), rgb8(255, 237, 206), rgb8(5, 104, 106)}},
      BallFinish::Glossy, BallShape::Gem, TubeStyle::Flask, {0.95f, 0.85f, 1.f, 0.3f}, kGemsWater,
      {0.30f, 0.14f, 0.40f}, {0.07f, 0.03f, 0.13f}, 0.35f, {1.f, 1.f, 1.f},
      "bright gem colours on dark velvet; no deep purple or dark stone is used, so every gem stands "
      "50 Lab or more from the velvet"},
     {"themeneon", "Neon", {{
-      rgb8(255, 40, 80), rgb8(40, 120, 255), rgb8(255, 240, 60), rgb8(60, 255, 120),
-      rgb8(190, 80, 255), rgb8(255, 150, 30), rgb8(60, 240, 255), rgb8(255, 90, 220),
-      rgb8(250, 250, 250), rgb8(180, 255, 40), rgb8(255, 180, 140), rgb8(0, 200, 150)}},
+      rgb8(214, 18, 41), rgb8(3, 70, 164), rgb8(252, 186, 0), rgb8(0, 255, 232),
+      rgb8(137, 0, 165), rgb8(154, 89, 21), rgb8(111, 180, 255), rgb8(248, 101, 253),
+      rgb8(255, 250, 218), rgb8(100, 246, 3), rgb8(248, 160, 155), rgb8(57, 130, 95)}},
      BallFinish::Glow, BallShape::Sphere, TubeStyle::TestTube, {0.7f, 0.8f, 1.f, 0.3f}, kNeonWater,
      {0.10f, 0.06f, 0.22f}, {0.01f, 0.01f, 0.05f}, 0.3f, {1.f, 1.f, 1.f},
      "neon tubes at full brightness against the night; every light is far brighter than the dark, "
      "and similar hues are split by lightness (cyan and aqua, red and peach)"},
     {"themeplanet", "Planets", {{
-      rgb8(230, 80, 40), rgb8(60, 130, 240), rgb8(250, 220, 120), rgb8(80, 200, 110),
-      rgb8(180, 110, 230), rgb8(255, 160, 60), rgb8(140, 220, 255), rgb8(240, 120, 180),
-      rgb8(240, 240, 230), rgb8(200, 240, 80), rgb8(200, 150, 100), rgb8(0, 170, 160)}},
+      rgb8(201, 56, 3), rgb8(29, 131, 255), rgb8(238, 246, 190), rgb8(0, 200, 124),
+      rgb8(143, 22, 224), rgb8(255, 165, 29), rgb8(63, 220, 255), rgb8(247, 112, 193),
+      rgb8(255, 226, 255), rgb8(155, 255, 0), rgb8(135, 119, 115), rgb8(8, 104, 107)}},
      BallFinish::Marble, BallShape::Sphere, TubeStyle::TestTube, {0.75f, 0.8f, 1.f, 0.3f}, kPlanetWater,
      {0.12f, 0.12f, 0.28f}, {0.02f, 0.02f, 0.07f}, 0.4f, {1.f, 1.f, 1.f},
      "banded planets in sunlit colours against deep space; none is darker than a mid tone, so all "
      "stand out from the black"},
     {"themeforest", "Forest", {{
-      rgb8(220, 30, 40), rgb8(40, 80, 200), rgb8(255, 220, 40), rgb8(250, 250, 245),
-      rgb8(130, 40, 170), rgb8(255, 130, 20), rgb8(100, 200, 255), rgb8(240, 110, 180),
-      rgb8(40, 30, 30), rgb8(150, 80, 40), rgb8(0, 150, 150), rgb8(190, 250, 80)}},
-     BallFinish::Matte, BallShape::Sphere, TubeStyle::Bottle, {0.25f, 0.5f, 0.3f, 0.8f}, kForestWater,
+      rgb8(253, 41, 3), rgb8(136, 27, 245), rgb8(255, 241, 23), rgb8(255, 253, 253),
+      rgb8(109, 0, 66), rgb8(254, 116, 0), rgb8(11, 143, 254), rgb8(247, 127, 252),
+      rgb8(6, 30, 5), rgb8(111, 74, 70), rgb8(0, 146, 126), rgb8(0, 255, 93)}},
+     BallFinish::Matte, BallShape::Sphere, TubeStyle::Bottle, {0.4f, 0.62f, 0.42f, 0.35f}, kForestWater,
      {0.62f, 0.80f, 0.55f}, {0.16f, 0.32f, 0.20f}, 0.25f, {0.1f, 0.3f, 0.15f},
      "painted wooden beads on a forest green; green beads are left out except a bright lime and a "
      "teal, which sit far from the leaves in lightness and hue"},
@@ -151,16 +152,18 @@ constexpr std::array<glm::vec2, 12> kTestTube{{
     at(0.f, 0.f), at(0.043f, 0.006f), at(0.083f, 0.022f), at(0.117f, 0.048f), at(0.143f, 0.083f),
     at(0.159f, 0.122f), at(0.165f, 0.165f), at(0.165f, 0.4f), at(0.165f, 0.7f), at(0.165f, 1.f),
     at(0.165f, 1.2f), at(0.165f, 1.25f)}};
-// A round-bottomed flask: a bulb of 0.21 round its centre at 0.27, a neck of 0.155 above.
+// A round-bottomed flask: a bulb of 0.21 round its centre at 0.25, a neck of 0.17 above, wide
+// enough for a cut gem's girdle.
 constexpr std::array<glm::vec2, 14> kFlask{{
-    at(0.f, 0.06f), at(0.065f, 0.07f), at(0.123f, 0.1f), at(0.17f, 0.147f), at(0.2f, 0.205f),
-    at(0.21f, 0.27f), at(0.2f, 0.335f), at(0.178f, 0.385f), at(0.16f, 0.42f), at(0.155f, 0.46f),
-    at(0.155f, 0.9f), at(0.155f, 1.2f), at(0.163f, 1.235f), at(0.172f, 1.25f)}};
-// A bottle: a flat, thick-based body, a sloping shoulder, a neck with a rolled rim.
+    at(0.f, 0.04f), at(0.065f, 0.05f), at(0.123f, 0.08f), at(0.17f, 0.127f), at(0.2f, 0.185f),
+    at(0.21f, 0.25f), at(0.2f, 0.315f), at(0.186f, 0.36f), at(0.176f, 0.4f), at(0.17f, 0.44f),
+    at(0.17f, 0.9f), at(0.17f, 1.2f), at(0.176f, 1.235f), at(0.182f, 1.25f)}};
+// A bottle: a flat, thick-based body, a sloping shoulder, a neck with a rolled rim; the neck
+// lets a sweet as wide as a ball through.
 constexpr std::array<glm::vec2, 15> kBottle{{
     at(0.f, 0.f), at(0.16f, 0.f), at(0.19f, 0.012f), at(0.2f, 0.045f), at(0.2f, 0.5f),
-    at(0.2f, 0.8f), at(0.195f, 0.86f), at(0.18f, 0.91f), at(0.163f, 0.955f), at(0.155f, 1.f),
-    at(0.155f, 1.17f), at(0.166f, 1.185f), at(0.168f, 1.225f), at(0.162f, 1.24f), at(0.16f, 1.25f)}};
+    at(0.2f, 0.8f), at(0.197f, 0.85f), at(0.188f, 0.89f), at(0.178f, 0.93f), at(0.172f, 0.97f),
+    at(0.172f, 1.17f), at(0.182f, 1.185f), at(0.184f, 1.225f), at(0.178f, 1.24f), at(0.176f, 1.25f)}};
 // A beaker: a flat base and straight sides that open a little towards a flared rim.
 constexpr std::array<glm::vec2, 8> kBeaker{{
     at(0.f, 0.f), at(0.16f, 0.f), at(0.185f, 0.008f), at(0.195f, 0.03f), at(0.198f, 0.08f),
@@ -178,11 +181,12 @@ std::span<const glm::vec2> tube_outline(TubeStyle style) {
 }
 
 float tube_floor(TubeStyle style) {
-  // The lowest ball rests at 0.205; flat vessels get a glass base up to it.
+  // The lowest ball's lowest point stands at 0.075 (a sphere) and higher for the other shapes;
+  // flat vessels get a glass base below it.
   switch (style) {
     case TubeStyle::Bottle:
-    case TubeStyle::Beaker: return 0.17f * kR;
-    case TubeStyle::Flask: return 0.12f * kR;
+    case TubeStyle::Beaker: return 0.05f * kR;
+    case TubeStyle::Flask:
     case TubeStyle::TestTube: return 0.f;
   }
   return 0.f;

@@ -68,8 +68,9 @@ bool dev_tools_wanted() {
 void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game) {
   if (!dev_tools_wanted()) return;
   UiBuilder ui(scene);
-  // Between the two aid buttons, above the banner.
-  Node& strip = ui.panel("DevTools", &canvas, {0.5f, 0.f}, {0.f, 275.f}, {560.f, 130.f}, kStrip);
+  // Just above the aid row (the board keeps clear of it, see interface_bars): between the aid
+  // buttons it lay over the hint button, which no tap could then reach.
+  Node& strip = ui.panel("DevTools", &canvas, {0.5f, 0.f}, {0.f, 445.f}, {560.f, 130.f}, kStrip);
   strip.get<Image>()->set_sprite("pill");
 
   tool_button(ui, strip, "TestLevelRun", "Test", -205.f, 118.f, kTool)

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "levels/datacontroll.h"
+#include "levels/level_library.h"
+#include "platform/app/app.h"
+#include "platform/audio/cue_bank.h"
+#include "sound/audio.h"
 #include "look/theme_picture.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"
@@ -20,6 +24,17 @@ GameSetup make_game_setup() {
     scenes.add_to_build(kLoadingScene, build_loading_scene);
     scenes.add_to_build(kIntroScene, build_intro_scene);
     scenes.add_to_build(kGamePlayScene, build_gameplay_scene);
+    // What the loading bar shows: the game's levels being read (and its sounds made) on
+    // workers, so the game scene later starts without waiting for them. The driver's
+    // stepped frames wait for the reading, so every run sees the same climb.
+    const App* app = App::main();
+    scenes.set_preparation(
+        scenes.index_of(kIntroScene),
+        [] {
+          CueBank::main().prepare(Audio::kCueNames);
+          return LevelLibrary::main().read_share();
+        },
+        app && app->options().headless);
   };
   setup.register_driver = register_game_driver;
   setup.sprites = theme_pictures;

@@ -36,6 +36,8 @@
 #include "panels/victorypanel.h"
 #include "look/jump_object.h"
 #include "look/rubber_effect.h"
+#include "look/landscape_rows.h"
+#include "look/rotate.h"
 #include "look/stylecontroller.h"
 #include "look/theme_look.h"
 #include "look/ui_scaler.h"
@@ -80,7 +82,9 @@ namespace {
 constexpr float kBallRadius = 0.125f;
 constexpr float kTubeRadius = 0.165f;
 constexpr float kTubeHeight = 1.25f;
-constexpr glm::vec3 kRebornPos{0.f, 0.33f, 0.f};
+// The slots' reference: the lowest ball (0.2 below it) stands clear of every vessel's round
+// bottom or glass base, and the top one (0.61 above it) well under the rim.
+constexpr glm::vec3 kRebornPos{0.f, 0.4f, 0.f};
 constexpr glm::vec3 kSpawPos{0.f, 1.55f, 0.f};
 constexpr glm::vec3 kRow1Pos{0.f, 1.0f, 0.f};
 constexpr glm::vec3 kRow2Pos{0.f, -1.0f, 0.f};
@@ -91,6 +95,8 @@ constexpr int kCoinImages = 10;
 constexpr float kTopBar = 420.f;
 constexpr float kBanner = 150.f;
 constexpr float kBottomBar = 370.f;
+// The level test tools' strip on top of the aid row (shown with --dev and in the driver).
+constexpr float kDevStrip = 150.f;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 // A tube's tap box covers the whole tube and the hover point above it.
 constexpr glm::vec3 kTubeTapCenter{0.f, (kSpawPos.y + 0.1f) * 0.5f, 0.f};
@@ -163,6 +169,7 @@ Node& make_coin_image(Scene& scene, Node* parent) {
   rect.set_size_delta({90.f, 90.f});
   coin.add<Image>().set_sprite("coin");
   coin.add<JumpObject>();
+  coin.add<Rotate>();  // spins as it flies to the counter
   return coin;
 }
 
@@ -385,7 +392,9 @@ Bounds tube_bounds(const Column& tube, bool hover) {
 
 glm::vec2 interface_bars(glm::ivec2 screen) {
   const float scale = CanvasScaler::scale_factor(kReference, UIscaler::match_for(screen), glm::vec2(screen));
-  return glm::vec2(kTopBar, kBottomBar) * scale;
+  // The level test tools stand on the aid row when they are shown.
+  const float bottom = dev_tools_wanted() ? kBottomBar + kDevStrip : kBottomBar;
+  return glm::vec2(kTopBar, bottom) * scale;
 }
 
 void build_gameplay_scene(Scene& scene) {
@@ -425,6 +434,9 @@ void build_gameplay_scene(Scene& scene) {
   row2.transform().set_local_position(kRow2Pos);
   row2.add<Layout3d>();
   row2.reserve_children(16);
+  LandscapeRows& landscape = board.add<LandscapeRows>();
+  landscape.row1 = &row1.transform();
+  landscape.row2 = &row2.transform();
 
   // Undo's history must exist before the first build, so it is created first.
   ReturnBallControll& undo = scene.create_node("ReturnBallControll").add<ReturnBallControll>();

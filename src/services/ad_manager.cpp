@@ -99,7 +99,9 @@ void AdManager::ShowRewardVideo(std::function<void(bool)> callback) {
   if (ads->is_rewarded_ready()) {
     log_shown("show_reward");
     actionShowRewardVideo = std::move(callback);
-    ads->show_rewarded([self = Ref<AdManager>(this)](bool) {
+    // The reward comes when the video leaves the screen, so what it does plays in front of
+    // the player; a video's end while it is still up grants nothing yet.
+    ads->show_rewarded([](bool) {}, [self = Ref<AdManager>(this)] {
       AdManager* manager = self.get();
       if (!manager || !manager->actionShowRewardVideo) return;
       auto action = std::move(manager->actionShowRewardVideo);

@@ -155,7 +155,9 @@ TEST_F(HostileInput, AFifoInPlaceOfTheAnalyticsLogNeitherHangsTheStartNorTheQuit
 }
 
 TEST_F(HostileInput, TheNextLevelToolAtTheLastLevelNumberGoesNowhere) {
-  const GameRun run = run_script("prefs int jsud 2147483647\nscene GamePlay\npress testlv\nstate\n");
+  // Past the last level the test tools' report comes up over the board: closed first, as a
+  // player would, since a press reaches only a button that no panel covers.
+  const GameRun run = run_script("prefs int jsud 2147483647\nscene GamePlay\nkey Escape\npress testlv\nstate\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;  // the sanitizer build aborts on a signed overflow
   const std::vector<Json> got = states(run);
   ASSERT_EQ(got.size(), 1u) << run.out;

@@ -105,6 +105,20 @@ TEST_F(AdPolicy, RewardedRequestsFallBackInOrder) {
   }
 }
 
+TEST_F(AdPolicy, ARewardedVideosRewardComesWhenItCloses) {
+  ads().set_ready(FullScreenAd::Rewarded, true);
+  int granted = 0;
+  policy().ShowRewardVideo([&](bool g) { granted += g ? 1 : 100; });
+  ASSERT_TRUE(ads().end_video());  // played to its end, still on screen
+  frames(3);
+  EXPECT_EQ(granted, 0) << "nothing happens behind the video";
+  ASSERT_TRUE(ads().close());
+  frames(1);
+  EXPECT_EQ(granted, 1) << "once, as it closes";
+  frames(3);
+  EXPECT_EQ(granted, 1);
+}
+
 TEST_F(AdPolicy, TheNoVideoNoticeIsNotLengthened) {
   policy().ShowRewardVideo(nullptr);
   wait(1.f);

@@ -578,13 +578,18 @@ TEST_F(GameWindowTest, WithSymbolsOnTwelveColoursStayApartInGreyInEveryTheme) {
         ASSERT_GE(r, 8.f) << "a ball is big enough to read";
         const glm::vec4 ink = BallSymbols::ink_for(b->node().get<MeshRenderer>()->material()->color())->color();
         const float ink_grey = (0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b) * 255.f;
+        // The symbol's own reach (its shapes span about one unit of its scale each way), so a
+        // flat sweet's grid does not take in the light glass above and below it.
+        const BallSymbol* mark = b->node().get<BallSymbol>();
+        ASSERT_TRUE(mark && mark->symbol);
+        const float reach = r / 0.125f * mark->symbol->transform().local_scale().x;
         Seen s{b->ID, {}, 0};
-        // The same grid over every ball, whatever its size on the screen.
+        // The same grid over every symbol, whatever its size on the screen.
         constexpr int kGrid = 20;
         for (int gy = 0; gy < kGrid; ++gy)
           for (int gx = 0; gx < kGrid; ++gx) {
             const glm::vec2 at = glm::vec2(gx, gy) + 0.5f;
-            const glm::vec2 offset = (at / static_cast<float>(kGrid) * 2.f - 1.f) * r * 0.85f;
+            const glm::vec2 offset = (at / static_cast<float>(kGrid) * 2.f - 1.f) * reach;
             glm::u8vec4 p = pixel({centre.x + offset.x, centre.y + offset.y});
             const float grey = 0.299f * p.r + 0.587f * p.g + 0.114f * p.b;
             const bool on = std::abs(grey - ink_grey) < 40.f;

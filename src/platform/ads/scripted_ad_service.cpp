@@ -40,10 +40,18 @@ std::optional<FullScreenAd> ScriptedAdService::on_screen() const { return on_scr
 
 bool ScriptedAdService::close() {
   if (!on_screen_) return false;
-  if (*on_screen_ == FullScreenAd::Rewarded) return finish(true);
+  if (*on_screen_ == FullScreenAd::Rewarded && on_finished_) return finish(true);
   on_screen_.reset();
   if (auto cb = std::move(on_closed_)) post(std::move(cb));
   on_closed_ = nullptr;
+  update();
+  return true;
+}
+
+bool ScriptedAdService::end_video() {
+  if (on_screen_ != FullScreenAd::Rewarded || !on_finished_) return false;
+  if (auto cb = std::move(on_finished_)) post([cb = std::move(cb)] { cb(true); });
+  on_finished_ = nullptr;
   update();
   return true;
 }

@@ -39,6 +39,10 @@ class ScriptedAdService final : public AdService {
   void set_ready(FullScreenAd kind, bool ready);
   /// The full-screen advert on screen, if any.
   std::optional<FullScreenAd> on_screen() const;
+  /// The rewarded video on screen plays to its end: its finished report comes now, watched,
+  /// and it stays on screen until close() (as a network's video shows its close button at
+  /// the end). False when no rewarded video is on screen or it has ended already.
+  bool end_video();
   /// Closes the advert on screen and delivers its reports at once: an interstitial reports
   /// closed; a rewarded video reports finished without reward, then closed. False when no
   /// advert is on screen.

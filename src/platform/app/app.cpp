@@ -31,7 +31,9 @@
 #include "platform/render/camera.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/toggle.h"
@@ -90,6 +92,27 @@ bool parse_key(std::string_view text, KeyPress& out) {
   if (key == SDLK_UNKNOWN) return false;
   out.key = key;
   return true;
+}
+
+bool advert_on_screen() {
+  auto* ads = dynamic_cast<ScriptedAdService*>(&AdService::main());
+  return ads && ads->on_screen().has_value();
+}
+
+// What a tap at the centre of the shown button `name` would reach instead of the button, named
+// for the log; empty when the tap reaches it (or there is no such button, which the click
+// itself reports).
+std::string press_cover(const std::string& name) {
+  if (advert_on_screen()) return "the advert on screen";
+  const UiRouter& router = UiRouter::main();
+  Button* button = router.find_shown<Button>(name);
+  if (!button) return {};
+  const glm::vec2 centre = Rect::screen_rect_of(button->node()).center();
+  Selectable* reached = router.selectable_at(centre);
+  if (reached == button) return {};
+  if (reached) return reached->node().name();
+  Graphic* top = router.topmost_at(centre);
+  return top ? top->node().name() : std::string("nothing that takes a tap");
 }
 
 Json pref_value(const PrefValue& v) {
@@ -221,6 +244,8 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   };
   driver.add_command("press", "press NAME", [widget](std::span<const std::string> a) -> std::string {
     if (a.size() != 1) return "expected a button name";
+    // As a tap at the button's centre: an advert or a panel over it takes the tap instead.
+    if (std::string cover = press_cover(a[0]); !cover.empty()) return "button " + a[0] + " is covered by " + cover;
     return widget(UiRouter::main().click(a[0]), "button", a[0]);
   });
   driver.add_command("toggle", "toggle NAME on|off", [widget](std::span<const std::string> a) -> std::string {
@@ -253,6 +278,7 @@ void App::register_platform_driver(HeadlessDriver& driver) {
     if (a.size() != 1) return "expected one key name";
     KeyPress press;
     if (!parse_key(a[0], press)) return "no key called " + a[0];
+    if (advert_on_screen()) return "key " + a[0] + " not sent: an advert covers the screen";
     Input::main().inject_key(press.key, press.mods);
     step(kFixedStep);
     return {};

@@ -1,9 +1,15 @@
 #include "platform/core/scene_manager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace gt {
 namespace {
 // A background load takes this many frames to reach its held-back 0.9.
 constexpr int kLoadFrames = 3;
+// A prepared one at least this many, so that its bar is seen to fill however fast the work.
+constexpr int kPreparedFrames = 24;
 }  // namespace
 
 SceneManager::SceneManager() : kept_(std::make_unique<Scene>("Kept")) {
@@ -18,7 +24,7 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::add_to_build(std::string name, Builder builder) {
-  build_.push_back({std::move(name), std::move(builder)});
+  build_.push_back({std::move(name), std::move(builder), {}, false});
 }
 
 bool SceneManager::extend_build(const std::string& name, Builder extra) {
@@ -46,10 +52,19 @@ bool SceneManager::load(int index) {
 
 bool SceneManager::load(const std::string& name) { return load(index_of(name)); }
 
+bool SceneManager::set_preparation(int index, std::function<float()> work, bool wait) {
+  if (index < 0 || index >= build_count()) return false;
+  build_[static_cast<std::size_t>(index)].work = std::move(work);
+  build_[static_cast<std::size_t>(index)].wait_for_work = wait;
+  return true;
+}
+
 std::shared_ptr<SceneLoad> SceneManager::load_async(int index) {
   if (index < 0 || index >= build_count()) return nullptr;
   auto op = std::make_shared<SceneLoad>();
   op->index_ = index;
+  op->work_ = build_[static_cast<std::size_t>(index)].work;
+  op->wait_for_work_ = build_[static_cast<std::size_t>(index)].wait_for_work;
   loads_.push_back(op);
   return op;
 }
@@ -90,7 +105,21 @@ void SceneManager::run_end_of_frame() {
   int activate = -1;
   std::shared_ptr<SceneLoad> activated;
   for (auto& op : loads_) {
-    if (op->frames_ < kLoadFrames) {
+    if (op->work_) {
+      // The smaller of the frames' share and the work's: exactly 0.9 only when both are done.
+      if (op->progress_ < 0.9f) {
+        op->frames_ = std::min(op->frames_ + 1, kPreparedFrames);
+        const float frames = static_cast<float>(op->frames_) / kPreparedFrames;
+        float work = std::clamp(op->work_(), 0.f, 1.f);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (op->wait_for_work_ && work < frames && std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          work = std::clamp(op->work_(), 0.f, 1.f);
+        }
+        op->progress_ = frames >= 1.f && work >= 1.f ? 0.9f : 0.9f * std::min(frames, work);
+        continue;
+      }
+    } else if (op->frames_ < kLoadFrames) {
       ++op->frames_;
       op->progress_ = 0.9f * static_cast<float>(op->frames_) / kLoadFrames;
       if (op->frames_ == kLoadFrames) op->progress_ = 0.9f;

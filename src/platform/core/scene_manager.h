@@ -14,7 +14,8 @@
 namespace gt {
 
 /// A background scene load. Progress climbs to exactly 0.9 and stays there while activation
-/// is held back; once allowed, the scene replaces the active one at the end of a frame.
+/// is held back; once allowed, the scene replaces the active one at the end of a frame. A
+/// scene with a preparation (see SceneManager::set_preparation) climbs with its work.
 class SceneLoad {
  public:
   float progress() const { return progress_; }
@@ -26,6 +27,8 @@ class SceneLoad {
   friend class SceneManager;
   int index_ = -1;
   int frames_ = 0;
+  std::function<float()> work_;
+  bool wait_for_work_ = false;
   float progress_ = 0.f;
   bool allow_ = true;
   bool done_ = false;
@@ -52,6 +55,13 @@ class SceneManager {
   /// Build index of a scene name, or -1.
   int index_of(const std::string& name) const;
   const std::string& name_at(int index) const { return build_[index].name; }
+
+  /// What a background load of scene `index` waits for besides its own frames: `work`
+  /// reports how much of it is done (0 to 1; called once per frame of the load, the first
+  /// call may start it). With `wait` each frame blocks (a few seconds at most) until the work
+  /// keeps up with the frames, so that stepped frames (the headless driver) always see the
+  /// same climb; otherwise the bar follows the work as it comes. False for an unknown scene.
+  bool set_preparation(int index, std::function<float()> work, bool wait = false);
 
   /// Replaces the active scene now (call between frames). False for an unknown scene.
   bool load(int index);
@@ -80,6 +90,8 @@ class SceneManager {
   struct Entry {
     std::string name;
     Builder builder;
+    std::function<float()> work;
+    bool wait_for_work = false;
   };
   void switch_to(int index);
 

@@ -24,5 +24,8 @@ std::span<const PaletteColor> ball_palette();
 glm::vec3 srgb_to_lab(glm::vec3 srgb);
 /// CIE76 difference of two sRGB colours.
 float lab_distance(glm::vec3 a, glm::vec3 b);
+/// CIEDE2000 difference of two CIE L*a*b* colours: closer to what an eye judges than CIE76,
+/// above all among saturated blues and near greys.
+float ciede2000(glm::vec3 lab1, glm::vec3 lab2);
 
 }  // namespace gt

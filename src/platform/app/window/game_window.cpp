@@ -131,8 +131,15 @@ bool GameWindow::pump_events(double wait_seconds) {
     // A full-screen advert takes the pointer: the board under it never sees the tap.
     if (ads_ && ads_->captures_pointer()) {
       if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
-          e.type == SDL_FINGERMOTION)
+          e.type == SDL_FINGERMOTION || e.type == SDL_MOUSEWHEEL || e.type == SDL_TEXTINPUT)
         continue;
+      // Nor does any key reach the game under it (Escape would open the settings there);
+      // fullscreen is the window's own and still switches.
+      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0)
+          window_->set_fullscreen(!window_->fullscreen());
+        continue;
+      }
       if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID)
         ads_->tap(SdlInput::to_drawable({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, win,
                                         drawable));

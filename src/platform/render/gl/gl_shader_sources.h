@@ -109,20 +109,20 @@ void main() {
 }
 )";
 
-// Polished metal: the colour tints a studio mirrored in the surface (soft boxes above, a dark
-// floor, a crisp horizon line), so the piece reads as metal from any side.
+// Polished metal: the colour lit evenly with a studio mirrored in it (a soft box above, a thin
+// horizon line), so the piece reads as metal from any side while its colour stays whole; a
+// dark floor reflected over the lower half made every colour a two-tone of itself.
 inline constexpr const char* kMetalFragment = R"(
 void main() {
   vec3 n = surface_normal();
   vec3 v = normalize(v_view);
   vec3 r = reflect(-v, n);
   float up = r.y;
-  vec3 env = mix(u_ground * 0.35, u_sky * 1.25, smoothstep(-0.25, 0.35, up));
-  env += vec3(0.55) * smoothstep(0.55, 0.8, up);
-  env *= 0.55 + 0.45 * smoothstep(0.0, 0.14, abs(up - 0.05));
   float ndl = max(dot(n, u_light_dir), 0.0);
-  vec3 color = v_color.rgb * (env * 0.85 + u_light_color * ndl * 0.35 + 0.08);
-  color += mix(v_color.rgb, vec3(1.0), 0.5) * highlight(n, v) * 1.2;
+  vec3 color = v_color.rgb * (0.62 + 0.3 * ndl + 0.12 * smoothstep(-0.5, 0.6, up));
+  color *= 0.84 + 0.16 * smoothstep(0.0, 0.1, abs(up - 0.05));
+  color += mix(v_color.rgb, vec3(1.0), 0.6) * smoothstep(0.6, 0.85, up) * 0.3;
+  color += mix(v_color.rgb, vec3(1.0), 0.5) * highlight(n, v);
   o_color = vec4(color, 1.0);
 }
 )";
@@ -176,13 +176,14 @@ void main() {
 }
 )";
 
-// A neon light: unshaded, white-hot where it faces the eye, the pure colour towards the rim.
+// A neon light: unshaded, a pale hot spot where it faces the eye, the pure colour towards the
+// rim. A white core any larger bleaches neighbouring hues into one another.
 inline constexpr const char* kGlowFragment = R"(
 void main() {
   vec3 n = surface_normal();
   vec3 v = normalize(v_view);
   float facing = max(dot(n, v), 0.0);
-  vec3 color = mix(v_color.rgb, vec3(1.0), pow(facing, 6.0) * 0.55) * (0.7 + 0.45 * facing);
+  vec3 color = mix(v_color.rgb, vec3(1.0), pow(facing, 12.0) * 0.3) * (0.75 + 0.3 * facing);
   color += vec3(highlight(n, v) * 0.35);
   o_color = vec4(color, 1.0);
 }

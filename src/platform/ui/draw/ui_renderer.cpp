@@ -309,9 +309,14 @@ void UiRenderer::damage(DamageRegion& region) {
     return quad_textures_[a] == drawn_textures_[b] &&
            std::memcmp(&vertices_[a * 4], &drawn_vertices_[b * 4], 4 * sizeof(Vertex)) == 0;
   };
-  // A quad's box is its first and last corner (see quad()).
+  // A quad's box holds its four corners (a turned quad's first and last are not its box).
   auto add = [&region](const std::vector<Vertex>& v, std::size_t q) {
-    region.add(v[q * 4].position, v[q * 4 + 3].position);
+    glm::vec2 lo = v[q * 4].position, hi = lo;
+    for (std::size_t k = 1; k < 4; ++k) {
+      lo = glm::min(lo, v[q * 4 + k].position);
+      hi = glm::max(hi, v[q * 4 + k].position);
+    }
+    region.add(lo, hi);
   };
   if (now == then) {
     // Same count: a pixel that no changed quad covers is drawn by the same quads in the
@@ -441,6 +446,31 @@ void UiRenderer::quad(GLuint texture, ScreenRect r, glm::vec2 uv0, glm::vec2 uv1
   batches_.back().index_count += 6;
 }
 
+bool UiRenderer::turned_quad(const Node& node, GLuint texture, ScreenRect r, glm::vec2 uv0, glm::vec2 uv1,
+                             glm::vec4 color, const ScreenRect& clip) {
+  const glm::quat q = node.transform().rotation();
+  if (std::abs(std::abs(q.w) - 1.f) < 1e-6f) return false;
+  // Screen y runs down; the node turns in its own y-up frame.
+  const glm::vec2 centre = (r.min + r.max) * 0.5f, half = r.size() * 0.5f;
+  const glm::vec2 offsets[4] = {{-half.x, -half.y}, {half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}};
+  glm::vec2 corners[4];
+  for (int k = 0; k < 4; ++k) {
+    const glm::vec3 p = q * glm::vec3(offsets[k].x, -offsets[k].y, 0.f);
+    corners[k] = centre + glm::vec2(p.x, -p.y);
+    if (corners[k].x < clip.min.x || corners[k].y < clip.min.y || corners[k].x > clip.max.x || corners[k].y > clip.max.y)
+      return false;
+  }
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, static_cast<GLsizei>(vertices_.size() / 4 * 6), 0});
+  quad_textures_.push_back(texture);
+  vertices_.push_back({corners[0], uv0, color});
+  vertices_.push_back({corners[1], {uv1.x, uv0.y}, color});
+  vertices_.push_back({corners[2], {uv0.x, uv1.y}, color});
+  vertices_.push_back({corners[3], uv1, color});
+  batches_.back().index_count += 6;
+  return true;
+}
+
 void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
   glm::vec4 color = image.color();
   if (color.a <= 0.f || image.fill_amount() <= 0.f) return;
@@ -459,6 +489,9 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
     return;
   }
   if (sprite->border <= 0.f) {
+    // A spinning icon (Rotate) shows its turn; a cut progress bar stays flat.
+    if (image.fill_amount() >= 1.f && turned_quad(image.node(), atlas_texture_, r, sprite->uv_min, sprite->uv_max, color, cut))
+      return;
     quad(atlas_texture_, r, sprite->uv_min, sprite->uv_max, color, cut);
     return;
   }

@@ -117,6 +117,11 @@ class UiRenderer {
   void draw_particles(const ParticleEffect& effect, const ScreenRect& clip);
   void quad(GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color,
             const ScreenRect& clip);
+  /// `rect` turned about its centre by the node's rotation (seen flat on, so a turn about y
+  /// narrows it, as a spinning coin does). False, drawing nothing, when the node is not
+  /// turned or the turned quad would cross `clip` (it is then drawn unturned).
+  bool turned_quad(const Node& node, GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max,
+                   glm::vec4 color, const ScreenRect& clip);
   const TextEntry* text_image(const Label& label, int pixel_size, int wrap);
   void sweep_texts();
   void draw_batches(const DamageRegion* region);
