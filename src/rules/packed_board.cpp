@@ -5,45 +5,6 @@
 #include <vector>
 
 namespace gt {
-namespace {
-
-std::vector<TubeInfo> make_tube_table() {
-  std::vector<TubeInfo> table(1u << 16);
-  for (unsigned t = 0; t < table.size(); ++t) {
-    TubeInfo info;
-    info.valid = true;
-    bool gap = false;
-    for (int i = 0; i < kTubeCapacity; ++i) {
-      const uint8_t c = static_cast<uint8_t>((t >> (4 * i)) & 0xF);
-      if (c == 0) {
-        gap = true;
-        continue;
-      }
-      if (gap) info.valid = false;
-      ++info.count;
-      info.top = c;
-    }
-    if (!info.valid) {
-      table[t] = TubeInfo{};
-      continue;
-    }
-    if (info.count > 0) {
-      info.bottom = static_cast<uint8_t>(t & 0xF);
-      while (info.run < info.count && ((t >> (4 * info.run)) & 0xF) == info.bottom) ++info.run;
-      info.uniform = info.run == info.count;
-      info.complete = info.uniform && info.count == kTubeCapacity;
-    }
-    table[t] = info;
-  }
-  return table;
-}
-
-}  // namespace
-
-const TubeInfo& tube_info(PackedTube tube) {
-  static const std::vector<TubeInfo> table = make_tube_table();
-  return table[tube];
-}
 
 void PackedBoard::sort(int n) { std::sort(tubes.begin(), tubes.begin() + n, std::greater<>()); }
 

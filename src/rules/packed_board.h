@@ -3,7 +3,9 @@
 // A tube is 16 bits: four 4-bit colour slots, bottom first, 0 for a free slot, so every colour
 // id of the palette fits. Positions that differ only in the order of tubes are one position once sorted.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,8 +31,29 @@ struct TubeInfo {
   bool valid = false;     // free slots only above balls
 };
 
-/// Facts of a packed tube. Pure; any thread.
-const TubeInfo& tube_info(PackedTube tube);
+/// Facts of a packed tube, worked out from its bits (the search asks for them at every move,
+/// so they cost no memory read). An encoding with a free slot below a ball is not valid and
+/// has no other facts. Pure; any thread.
+constexpr TubeInfo tube_info(PackedTube tube) {
+  const unsigned t = tube;
+  TubeInfo info;
+  // Balls sit from the bottom up: the count is the number of the highest used slot.
+  info.count = static_cast<uint8_t>((std::bit_width(t) + 3) / 4);
+  // One bit per slot that holds a ball; a valid tube has no free slot below a ball.
+  unsigned used = t | (t >> 1);
+  used = (used | (used >> 2)) & 0x1111u;
+  if (used != (0x1111u >> (16 - 4 * info.count))) return TubeInfo{};
+  info.valid = true;
+  if (info.count == 0) return info;
+  info.top = static_cast<uint8_t>((t >> (4 * (info.count - 1))) & 0xFu);
+  info.bottom = static_cast<uint8_t>(t & 0xFu);
+  // The bottom run ends at the first slot whose colour differs from the bottom's.
+  const unsigned diff = t ^ (info.bottom * 0x1111u);
+  info.run = static_cast<uint8_t>(std::min<int>(info.count, std::countr_zero(diff) / 4));
+  info.uniform = info.run == info.count;
+  info.complete = info.uniform && info.count == kTubeCapacity;
+  return info;
+}
 
 /// `tube` with its top ball removed. Requires a non-empty tube.
 inline PackedTube tube_pop(PackedTube tube, const TubeInfo& info) {
@@ -67,13 +90,15 @@ inline bool legal_move(const TubeInfo& from, const TubeInfo& to) {
 /// first empty tube (all empty tubes are alike). Pruning keeps every solvable position solvable.
 template <typename Fn>
 void for_each_useful_move(const PackedBoard& board, int n, Fn&& fn) {
+  std::array<TubeInfo, kMaxBoardTubes> info;
+  for (int i = 0; i < n; ++i) info[static_cast<std::size_t>(i)] = tube_info(board.tubes[static_cast<std::size_t>(i)]);
   for (int a = 0; a < n; ++a) {
-    const TubeInfo& ia = tube_info(board.tubes[a]);
+    const TubeInfo& ia = info[static_cast<std::size_t>(a)];
     if (ia.count == 0 || ia.complete) continue;
     bool empty_tried = false;
     for (int b = 0; b < n; ++b) {
       if (b == a) continue;
-      const TubeInfo& ib = tube_info(board.tubes[b]);
+      const TubeInfo& ib = info[static_cast<std::size_t>(b)];
       if (ib.count == 0) {
         if (ia.uniform || empty_tried) continue;
         empty_tried = true;
