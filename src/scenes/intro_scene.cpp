@@ -1,5 +1,6 @@
 #include "scenes/intro_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "look/camera_scaler.h"
 #include "look/ui_scaler.h"
 #include "platform/core/animator.h"
+#include "platform/core/behaviour.h"
+#include "platform/routine/routine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/backdrop.h"
@@ -122,31 +125,97 @@ Rig build_figure(Scene& scene, Node& root, const Style& style) {
 
 glm::quat roll(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 0.f, 1.f)); }
 
+// The intro's figures and balls take a new pose kPoseRate times a second, all at the same
+// instants of the scaled clock, not every display frame: between poses the picture is still,
+// so the window draws only those frames (the software renderer's fill is nearly all that the
+// intro costs). The pause for the speech stills them.
+constexpr float kPoseRate = 30.f;
+double pose_time(double seconds) { return std::floor(seconds * kPoseRate) / kPoseRate; }
+
+// Wakes the frame loop at each new pose (nothing else may be due while the figures move).
+class PosePacer : public Behaviour {
+ protected:
+  void on_start() override { start_routine(pace()); }
+
+ private:
+  static Routine pace() {
+    for (;;) co_await wait_seconds(1.f / kPoseRate);
+  }
+};
+
+// One ball's float: up and back down, eased, endlessly, from `delay` seconds after the scene
+// starts (as a yoyo tween would move it, stepped at the pose rate).
+class Float : public Behaviour {
+ public:
+  float base = 0.f, rise = 0.f, period = 1.f, delay = 0.f;
+
+ protected:
+  void on_start() override { start_ = Time::time(); }
+  void on_frame() override {
+    const float t = static_cast<float>(pose_time(Time::time()) - start_) - delay;
+    float up = 0.f;
+    if (t > 0.f) {
+      const float phase = t / period;
+      const float cycle = std::floor(phase);
+      const float x = phase - cycle;
+      const float eased = 0.5f - 0.5f * std::cos(3.14159265f * x);
+      up = static_cast<int>(cycle) % 2 == 0 ? eased : 1.f - eased;
+    }
+    glm::vec3 p = transform().local_position();
+    p.y = base + rise * up;
+    transform().set_local_position(p);
+  }
+
+ private:
+  double start_ = 0.0;
+};
+
 // The mother's three poses: standing, waving ("vaytay") and talking to her kid ("Idle"). Each
 // eases the rig towards its target, so a new state blends in from wherever the last one left it.
 void add_mom_animator(Node& mom, const Rig& rig) {
   Animator& animator = mom.add<Animator>();
-  auto ease_to = [](Node* n, const glm::quat& target) {
-    const float k = 1.f - std::exp(-Time::delta_time() * 10.f);
+  // The pose of the state's time stepped at the pose rate; between steps the rig stays as it is.
+  struct Step {
+    double clock = -1.0;  // the pose instant of the last pose
+    float at = 0.f;       // the state time at that instant
+    float dt = 0.f;       // seconds since the pose before it
+    bool advance(float t) {
+      const double now = pose_time(Time::time());
+      if (now == clock) return false;
+      dt = clock < 0.0 ? 1.f / kPoseRate : static_cast<float>(now - clock);
+      clock = now;
+      at = std::max(0.f, t - static_cast<float>(Time::time() - now));
+      return true;
+    }
+  };
+  auto step = std::make_shared<Step>();
+  auto ease_to = [step](Node* n, const glm::quat& target) {
+    const float k = 1.f - std::exp(-step->dt * 10.f);
     n->transform().set_local_rotation(glm::slerp(n->transform().local_rotation(), target, k));
   };
-  auto breathe = [rig](float t) {
-    rig.body->transform().set_local_scale({1.f, 1.f + 0.012f * std::sin(t * 2.2f), 1.f});
+  auto breathe = [rig, step](float t) {
+    if (!step->advance(t)) return false;
+    const float at = step->at;
+    rig.body->transform().set_local_scale({1.f, 1.f + 0.012f * std::sin(at * 2.2f), 1.f});
+    return true;
   };
   animator.add_state("Stand", [=](float t) {
-    breathe(t);
+    if (!breathe(t)) return;
+    t = step->at;
     ease_to(rig.left_arm, roll(-9.f + 2.f * std::sin(t * 1.4f)));
     ease_to(rig.right_arm, roll(9.f - 2.f * std::sin(t * 1.4f)));
     ease_to(rig.head, glm::angleAxis(glm::radians(4.f * std::sin(t * 0.9f)), glm::vec3(0.f, 1.f, 0.f)));
   });
   animator.add_state("Wave", [=](float t) {
-    breathe(t);
+    if (!breathe(t)) return;
+    t = step->at;
     ease_to(rig.left_arm, roll(-150.f + 20.f * std::sin(t * 9.f)));
     ease_to(rig.right_arm, roll(10.f));
     ease_to(rig.head, roll(-6.f));
   });
   animator.add_state("Talk", [=](float t) {
-    breathe(t);
+    if (!breathe(t)) return;
+    t = step->at;
     ease_to(rig.left_arm, roll(-12.f));
     ease_to(rig.right_arm, roll(38.f + 6.f * std::sin(t * 3.f)));
     ease_to(rig.head, glm::angleAxis(glm::radians(16.f), glm::vec3(0.f, 1.f, 0.f)) * roll(4.f * std::sin(t * 2.f)));
@@ -196,10 +265,11 @@ void add_floating_balls(Scene& scene) {
   for (std::size_t i = 0; i < spots.size(); ++i) {
     const auto& colour = palette[i % palette.size()].color;
     Node& b = part(scene, group, "Ball", s.ball, lit("Ball", colour, 0.85f), spots[i], glm::vec3(0.17f));
-    Tweens::local_move_y(b, spots[i].y + 0.16f, 1.1f + 0.13f * static_cast<float>(i))
-        .ease(Ease::kInOutSine)
-        .loops(kEndless, LoopType::kYoyo)
-        .delay(0.1f * static_cast<float>(i));
+    Float& float_ = b.add<Float>();
+    float_.base = spots[i].y;
+    float_.rise = 0.16f;
+    float_.period = 1.1f + 0.13f * static_cast<float>(i);
+    float_.delay = 0.1f * static_cast<float>(i);
   }
 }
 
@@ -229,7 +299,11 @@ void build_intro_scene(Scene& scene) {
   Rig kid_rig = build_figure(scene, kid, kid_style);
   kid_rig.left_arm->transform().set_local_rotation(roll(-14.f));
   kid_rig.right_arm->transform().set_local_rotation(roll(14.f));
-  Tweens::local_move_y(*kid_rig.body, 0.07f, 0.45f).ease(Ease::kInOutSine).loops(kEndless, LoopType::kYoyo);
+  Float& bounce = kid_rig.body->add<Float>();
+  bounce.base = kid_rig.body->transform().local_position().y;
+  bounce.rise = 0.07f - bounce.base;
+  bounce.period = 0.45f;
+  scene.create_node("PosePacer").add<PosePacer>();
 
   Node& canvas = scene.create_node("Canvas");
   canvas.add<Canvas>();

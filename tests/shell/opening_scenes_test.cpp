@@ -120,6 +120,50 @@ TEST_F(Opening, TheMotherIsAFigureThatTheAnimatorMoves) {
   EXPECT_NE(arm->transform().local_rotation(), resting);
 }
 
+// The figures and the balls take a new pose about 30 times a second: a display at 60 Hz draws
+// every other frame, and the speech's pause stills them all.
+TEST_F(Opening, TheIntroMovesInStepsThatLeaveEveryOtherFrameStill) {
+  start(3);
+  ASSERT_GE(frames_until("Intro", 60), 0);
+  Scene& intro = *app->scenes().active();
+  std::vector<Transform*> moving;
+  for (const char* name : {"LeftShoulder", "RightShoulder", "Body"})
+    if (Node* n = IntroControll::instance->Mom->find_descendant(name)) moving.push_back(&n->transform());
+  Node* balls = intro.find("Balls");
+  ASSERT_NE(balls, nullptr);
+  for (std::size_t i = 0; i < balls->child_count(); ++i) moving.push_back(&balls->child(i).transform());
+  Node* kid = IntroControll::instance->Baby ? &IntroControll::instance->Baby->node() : nullptr;
+  ASSERT_NE(kid, nullptr);
+  if (Node* body = kid->find_descendant("Body")) moving.push_back(&body->transform());
+  ASSERT_GE(moving.size(), 9u);
+  auto pose = [&] {
+    std::vector<glm::mat4> out;
+    for (Transform* t : moving) out.push_back(t->local_matrix());
+    return out;
+  };
+  std::vector<std::vector<glm::mat4>> seen{pose()};
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    seen.push_back(pose());
+  }
+  std::vector<int> moved(moving.size(), 0);
+  int changed = 0;
+  for (std::size_t f = 1; f < seen.size(); ++f) {
+    changed += seen[f] != seen[f - 1];
+    for (std::size_t k = 0; k < moving.size(); ++k) moved[k] += seen[f][k] != seen[f - 1][k];
+  }
+  EXPECT_GE(changed, 55) << "a new pose about every other frame";
+  EXPECT_LE(changed, 65);
+  for (std::size_t k = 0; k < moving.size(); ++k) EXPECT_GT(moved[k], 10) << "part " << k << " moves";
+
+  // The speech's pause: time stands still and so does every part.
+  wait(7.f);
+  ASSERT_EQ(Time::time_scale(), 0.f);
+  const std::vector<glm::mat4> still = pose();
+  frames(30);
+  EXPECT_EQ(pose(), still);
+}
+
 TEST(AnimatorTest, TriggersSwitchStatesAndAnUnknownTriggerIsAWarning) {
   Log::init({});
   Time::reset();
