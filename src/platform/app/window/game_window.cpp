@@ -201,15 +201,15 @@ void GameWindow::draw() {
   // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
   if (on_demand_ && has_drawn_ && signature == last_signature_) return;
   wait_for_last_frame();
-  bool fresh = false, board_fresh = false;
-  // The board layer is bound last: the board is drawn into it.
-  if (app_ && cache_->bind(size, fresh) && board_->bind(size, board_fresh)) {
+  bool fresh = false;
+  if (app_ && cache_->bind(size, fresh)) {
     // The board and the interface are kept apart: where only the interface changed (a
     // counter, a button, an overlay fading in) the board's last picture is copied under it
     // rather than drawn again, and under an opaque panel the board is not drawn at all.
     damage_.reset(size);
     if (fresh) damage_.add_whole();
     ui_->damage(damage_);
+    const bool board_fresh = !board_->holds(size);
     board_changes_.reset(size);
     if (board_fresh) {
       board_changes_.add_whole();
@@ -225,16 +225,33 @@ void GameWindow::draw() {
         for (const DamageRegion::Rect& r : from->rects())
           (ui_->covers(r) ? still_stale_ : board_damage_).add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
     std::swap(board_stale_, still_stale_);
-    renderer_->draw_prepared(board_damage_);  // into the bound board layer
-    if (board_damage_.whole()) damage_.add_whole();
-    else if (!board_damage_.empty())
-      for (const DamageRegion::Rect& r : board_damage_.rects()) damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
-    cache_->bind(size, fresh);
-    board_->copy_into_bound(damage_);
-    ui_->draw_prepared(damage_);
-    cache_->show();
+    bool layered = true;
+    if (!board_damage_.empty()) {
+      bool made = false;
+      layered = board_->bind(size, made);
+      if (layered) {
+        renderer_->draw_prepared(board_damage_);
+        if (board_damage_.whole()) damage_.add_whole();
+        else
+          for (const DamageRegion::Rect& r : board_damage_.rects()) damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
+        cache_->bind(size, fresh);
+      }
+    } else {
+      renderer_->draw_prepared(board_damage_);  // nothing to draw; the renderer notes the frame
+    }
+    if (layered) {
+      board_->copy_into_bound(damage_);
+      ui_->draw_prepared(damage_);
+      cache_->show();
+    } else {
+      // No board layer of the screen's size: every frame is drawn whole, straight to the screen.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      cache_->invalidate();
+      renderer_->draw_prepared();
+      ui_->draw_prepared();
+    }
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);  // a layer may have been bound before the other failed
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     cache_->invalidate();
     board_->invalidate();
     if (app_) renderer_->draw_prepared();

@@ -29,6 +29,8 @@ class FrameCache {
   void show();
   /// Copies the kept picture into the framebuffer bound now, inside `region` only.
   void copy_into_bound(const DamageRegion& region);
+  /// Whether it holds a picture of `size` (a bind() would not report it fresh).
+  bool holds(glm::ivec2 size) const { return valid_ && !failed_ && size_ == size; }
   /// Forgets the picture (the next bind() reports it fresh).
   void invalidate() { valid_ = false; }
 
