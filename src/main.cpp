@@ -5,11 +5,18 @@
 #include "platform/app/window/screenshot.h"
 #include "platform/ui/draw/sprite_atlas.h"
 #include "autoplay/auto_player.h"
+#include "rules/daily_deal.h"
 #include "scenes/game_setup.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
   gt::AppOptions options;
   if (auto exit_code = gt::parse_app_options(argc, argv, options)) return *exit_code;
+  if (!options.date.empty() && !gt::parse_date(options.date)) {
+    std::fprintf(stderr, "--date: expected a day as YYYY-MM-DD, got \"%s\"\n", options.date.c_str());
+    return 2;
+  }
 #ifdef GT_SOURCE_ASSETS
   options.source_assets_dir = GT_SOURCE_ASSETS;
 #endif

@@ -91,6 +91,7 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   auto* frames_opt = cli.add_option("--frames", frames, "Frames to run before the screenshot (1 to 1000000)");
   cli.add_flag("--autoplay", out.autoplay, "The game plays itself");
   cli.add_flag("--dev", out.dev, "Show the level test tools (always shown headless)");
+  cli.add_option("--date", out.date, "Take this day (YYYY-MM-DD) for today: the daily puzzle's date");
   cli.add_option("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
   cli.add_option("--icon-size", out.icon_size, "Side of the icon that --write-icon writes, in pixels")
       ->check(CLI::Range(16, 1024));

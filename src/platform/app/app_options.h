@@ -28,6 +28,7 @@ struct AppOptions {
   std::string write_icon;        // write the app icon (256x256 PNG) here and exit
   int icon_size = 256;           // its side in pixels (phones ask for 192 and 512)
   bool dev = false;              // the level test tools on the game screen
+  std::string date;              // the calendar date the game takes for today (YYYY-MM-DD)
   /// Most frames one driver command (`frames`, `wait`) may run; not on the command line.
   int max_command_frames = 10'000'000;
 };
