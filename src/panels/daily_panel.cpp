@@ -27,10 +27,6 @@ std::string days_text(int32_t n) { return std::to_string(n) + (n == 1 ? " day" :
 
 }  // namespace
 
-void DailyPanel::on_start() {
-  if (DayOnButton) DayOnButton->set_text(std::to_string(today().day));
-}
-
 void DailyPanel::request() {
   // The chapter of the stored level: the daily board plays at its size.
   const int32_t level = game && game->progress ? game->progress->playable_level() : 1;

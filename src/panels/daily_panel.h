@@ -47,7 +47,7 @@ class DailyPanel : public SingleInstance<DailyPanel> {
   Label* PlayText = nullptr;
   std::array<Image*, kCells> cells{};
   std::array<Label*, kCells> cell_texts{};
-  Label* DayOnButton = nullptr;  // today's day on the top bar's button
+  Label* DayOnButton = nullptr;  // today's day on the top bar's button, set anew at each opening
 
   void Open();
   void Close();
@@ -63,7 +63,6 @@ class DailyPanel : public SingleInstance<DailyPanel> {
   const DailyPuzzle* puzzle() { return maker_.poll(); }
 
  protected:
-  void on_start() override;
   void on_frame() override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "board/game_controll.h"
 #include "economy/coin_manager.h"
+#include "levels/daily.h"
 #include "levels/level_library.h"
 #include "panels/daily_panel.h"
 #include "panels/panel_table.h"
@@ -33,7 +34,7 @@ void add_daily_screen(Scene& scene, Node& canvas, GameControll& game) {
   Node& open = ui.button("DailyBTN", &canvas, {1.f, 1.f}, {-295.f, -345.f}, {130.f, 130.f}, glm::vec4(1.f));
   ui.panel("DailyLeaf", &open, {0.5f, 1.f}, {0.f, -18.f}, {130.f, 36.f}, glm::vec4{0.9f, 0.3f, 0.3f, 1.f})
       .get<Image>()->set_raycast_target(false);
-  Label& day_on_button = ui.label("DailyDay", &open, "1", 60, {0.f, -14.f}, {120.f, 80.f});
+  Label& day_on_button = ui.label("DailyDay", &open, std::to_string(today().day), 60, {0.f, -14.f}, {120.f, 80.f});
   day_on_button.set_color(kInk);
 
   // The panel covers the screen: a dim veil that takes the taps, and the card on it.
@@ -77,13 +78,13 @@ void add_daily_screen(Scene& scene, Node& canvas, GameControll& game) {
     panel.cell_texts[static_cast<size_t>(i)] = &ui.label("Day", &cell, "", 44, {0.f, 0.f}, {kCell, kCell});
   }
 
-  panel.StreakText = &ui.label("DailyStreak", &card, "", 56, {-210.f, -390.f}, {420.f, 90.f});
+  panel.StreakText = &ui.label("DailyStreak", &card, "", 56, {-210.f, -350.f}, {420.f, 90.f});
   panel.StreakText->set_color(kInk);
-  panel.BestText = &ui.label("DailyBest", &card, "", 56, {210.f, -390.f}, {420.f, 90.f});
+  panel.BestText = &ui.label("DailyBest", &card, "", 56, {210.f, -350.f}, {420.f, 90.f});
   panel.BestText->set_color(kInk);
-  panel.StatusText = &ui.label("DailyStatus", &card, "", 42, {0.f, -470.f}, {840.f, 70.f});
+  panel.StatusText = &ui.label("DailyStatus", &card, "", 42, {0.f, -430.f}, {840.f, 70.f});
   panel.StatusText->set_color({kInk.r, kInk.g, kInk.b, 0.8f});
-  Node& play = ui.button("DailyPlay", &card, {0.5f, 0.f}, {0.f, 110.f}, {620.f, 150.f}, {0.3f, 0.78f, 0.45f, 1.f});
+  Node& play = ui.button("DailyPlay", &card, {0.5f, 0.f}, {0.f, 100.f}, {620.f, 140.f}, {0.3f, 0.78f, 0.45f, 1.f});
   panel.PlayText = &ui.label("Text", &play, "Play", 60, {0.f, 0.f}, {600.f, 130.f});
   panel.PlayBTN = play.get<Button>();
   play.get<Button>()->on_click.add([&panel] { panel.Play(); });
