@@ -195,7 +195,8 @@ TEST(KillDuringPlay, ADailyWinKeepsItsDayStreakAndGoldTogetherWhereverTheKillLan
   const auto levels = std::make_shared<LevelLibrary>(GT_ASSETS_DIR);
   std::mt19937 random(24);
   int kills_before_win = 0, kills_after_win = 0;
-  int streak = 0;
+  int stored_streak = 0;  // the streak key before the run
+  bool yesterday_solved = false;
   float gold = 0.f;
   const int64_t first = day_number({2027, 2, 20});
   for (int d = 0; d < kDays; ++d) {
@@ -237,15 +238,15 @@ TEST(KillDuringPlay, ADailyWinKeepsItsDayStreakAndGoldTogetherWhereverTheKillLan
     if (solved) {
       ++kills_after_win;
       EXPECT_FLOAT_EQ(now_gold, gold + kDailyGold);
-      EXPECT_EQ(now_streak, streak + 1);
+      EXPECT_EQ(now_streak, yesterday_solved ? stored_streak + 1 : 1);
       EXPECT_EQ(store->get_text(DailyRecord::kLastKey), format_date(date));
-      streak = now_streak;
     } else {
       ++kills_before_win;
       EXPECT_FLOAT_EQ(now_gold, gold) << "gold without the day";
-      EXPECT_EQ(now_streak, streak);
-      streak = 0;  // the day is missed: tomorrow starts afresh
+      EXPECT_EQ(now_streak, stored_streak) << "a streak without the day";
     }
+    stored_streak = now_streak;
+    yesterday_solved = solved;  // a day missed: the next win starts afresh
     EXPECT_EQ(store->get_int("jsud", 0), kLevel) << "the stored level stays";
     gold = now_gold;
     for (const auto& entry : fs::directory_iterator(data))
