@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "levels/daily.h"
@@ -88,6 +90,45 @@ TEST_F(DailyRecordTest, TheChapterSizeIsTheMedianColourCountOfItsLevels) {
   EXPECT_LT(first.colours, later.colours);
   EXPECT_EQ(later.colours, kBallPaletteSize);
   EXPECT_EQ(chapter_size(*levels, 999999), (DailySize{3, 2})) << "no level there to measure";
+}
+
+}  // namespace
+}  // namespace gt
+
+namespace gt {
+namespace {
+
+std::vector<std::vector<int32_t>> tubes_of(const DailyPuzzle& p) {
+  std::vector<std::vector<int32_t>> out;
+  for (const TubeState& t : tube_states(p.level)) out.push_back(t.balls);
+  return out;
+}
+
+TEST(DailyMakerTest, OnAThreadOrInSlicesItMakesTheBoardOfOneWholeDeal) {
+  const CalendarDate date{2026, 8, 14};
+  const DailySize size{12, 2};
+  const DailyPuzzle whole = make_daily_puzzle(date, size);
+  for (bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "thread" : "slices");
+    DailyMaker maker(threaded);
+    EXPECT_EQ(maker.poll(), nullptr) << "nothing asked for yet";
+    maker.request(date, size);
+    const DailyPuzzle* made = nullptr;
+    // A frame's poll never blocks: it is asked again until the puzzle is there.
+    for (int polls = 0; polls < 20000 && !(made = maker.poll()); ++polls)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tubes_of(*made), tubes_of(whole));
+    EXPECT_EQ(made->solution, whole.solution);
+    // Asked again for the same day, it keeps what it made; another day replaces it.
+    maker.request(date, size);
+    EXPECT_EQ(maker.poll(), made);
+    maker.request({2026, 8, 15}, size);
+    const DailyPuzzle* next = maker.wait();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->date, (CalendarDate{2026, 8, 15}));
+    EXPECT_NE(tubes_of(*next), tubes_of(whole));
+  }
 }
 
 }  // namespace
