@@ -16,6 +16,7 @@
 #include "levels/level_library.h"
 #include "board/hint_controll.h"
 #include "board/tut_controll.h"
+#include "economy/coin_manager.h"
 #include "levels/daily.h"
 #include "panels/daily_panel.h"
 #include "panels/shopcontroll.h"
@@ -572,6 +573,66 @@ TEST_F(GameWindowTest, TheDailyCalendarDrawsTheSolvedDaysTodayAndTheStreakAtEver
   for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
   frames(2);
   window_->present();
+}
+
+TEST_F(GameWindowTest, ADailyWinByMouseOpensTheCalendarWithTheDayTickedAndGoesBackToTheLevel) {
+  window_->detach();
+  AppOptions o = window_options(data_, 5);
+  o.date = "2026-12-26";
+  app_.reset();
+  app_ = std::make_unique<App>(o, make_game_setup());
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  frames(3);
+  for (int day : {24, 25}) ASSERT_TRUE(DailyRecord::record_win({2026, 12, day}));
+  Scene& scene = *app_->scenes().active();
+  const auto label = [&](const char* name) { return scene.find(name)->get<Label>()->text(); };
+  const std::vector<int32_t> level_board = [&] {
+    std::vector<int32_t> out;
+    for (Column* t : game().columnList) out.push_back(static_cast<int32_t>(t->balls.size()) * 100 + t->ID);
+    return out;
+  }();
+  ASSERT_EQ(UiRouter::main().click("DailyBTN"), UiCommand::kDone);
+  const DailyPuzzle* puzzle = nullptr;
+  for (int i = 0; i < 600 && !(puzzle = DailyPanel::instance->puzzle()); ++i) frames(1);
+  ASSERT_NE(puzzle, nullptr);
+  const std::vector<Move> solution = puzzle->solution;
+  frames(1);
+  ASSERT_EQ(UiRouter::main().click("DailyPlay"), UiCommand::kDone);
+  frames(30);
+  EXPECT_EQ(label("LevelText"), "Daily");
+  ASSERT_TRUE(game().playing_daily());
+  shoot("daily_board_540x960");
+  const auto tap = [&](int32_t id) {
+    Column* tube = game().column(id);
+    ASSERT_NE(tube, nullptr) << id;
+    const glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
+    push_mouse(SDL_MOUSEBUTTONDOWN, at);
+    frames(1);
+    push_mouse(SDL_MOUSEBUTTONUP, at);
+    frames(2);
+  };
+  for (const Move& m : solution) {
+    ASSERT_NO_FATAL_FAILURE(tap(m.from_id));
+    ASSERT_NO_FATAL_FAILURE(tap(m.to_id));
+    frames(25);
+  }
+  frames(30);
+  ASSERT_TRUE(scene.find("DailyPanel")->active_in_hierarchy()) << "the win opens the calendar";
+  EXPECT_EQ(DailyPanel::instance->StreakText->text(), "Streak 3 days");
+  EXPECT_EQ(DailyPanel::instance->StatusText->text(), "Solved! +250 gold");
+  EXPECT_FLOAT_EQ(CoinManager::Coin(), static_cast<float>(kDailyGold));
+  const ScreenRect today = Rect::screen_rect_of(*scene.find("DailyCell" + std::to_string(weekday({2026, 12, 1}) + 26)));
+  EXPECT_LT(distance(pixel({today.min.x + today.size().x * 0.2f, today.center().y}), {0.3f, 0.78f, 0.45f}), 40.f);
+  shoot("daily_won_540x960");
+  ASSERT_EQ(UiRouter::main().click("DailyPlay"), UiCommand::kDone);
+  frames(30);
+  EXPECT_FALSE(game().playing_daily());
+  EXPECT_EQ(label("LevelText"), "Level 5");
+  std::vector<int32_t> back;
+  for (Column* t : game().columnList) back.push_back(static_cast<int32_t>(t->balls.size()) * 100 + t->ID);
+  EXPECT_EQ(back, level_board);
+  EXPECT_TRUE(game()._playing);
 }
 
 TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter) {
