@@ -65,12 +65,14 @@ void DailyPanel::Play() {
   if (!game->progress || game->progress->Level() < kFirstDailyLevel) return;
   const DailyPuzzle* p = maker_.poll();
   if (!p || !(p->date == today())) return;  // still being dealt
+  played_ = p->date;
   game->PlayDaily(std::make_shared<const LevelAsset>(p->level));
   Close();
 }
 
 void DailyPanel::DailyWon() {
-  const CalendarDate day = today();
+  // The day of the board that was won: a puzzle begun before midnight counts for its own day.
+  const CalendarDate day = played_.value_or(today());
   {
     // The day, the streak and the gold are one write: a kill keeps all or none of them.
     Preferences::Together together(Preferences::main());

@@ -57,7 +57,7 @@ class DailyPanel : public SingleInstance<DailyPanel> {
 
   /// Today's record, as the panel and the driver show it.
   DailyStatus status() const { return DailyRecord::status(today()); }
-  /// Records today's win with its gold (once a day), then shows the panel.
+  /// Records the win of the daily board's day with its gold (once a day), then shows the panel.
   void DailyWon();
   /// The puzzle of today once dealt (null while it is being dealt).
   const DailyPuzzle* puzzle() { return maker_.poll(); }
@@ -69,6 +69,7 @@ class DailyPanel : public SingleInstance<DailyPanel> {
   void request();
   void show();
   DailyMaker maker_;
+  std::optional<CalendarDate> played_;  // the date of the daily board on the table
   bool open_ = false;
   /// Gold the win just shown paid (0: none, or no win).
   int32_t paid_ = 0;
