@@ -91,7 +91,7 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   auto* frames_opt = cli.add_option("--frames", frames, "Frames to run before the screenshot (1 to 1000000)");
   cli.add_flag("--autoplay", out.autoplay, "The game plays itself");
   cli.add_flag("--dev", out.dev, "Show the level test tools (always shown headless)");
-  cli.add_option("--date", out.date, "Take this day (YYYY-MM-DD) for today: the daily puzzle's date");
+  auto* date_opt = cli.add_option("--date", out.date, "Take this day (YYYY-MM-DD) for today: the daily puzzle's date");
   cli.add_option("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
   cli.add_option("--icon-size", out.icon_size, "Side of the icon that --write-icon writes, in pixels")
       ->check(CLI::Range(16, 1024));
@@ -113,6 +113,11 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   if (data_opt->count() > 0 && out.data_dir.empty()) {
     // An empty path would quietly mean the per-user folder.
     std::fprintf(stderr, "--data-dir: expected a folder, got an empty path\n");
+    return 2;
+  }
+  if (date_opt->count() > 0 && out.date.empty()) {
+    // An empty day would quietly mean the clock's; the form of a given one is checked by the game.
+    std::fprintf(stderr, "--date: expected a day as YYYY-MM-DD, got an empty text\n");
     return 2;
   }
   if (script_opt->count() > 0 && out.script.empty()) {
