@@ -30,7 +30,11 @@ std::string days_text(int32_t n) { return std::to_string(n) + (n == 1 ? " day" :
 void DailyPanel::request() {
   // The chapter of the stored level: the daily board plays at its size.
   const int32_t level = game && game->progress ? game->progress->playable_level() : 1;
-  maker_.request(today(), levels ? chapter_size(*levels, level) : DailySize{});
+  const int32_t chapter = (level - 1) / kChapterLevels;
+  // Measured once a chapter: it reads the chapter's fifty levels (and logs a bad one each time).
+  if (!chapter_ || chapter_->first != chapter)
+    chapter_.emplace(chapter, levels ? chapter_size(*levels, level) : DailySize{});
+  maker_.request(today(), chapter_->second);
   if (test_mode) maker_.wait();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "levels/daily.h"
 #include "platform/core/single_instance.h"
@@ -69,7 +70,8 @@ class DailyPanel : public SingleInstance<DailyPanel> {
   void request();
   void show();
   DailyMaker maker_;
-  std::optional<CalendarDate> played_;  // the date of the daily board on the table
+  std::optional<CalendarDate> played_;
+  std::optional<std::pair<int32_t, DailySize>> chapter_;  // the chapter measured last, and its size  // the date of the daily board on the table
   bool open_ = false;
   /// Gold the win just shown paid (0: none, or no win).
   int32_t paid_ = 0;
