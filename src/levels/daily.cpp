@@ -7,15 +7,22 @@
 #include <vector>
 
 #include "levels/level_library.h"
-#include "platform/app/app.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preferences.h"
 
 namespace gt {
 
+namespace {
+std::optional<CalendarDate>& set_date() {
+  static std::optional<CalendarDate> date;
+  return date;
+}
+}  // namespace
+
+void set_today(std::optional<CalendarDate> date) { set_date() = date; }
+
 CalendarDate today() {
-  if (App* app = App::main(); app && !app->options().date.empty())
-    if (const auto set = parse_date(app->options().date)) return *set;
+  if (const auto& set = set_date()) return *set;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
 #ifdef _WIN32

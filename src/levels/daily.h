@@ -21,8 +21,10 @@ inline constexpr int32_t kChapterLevels = 50;
 /// Gold a daily win pays, once a day.
 inline constexpr int32_t kDailyGold = 250;
 
-/// The player's local date, or the date the command line set (`--date`).
+/// The player's local date, or the day set_today() set (`--date`). Main thread.
 CalendarDate today();
+/// Takes `date` for today from now on (nothing: the local date again).
+void set_today(std::optional<CalendarDate> date);
 
 /// The size of the boards of the chapter that holds `level`: the median colour count of its
 /// levels that can be read, with two empty tubes (three colours when none can be read).
