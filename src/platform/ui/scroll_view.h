@@ -34,6 +34,17 @@ class ScrollView : public Behaviour {
   /// Applies the limits above without moving (after the content or its size changed).
   void clamp_content();
 
+  /// Scrolls by `screen_delta` pixels as drag_by does, but eased over the next frames (fast
+  /// at first, settling): the content never passes its goal, so one glide never turns back.
+  /// A further glide adds to what is left of this one; a drag or the wheel ends it.
+  void glide_by(glm::vec2 screen_delta);
+  /// Screen pixels (y down) the glide under way still has to go; zero when there is none.
+  glm::vec2 glide_left() const;
+  /// Moves the glide on by `seconds` (the frame does this with its scaled time).
+  void advance_glide(float seconds);
+  /// How quickly a glide settles: the distance left shrinks by e every this many seconds.
+  static constexpr float kGlideSeconds = 0.045f;
+
   /// Between the start of a drag and the release.
   bool is_dragging() const { return dragging_; }
   void set_dragging(bool on) { dragging_ = on; }
@@ -44,6 +55,11 @@ class ScrollView : public Behaviour {
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;
+  glm::vec2 glide_{0.f};  // left to go, in the content parent's layout units (y up)
+
+  void on_frame() override;
+  glm::vec2 layout_per_pixel() const;
+  void move_content(glm::vec2 screen_delta);
 };
 
 }  // namespace gt
