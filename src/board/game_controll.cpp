@@ -92,7 +92,15 @@ void GameControll::CreateLevel() {
   const int32_t number = progress->playable_level();
   built_level_ = number;
   Built built = Built::kBoard;
-  if (MaxLevel <= 0) {
+  if (daily_) {
+    // The stored level waits under the daily board; the tutorial's marks belong to it.
+    Level = daily_.get();
+    built = Built::kDaily;
+    const std::size_t n = Level->column.size();
+    glm::vec3 row1_pos = LocalPosRow1;
+    if (n <= 4) row1_pos.y = 0.f;
+    instantiateColumn(row1_pos, n > 4, row1_capacity(n));
+  } else if (MaxLevel <= 0) {
     // A folder that is missing, empty or cannot be listed is no end of the levels: the stored
     // level stays as it is for when they can be read again, and nothing offers a reset.
     Level = nullptr;
@@ -171,6 +179,10 @@ void GameControll::CheckWin() {
   if (!Level || !board.all_done()) return;
   winning_ = true;
   update_playing();
+  if (daily_) {
+    daily_won();
+    return;
+  }
   tutorial->level_won();
   // The level and the reward it earned are one write: a kill can lose neither alone.
   progress->record_win();
@@ -218,8 +230,21 @@ void GameControll::Runlevel() {
   CreateLevel();
 }
 
+void GameControll::PlayDaily(std::shared_ptr<const LevelAsset> level) {
+  if (winning_ || !level) return;
+  daily_ = std::move(level);
+  Runlevel();
+}
+
+void GameControll::LeaveDaily() {
+  if (!daily_) return;
+  daily_.reset();
+  Runlevel();
+}
+
 void GameControll::ResetALlLevel() {
   levels_reset();
+  daily_.reset();
   progress->set_Level(1);
   ResetLevel();
 }
@@ -349,6 +374,7 @@ void GameControll::testlv() {
     return;
   }
   progress->set_Level(level + 1);
+  daily_.reset();
   ResetLevel();
 }
 

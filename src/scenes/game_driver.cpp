@@ -2,6 +2,7 @@
 
 #include "board/ball.h"
 #include "board/column.h"
+#include "levels/daily.h"
 #include "levels/datacontroll.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
@@ -134,6 +135,10 @@ void register_game_driver(HeadlessDriver& driver) {
       if (const auto& h = HintControll::instance->hint()) v = Json{{"from", h->from}, {"to", h->to}};
   });
   driver.add_field("panels", panels_state);
+  driver.add_field("daily", [](Json& v) {
+    const DailyStatus s = DailyRecord::status(today());
+    v = Json{{"date", format_date(s.date)}, {"solved", s.solved}, {"streak", s.streak}, {"best_streak", s.best_streak}};
+  });
 
   driver.add_command("tap-tube", "tap-tube ID", [](std::span<const std::string> a) -> std::string {
     int id = 0;
