@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
+#include "rules/stars.h"
 
 namespace gt {
 namespace {
@@ -50,7 +51,11 @@ void GameControll::on_start() {
   // A win whose reward was not claimed before the game ended: its card comes back, and the
   // board under it waits as after any win (played there, it could win again and overwrite
   // the reward on offer).
-  if (progress->unclaimed_reward() > 0) {
+  if (const int32_t won = progress->unclaimed_reward(); won > 0) {
+    // Its card shows what the level's best is now; the win's own count went with the run.
+    const LevelAsset* level = levels ? levels->find(won, Maxball) : nullptr;
+    last_win_ = WinResult{won, progress->fewest_moves(won), level ? level->best : 0, progress->best_stars(won),
+                          false, false};
     winning_ = true;
     update_playing();
     level_won();
@@ -97,7 +102,7 @@ void GameControll::CreateLevel() {
   ball_views_.fill(nullptr);
 
   if (!levels) levels = LevelLibrary::shared();
-  const int32_t number = progress->playable_level();
+  const int32_t number = replay_level_ > 0 ? replay_level_ : progress->playable_level();
   built_level_ = number;
   Built built = Built::kBoard;
   if (MaxLevel <= 0) {
@@ -181,8 +186,13 @@ void GameControll::CheckWin() {
   winning_ = true;
   update_playing();
   tutorial->level_won();
-  // The level and the reward it earned are one write: a kill can lose neither alone.
-  progress->record_win();
+  const bool aided = _addcolumned || _removeballed;
+  const int32_t moves = board.moves();
+  last_win_ = WinResult{built_level_, moves, Level->best, stars_for(moves, Level->best, aided), aided,
+                        replay_level_ > 0};
+  // The level, the reward it earned and its stars are one write: a kill can lose none alone.
+  if (replay_level_ > 0) progress->record_replay(replay_level_, last_win_.stars, moves, aided);
+  else progress->record_win(last_win_.stars, moves, aided);
   level_won();
 }
 
@@ -197,7 +207,23 @@ void GameControll::ResetLevel() {
     Runlevel();
 }
 
+bool GameControll::ReplayLevel(int32_t number) {
+  // Only a level behind the one reached, and never over a win whose reward is still on offer.
+  if (number < 1 || number >= progress->Level() || number > MaxLevel || progress->unclaimed_reward() > 0)
+    return false;
+  replay_level_ = number;
+  ResetLevel();
+  return true;
+}
+
+void GameControll::EndReplay() {
+  if (replay_level_ == 0) return;
+  replay_level_ = 0;
+  ResetLevel();
+}
+
 void GameControll::NextLevel() {
+  replay_level_ = 0;
   // A store that refused writes is tried again at each level, with all it held meanwhile.
   Preferences::main().report_failures_again();
   // Going on leaves the reward behind, claimed or not.
@@ -228,6 +254,7 @@ void GameControll::Runlevel() {
 }
 
 void GameControll::ResetALlLevel() {
+  replay_level_ = 0;
   levels_reset();
   progress->set_Level(1);
   ResetLevel();
@@ -235,6 +262,11 @@ void GameControll::ResetALlLevel() {
 
 bool GameControll::SkipUnreadableLevel() {
   if (Level || !levels) return false;  // a board stands: nothing to skip
+  if (replay_level_ > 0) {
+    // A replayed level that cannot be read: back to the level reached, which stays as it is.
+    EndReplay();
+    return true;
+  }
   for (int32_t n = built_level_ + 1; n <= MaxLevel; ++n) {
     if (!levels->find(n, Maxball, level_tools_build_faulty())) continue;
     progress->set_Level(n);
@@ -369,6 +401,7 @@ void GameControll::testlv() {
     log_warning("level test tools: level {} is the last level number; there is no next", level);
     return;
   }
+  replay_level_ = 0;
   progress->set_Level(level + 1);
   ResetLevel();
 }

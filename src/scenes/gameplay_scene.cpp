@@ -27,6 +27,7 @@
 #include "panels/choise_lv.h"
 #include "panels/dev_report_panel.h"
 #include "panels/infomation_panel.h"
+#include "panels/level_map.h"
 #include "panels/panel_table.h"
 #include "panels/pause_panel.h"
 #include "panels/shopcontroll.h"
@@ -62,6 +63,7 @@
 #include "platform/ui/rect.h"
 #include "scenes/aids_screen.h"
 #include "scenes/dev_tools_screen.h"
+#include "scenes/level_map_screen.h"
 #include "scenes/notices_screen.h"
 #include "scenes/shop_screen.h"
 #include "scenes/rate_screen.h"
@@ -256,9 +258,12 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   // the bottom belongs to the banner.
   Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 150.f});
   auto& panel = info.add<InfomationPanel>();
-  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 80, {0.f, 0.f}, {560.f, 140.f});
+  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 74, {0.f, 24.f}, {560.f, 100.f});
+  panel.MovesText = &ui.label("MovesText", &info, InfomationPanel::moves_text(0), 46, {0.f, -46.f}, {560.f, 58.f});
+  panel.game = &game;
   style.restyled.connect([&panel](const ThemeLook& look) {
     panel.LevelText->set_color(glm::vec4(look.theme().ink, 1.f));
+    panel.MovesText->set_color(glm::vec4(look.theme().ink, 0.85f));
   });
 
   Node& undo_btn = ui.button("ReturnBTN", &canvas_node, {0.f, 1.f}, {150.f, -170.f}, {200.f, 200.f},
@@ -329,6 +334,9 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   rate.open_panels = &open;
   settings.open_panels = &open;
   shop.open_panels = &open;
+  LevelMap& map = required<LevelMap>(scene, "LevelMap");
+  map.open_panels = &open;
+  map.progress = &required<Datacontroll>(scene, "Datacontroll");
   open.board_blocked_changed.connect([&game](bool blocked) { game.set_board_blocked(blocked); });
   // What the panels reach, handed in once.
   Audio& audio = required<Audio>(scene, "Audio");
@@ -344,6 +352,7 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   shop.popup = &popup;
   shop.coin_fly = &coin_fly;
   card.game = &game;
+  card.replay_done.connect([&map] { map.Active(true); });
   card.progress = &required<Datacontroll>(scene, "Datacontroll");
   card.audio = &audio;
   card.overlay = &required<BlackPanel>(scene, "BlackPanel");
@@ -364,7 +373,9 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
     if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
     card.Active(false);
     // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
-    if (built == GameControll::Built::kBoard && number % 10 == 0 && game.progress->unclaimed_reward() == 0)
+    // A replay is no step along the levels: it never asks.
+    if (built == GameControll::Built::kBoard && number % 10 == 0 && game.progress->unclaimed_reward() == 0 &&
+        game.replaying() == 0)
       rate.CheckRate();
   });
   game.level_won.connect([&card] { card.Active(true); });
@@ -491,6 +502,7 @@ void build_gameplay_scene(Scene& scene) {
   add_level_fault_screen(scene, canvas, game);
   add_save_notice(scene, canvas);
   add_shop_screen(scene, canvas, style);
+  if (Node* overlay_canvas = scene.find("PanelCanvas")) add_level_map_screen(scene, canvas, *overlay_canvas, game);
   // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))
     for (const char* name : {"PausePanel", "RatePanel", "Shopcontroll"})

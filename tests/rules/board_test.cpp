@@ -184,6 +184,33 @@ TEST(BoardUndo, ADropWhileABallFliesBackIsUndoneToItsOwnSource) {
 
 // The hint reads the position only when the revision has moved: every step that changes
 // what stands in the tubes, in the hand or in the air must move it.
+TEST(BoardMoves, DropsCountUndosTakeBackAndARemovalKeepsTheCount) {
+  Board board = make({{1, 2}, {2}, {}});
+  // Lift and put back, a refused drop (the ball goes home and tube 2's top is lifted), then a
+  // drop of that ball onto the empty tube: one move.
+  for (int32_t t : {1, 1, 1, 3}) board.tap(t);
+  EXPECT_EQ(board.moves(), 0) << "no drop yet";
+  board.tap(1);
+  board.tap(2);  // 2 onto 2
+  EXPECT_EQ(board.moves(), 1);
+  board.tap(2);
+  board.tap(3);  // 2 onto the empty tube
+  EXPECT_EQ(board.moves(), 2);
+  ASSERT_TRUE(board.undo().started);
+  EXPECT_EQ(board.moves(), 1);
+  ASSERT_TRUE(board.land().landed);
+  board.tap(1);
+  board.tap(3);
+  EXPECT_EQ(board.moves(), 2);
+  // The removal forgets the history, not the moves made; undo then has nothing to take back.
+  board.remove_colour(1);
+  EXPECT_EQ(board.moves(), 2);
+  EXPECT_FALSE(board.undo().started);
+  EXPECT_EQ(board.moves(), 2);
+  board.clear(4);
+  EXPECT_EQ(board.moves(), 0);
+}
+
 TEST(BoardRevision, GrowsWithEveryChangeOfThePosition) {
   Board board = make({{1, 2}, {2}, {}});
   uint64_t seen = board.revision();
