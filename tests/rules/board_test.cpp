@@ -185,21 +185,25 @@ TEST(BoardUndo, ADropWhileABallFliesBackIsUndoneToItsOwnSource) {
 // The hint reads the position only when the revision has moved: every step that changes
 // what stands in the tubes, in the hand or in the air must move it.
 TEST(BoardMoves, DropsCountUndosTakeBackAndARemovalKeepsTheCount) {
-  Board board = make({{1, 2}, {2}, {}});
-  // Lift and put back, a refused drop (the ball goes home and tube 2's top is lifted), then a
-  // drop of that ball onto the empty tube: one move.
-  for (int32_t t : {1, 1, 1, 3}) board.tap(t);
-  EXPECT_EQ(board.moves(), 0) << "no drop yet";
-  board.tap(1);
-  board.tap(2);  // 2 onto 2
-  EXPECT_EQ(board.moves(), 1);
-  board.tap(2);
-  board.tap(3);  // 2 onto the empty tube
-  EXPECT_EQ(board.moves(), 2);
+  Board board = make({{1, 2}, {2}, {}, {1}});
+  struct Step {
+    std::vector<int32_t> taps;
+    int32_t moves;
+  } steps[] = {
+      {{1, 1}, 0},  // lifted and put back
+      {{1, 4}, 0},  // refused: the ball goes home and tube 4's top is lifted
+      {{4}, 0},     // put back
+      {{1, 2}, 1},  // 2 onto 2
+      {{2, 3}, 2},  // 2 onto the empty tube
+  };
+  for (const Step& step : steps) {
+    for (int32_t t : step.taps) board.tap(t);
+    EXPECT_EQ(board.moves(), step.moves) << testing::PrintToString(step.taps);
+  }
   ASSERT_TRUE(board.undo().started);
   EXPECT_EQ(board.moves(), 1);
   ASSERT_TRUE(board.land().landed);
-  board.tap(1);
+  board.tap(2);
   board.tap(3);
   EXPECT_EQ(board.moves(), 2);
   // The removal forgets the history, not the moves made; undo then has nothing to take back.

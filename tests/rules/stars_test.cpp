@@ -20,8 +20,8 @@ TEST(Stars, MeasuredAgainstTheProvedBest) {
       {6, 6, false, 3},     // a short level's margin is two moves
       {8, 6, false, 3},
       {9, 6, false, 2},
-      {14, 6, false, 2},
-      {15, 6, false, 1},
+      {12, 6, false, 2},
+      {13, 6, false, 1},
       {50, 50, true, 1},    // an aid caps the best play at one
       {80, 50, true, 1},
       {40, 50, true, 1},    // the removal can make a level shorter than its best
