@@ -258,8 +258,8 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   // the bottom belongs to the banner.
   Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 150.f});
   auto& panel = info.add<InfomationPanel>();
-  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 74, {0.f, 24.f}, {560.f, 100.f});
-  panel.MovesText = &ui.label("MovesText", &info, InfomationPanel::moves_text(0), 46, {0.f, -46.f}, {560.f, 58.f});
+  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 74, {0.f, 26.f}, {560.f, 90.f});
+  panel.MovesText = &ui.label("MovesText", &info, InfomationPanel::moves_text(0), 46, {0.f, -48.f}, {560.f, 56.f});
   panel.game = &game;
   style.restyled.connect([&panel](const ThemeLook& look) {
     panel.LevelText->set_color(glm::vec4(look.theme().ink, 1.f));

@@ -1,5 +1,9 @@
 #include "platform/ui/scroll_view.h"
 
+#include <cmath>
+
+#include "platform/core/time.h"
+
 namespace gt {
 
 ScreenRect ScrollView::viewport_rect() const {
@@ -41,6 +45,31 @@ void ScrollView::clamp_content() {
   if (per_unit.x == 0.f || per_unit.y == 0.f) return;
   content->set_anchored_position(content->anchored_position() +
                                  glm::vec2(fix.x / per_unit.x, -fix.y / per_unit.y));
+}
+
+void ScrollView::wheel_by(glm::vec2 screen_delta) {
+  if (glide_seconds_ <= 0.f) {
+    drag_by(screen_delta);
+    return;
+  }
+  glide_left_ += screen_delta;
+}
+
+void ScrollView::on_frame() { glide(Time::unscaled_delta_time()); }
+
+void ScrollView::glide(float seconds) {
+  if (glide_left_ == glm::vec2(0.f)) return;
+  // An exponential ease: most of the way in the glide's time, whatever the frame rate. A drag
+  // takes over from a glide.
+  if (dragging_) {
+    glide_left_ = glm::vec2(0.f);
+    return;
+  }
+  const float share = 1.f - std::exp(-3.f * seconds / glide_seconds_);
+  glm::vec2 step = glide_left_ * share;
+  if (glm::length(glide_left_ - step) < 0.5f) step = glide_left_;
+  glide_left_ -= step;
+  drag_by(step);
 }
 
 }  // namespace gt

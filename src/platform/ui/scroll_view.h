@@ -33,6 +33,15 @@ class ScrollView : public Behaviour {
   void drag_by(glm::vec2 screen_delta);
   /// Applies the limits above without moving (after the content or its size changed).
   void clamp_content();
+  /// A turn of the mouse wheel worth `screen_delta` pixels: moved at once, or with a glide set,
+  /// eased in over the glide's time (later turns add to the way still to go). Main thread.
+  void wheel_by(glm::vec2 screen_delta);
+  /// Seconds a wheel turn takes to glide in (0, the default: it jumps).
+  void set_wheel_glide(float seconds) { glide_seconds_ = seconds < 0.f ? 0.f : seconds; }
+  /// Pixels of wheel turns still to glide.
+  glm::vec2 gliding() const { return glide_left_; }
+  /// Moves on the glide by `seconds` (each frame does, by the frame's unscaled time).
+  void glide(float seconds);
 
   /// Between the start of a drag and the release.
   bool is_dragging() const { return dragging_; }
@@ -44,6 +53,11 @@ class ScrollView : public Behaviour {
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;
+  float glide_seconds_ = 0.f;
+  glm::vec2 glide_left_{0.f};
+
+ protected:
+  void on_frame() override;
 };
 
 }  // namespace gt

@@ -320,6 +320,33 @@ TEST_F(Scroll, TheWheelScrollsTheViewUnderThePointerOnly) {
   EXPECT_TRUE(journal.empty()) << "a turn of the wheel clicks nothing";
 }
 
+TEST_F(Scroll, AGlidingWheelEasesInTheWholeTurnAndADragStopsIt) {
+  view->set_wheel_glide(0.15f);
+  input.inject_move(540, 1000);
+  input.inject_wheel(-2.f);
+  frame();
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f) << "nothing moves before the glide";
+  std::vector<float> tops;
+  for (int i = 0; i < 30; ++i) {
+    view->glide(1.f / 60.f);
+    tops.push_back(content->screen_rect().min.y);
+  }
+  const float full = 660.f - 2.f * UiRouter::kWheelStep;
+  EXPECT_GT(tops[0], full + 60.f) << "the first frame goes only part of the way";
+  for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_LE(tops[i], tops[i - 1]) << "always onwards, frame " << i;
+  EXPECT_NEAR(tops.back(), full, 0.01f) << "and the whole turn in the end";
+  EXPECT_EQ(view->gliding(), glm::vec2(0.f));
+
+  input.inject_wheel(2.f);
+  frame();
+  view->glide(1.f / 60.f);
+  view->set_dragging(true);
+  const float held = content->screen_rect().min.y;
+  view->glide(1.f / 60.f);
+  EXPECT_EQ(content->screen_rect().min.y, held) << "a drag takes over";
+  EXPECT_EQ(view->gliding(), glm::vec2(0.f));
+}
+
 TEST_F(Router, AnInputFieldTakesTypingAfterAClickUntilAPressElsewhere) {
   Node& n = scene.create_node("Input", canvas);
   place(n, {0, 0}, {400, 120});
