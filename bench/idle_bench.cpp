@@ -20,6 +20,7 @@
 #include "platform/app/app.h"
 #include "platform/app/window/frame_loop.h"
 #include "platform/app/window/game_window.h"
+#include "look/game_icons.h"
 #include "scenes/game_setup.h"
 
 namespace gt {
@@ -46,9 +47,8 @@ void run_still(benchmark::State& state, bool on_demand) {
   options.assets_dir = GT_ASSETS_DIR;
   options.data_dir = data.string();
   options.scene = "GamePlay";
-  options.level = 1900;
-  auto app = std::make_unique<App>(options, make_game_setup());
-  auto window = GameWindow::open(options);
+  auto app = std::make_unique<App>(options, make_game_setup(at_level(1900)));
+  auto window = GameWindow::open(options, game_icons());
   if (!window) return state.SkipWithError("no GLES 3 window");
   window->attach(*app);
   app->start();

@@ -61,11 +61,10 @@ struct Game {
     options.headless = true;
     options.data_dir = data.string();
     options.assets_dir = GT_ASSETS_DIR;
-    options.level = largest_level();
     options.seed = 3;
     options.scene = "GamePlay";
     Log::init({LogLevel::Warning, true, false});
-    app = std::make_unique<App>(options, make_game_setup());
+    app = std::make_unique<App>(options, make_game_setup(at_level(largest_level())));
     app->start();
     // The analytics start-up check allocates on its own thread; let it finish first.
     for (int i = 0; i < 200 && !AnalyticsService::main().started(); ++i) {

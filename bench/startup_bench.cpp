@@ -31,6 +31,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/scroll_view.h"
+#include "look/game_icons.h"
 #include "scenes/game_setup.h"
 
 namespace gt {
@@ -56,9 +57,9 @@ void startup_to_first_frame(benchmark::State& state, const char* scene) {
     options.assets_dir = fresh.string();
     options.data_dir = data.string();
     options.scene = scene;
-    options.level = 1802;  // the largest board
-    auto app = std::make_unique<App>(options, make_game_setup());
-    auto window = GameWindow::open(options);
+    // At the largest board.
+    auto app = std::make_unique<App>(options, make_game_setup(at_level(1802)));
+    auto window = GameWindow::open(options, game_icons());
     if (!window) {
       state.SkipWithError("no GLES 3 window");
       return;
@@ -98,9 +99,8 @@ struct GameAt1080 {
     options.assets_dir = GT_ASSETS_DIR;
     options.data_dir = data.string();
     options.scene = scene;
-    options.level = 1802;
-    app = std::make_unique<App>(options, make_game_setup());
-    window = GameWindow::open(options);
+    app = std::make_unique<App>(options, make_game_setup(at_level(1802)));
+    window = GameWindow::open(options, game_icons());
     if (!window) return;
     window->attach(*app);
     app->start();
@@ -343,9 +343,8 @@ int rss_child(const std::string& what) {
   options.assets_dir = GT_ASSETS_DIR;
   options.data_dir = data.string();
   options.scene = "GamePlay";
-  options.level = 1802;
-  auto app = std::make_unique<App>(options, make_game_setup());
-  auto window = GameWindow::open(options);
+  auto app = std::make_unique<App>(options, make_game_setup(at_level(1802)));
+  auto window = GameWindow::open(options, game_icons());
   if (!window) return 1;
   window->attach(*app);
   app->start();

@@ -46,10 +46,9 @@ struct Game {
     options.headless = true;
     options.data_dir = data.string();
     options.assets_dir = GT_ASSETS_DIR;
-    options.level = 1;
     options.seed = 3;
     Log::init({LogLevel::Warning, true, false});
-    app = std::make_unique<App>(options, make_game_setup());
+    app = std::make_unique<App>(options, make_game_setup(at_level(1)));
     app->start();
     app->step(App::kFixedStep);
     // The analytics start-up check allocates on its own thread; let it finish first.

@@ -36,12 +36,11 @@ struct HeadlessGame {
     options.headless = true;
     options.data_dir = data.string();
     options.assets_dir = GT_ASSETS_DIR;
-    options.level = level;
     options.seed = 3;
     options.scene = "GamePlay";  // straight to the board, past the loading and intro scenes
     Log::init({LogLevel::Warning, true, false});
     // Benchmarks play the board: the rating prompt that pauses every tenth level is answered.
-    GameSetup setup = make_game_setup();
+    GameSetup setup = make_game_setup(at_level(level));
     setup.before_start = [first = setup.before_start](const AppOptions& o) {
       if (first) first(o);
       Preferences::main().set_int(RatePanel::kRatedKey, 1);

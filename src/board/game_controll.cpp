@@ -15,7 +15,6 @@
 #include "board/tut_controll.h"
 #include "look/watercolor.h"
 #include "platform/analytics/analytics_service.h"
-#include "platform/app/app.h"
 #include "platform/core/random.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preferences.h"
@@ -81,11 +80,6 @@ Column* GameControll::column(int32_t id) const {
   return nullptr;
 }
 
-bool GameControll::level_tools_build_faulty() {
-  // Only where a developer asked for the level test tools (--dev): in play such data is refused.
-  return App::main() && App::main()->options().dev;
-}
-
 void GameControll::CreateLevel() {
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(true);
   winning_ = false;
@@ -120,7 +114,7 @@ void GameControll::CreateLevel() {
              (LevelLibrary::main().root() / "Level").string());
     // No board: no aid to use and nothing to win.
     if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-  } else if ((Level = levels->find(number, Maxball, level_tools_build_faulty()))) {
+  } else if ((Level = levels->find(number, Maxball, build_faulty_levels))) {
     const std::size_t n = Level->column.size();
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
@@ -268,7 +262,7 @@ bool GameControll::SkipUnreadableLevel() {
     return true;
   }
   for (int32_t n = built_level_ + 1; n <= MaxLevel; ++n) {
-    if (!levels->find(n, Maxball, level_tools_build_faulty())) continue;
+    if (!levels->find(n, Maxball, build_faulty_levels)) continue;
     progress->set_Level(n);
     Runlevel();
     return true;

@@ -63,6 +63,9 @@ class GameControll : public SingleInstance<GameControll> {
   Datacontroll* progress = nullptr;     // the level number reached
   TutControll* tutorial = nullptr;      // the first levels' hints
   AdManager* ads = nullptr;             // the videos the aids and restarts ask for
+  /// Whether a level that breaks the content rules is built all the same: only where a
+  /// developer asked for the level test tools (--dev); in play such data is refused.
+  bool build_faulty_levels = false;
 
   // What the board tells the panels above it; the scene connects them.
   /// How a build ended: a board, no level past the last one, or a level the library refused.
@@ -146,8 +149,6 @@ class GameControll : public SingleInstance<GameControll> {
   void on_start() override;
 
  private:
-  /// Whether a level that breaks the content rules is built all the same (for the tools).
-  static bool level_tools_build_faulty();
   void park(Node& node);
   void update_playing() { _playing = !winning_ && !board_blocked_; }
   bool winning_ = false;

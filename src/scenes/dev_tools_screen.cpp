@@ -1,9 +1,9 @@
 #include "scenes/dev_tools_screen.h"
+#include "scenes/game_options.h"
 
 #include "panels/choise_lv.h"
 #include "board/game_controll.h"
 #include "panels/dev_report_panel.h"
-#include "platform/app/app.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -60,13 +60,8 @@ void add_report(Scene& scene, Node& canvas) {
 
 }  // namespace
 
-bool dev_tools_wanted() {
-  const App* app = App::main();
-  return app && (app->options().dev || app->options().headless);
-}
-
-void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game) {
-  if (!dev_tools_wanted()) return;
+void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game, const GameOptions& options) {
+  if (!dev_tools_wanted(options)) return;
   UiBuilder ui(scene);
   // Just above the aid row (the board keeps clear of it, see interface_bars): between the aid
   // buttons it lay over the hint button, which no tap could then reach.

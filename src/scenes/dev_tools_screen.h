@@ -8,10 +8,9 @@ namespace gt {
 class GameControll;
 class Node;
 class Scene;
+struct GameOptions;
 
-/// Whether the running app shows the test tools.
-bool dev_tools_wanted();
-/// `canvas` is the game screen's canvas.
-void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game);
+/// `canvas` is the game screen's canvas; nothing is added where `options` want no tools.
+void add_dev_tools_screen(Scene& scene, Node& canvas, GameControll& game, const GameOptions& options);
 
 }  // namespace gt

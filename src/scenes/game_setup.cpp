@@ -7,6 +7,7 @@
 #include "platform/app/app.h"
 #include "platform/audio/cue_bank.h"
 #include "sound/audio.h"
+#include "look/game_icons.h"
 #include "look/theme_picture.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/game_driver.h"
@@ -16,14 +17,14 @@
 
 namespace gt {
 
-GameSetup make_game_setup() {
+GameSetup make_game_setup(const GameOptions& options) {
   GameSetup setup;
-  setup.register_scenes = [](SceneManager& scenes) {
+  setup.register_scenes = [options](SceneManager& scenes) {
     // Every start runs the loading scene, which opens build position 1: the intro, which
     // opens the game.
     scenes.add_to_build(kLoadingScene, build_loading_scene);
     scenes.add_to_build(kIntroScene, build_intro_scene);
-    scenes.add_to_build(kGamePlayScene, build_gameplay_scene);
+    scenes.add_to_build(kGamePlayScene, [options](Scene& scene) { build_gameplay_scene(scene, options); });
     // What the loading bar shows: the game's levels being read (and its sounds made) on
     // workers, so the game scene later starts without waiting for them. The driver's
     // stepped frames wait for the reading, so every run sees the same climb.
@@ -37,9 +38,10 @@ GameSetup make_game_setup() {
         app && app->options().headless);
   };
   setup.register_driver = register_game_driver;
+  setup.icons = game_icons;
   setup.sprites = theme_pictures;
-  setup.before_start = [](const AppOptions& options) {
-    if (options.level) Preferences::main().set_int(Datacontroll::kLevelKey, *options.level);
+  setup.before_start = [level = options.level](const AppOptions&) {
+    if (level) Preferences::main().set_int(Datacontroll::kLevelKey, *level);
   };
   return setup;
 }

@@ -1,4 +1,5 @@
 #include "scenes/gameplay_scene.h"
+#include "scenes/game_options.h"
 
 #include <array>
 #include <memory>
@@ -195,7 +196,7 @@ Audio& add_audio(Scene& scene) {
   return audio;
 }
 
-Backdrop& add_camera(Scene& scene) {
+Backdrop& add_camera(Scene& scene, bool dev_tools) {
   Node& cam = scene.create_node("Main Camera");
   // Aimed at the middle of the board: from the bottom of row 2 to a ball lifted over row 1.
   glm::vec3 eye{0.f, 1.9f, 8.0f};
@@ -209,7 +210,7 @@ Backdrop& add_camera(Scene& scene) {
   camera.set_clip(0.1f, 60.f);
   camera.set_clear_color({0.08f, 0.1f, 0.22f, 1.f});
   CameraScaler& fit = cam.add<CameraScaler>();
-  fit.bars = interface_bars;
+  fit.bars = [dev_tools](glm::ivec2 screen) { return interface_bars(screen, dev_tools); };
   fit.board_bounds = [](Bounds& box) {
     GameControll* game = GameControll::instance;
     if (!game) return false;
@@ -401,14 +402,14 @@ Bounds tube_bounds(const Column& tube, bool hover) {
   return b;
 }
 
-glm::vec2 interface_bars(glm::ivec2 screen) {
+glm::vec2 interface_bars(glm::ivec2 screen, bool dev_tools) {
   const float scale = CanvasScaler::scale_factor(kReference, UIscaler::match_for(screen), glm::vec2(screen));
   // The level test tools stand on the aid row when they are shown.
-  const float bottom = dev_tools_wanted() ? kBottomBar + kDevStrip : kBottomBar;
+  const float bottom = dev_tools ? kBottomBar + kDevStrip : kBottomBar;
   return glm::vec2(kTopBar, bottom) * scale;
 }
 
-void build_gameplay_scene(Scene& scene) {
+void build_gameplay_scene(Scene& scene, const GameOptions& options) {
   // The sounds are synthesised on workers while the rest of the scene is built.
   CueBank::main().prepare(Audio::kCueNames);
   static const Look look;  // meshes and materials are shared by every load of the scene
@@ -423,7 +424,7 @@ void build_gameplay_scene(Scene& scene) {
   Datacontroll& progress = scene.create_node("Datacontroll").add<Datacontroll>();
   BallSymbols& ball_symbols = scene.create_node("BallSymbols").add<BallSymbols>();
   Audio& audio = add_audio(scene);
-  Backdrop& backdrop = add_camera(scene);
+  Backdrop& backdrop = add_camera(scene, dev_tools_wanted(options));
   Watercolor& water = add_water(scene, look, backdrop);
   // After the pool, the backdrop and the water: it dresses them all in the theme in use.
   Stylecontroller& style = scene.create_node("Stylecontroller").add<Stylecontroller>();
@@ -460,6 +461,7 @@ void build_gameplay_scene(Scene& scene) {
   game.pool = &pool;
   game.undo = &undo;
   game.progress = &progress;
+  game.build_faulty_levels = options.dev;
   undo.game = &game;
   undo.pool = &pool;
   scene.create_node("PlayerController").add<PlayerController>();
@@ -498,7 +500,7 @@ void build_gameplay_scene(Scene& scene) {
   Node& canvas = add_screen(scene, game, undo, hint, style);
   add_victory_screen(scene, game);
   add_aids_screen(scene, canvas, game);
-  add_dev_tools_screen(scene, canvas, game);
+  add_dev_tools_screen(scene, canvas, game, options);
   add_level_fault_screen(scene, canvas, game);
   add_save_notice(scene, canvas);
   add_shop_screen(scene, canvas, style);

@@ -36,11 +36,12 @@ class GameFixture : public ::testing::Test {
     options.headless = true;
     options.data_dir = data.path().string();
     options.assets_dir = std::move(assets);
-    if (level > 0) options.level = level;
     options.seed = 7;
     options.scene = start_scene;
-    options.dev = dev;
-    GameSetup setup = make_game_setup();
+    GameOptions game;
+    if (level > 0) game.level = level;
+    game.dev = dev;
+    GameSetup setup = make_game_setup(game);
     if (customise) customise(setup);
     if (stored) {
       // Written once the store is open, before the first scene.

@@ -19,6 +19,7 @@
 #include "panels/shopcontroll.h"
 #include "panels/victorypanel.h"
 #include "board/ball_symbols.h"
+#include "look/game_icons.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "look/theme_picture.h"
@@ -60,12 +61,11 @@ std::string board_levels() { return std::string(GT_SOURCE_DIR) + "/tests/board/l
 
 float distance(glm::u8vec4 p, glm::vec3 c) { return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f); }
 
-AppOptions window_options(const test::ScratchDir& data, int level) {
+AppOptions window_options(const test::ScratchDir& data) {
   AppOptions o;
   o.window = kWindow;
   o.data_dir = data.path().string();
   o.assets_dir = board_levels();
-  o.level = level;
   o.scene = "GamePlay";
   o.seed = 7;
   return o;
@@ -77,12 +77,12 @@ class GameWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
-    window_ = GameWindow::open(window_options(scratch, 1), &error_).release();
+    window_ = GameWindow::open(window_options(scratch), game_icons(), &error_).release();
   }
 
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(window_options(data_, 2), make_game_setup());
+    app_ = std::make_unique<App>(window_options(data_), make_game_setup(at_level(2)));
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(3);
@@ -132,10 +132,10 @@ class GameWindowTest : public ::testing::Test {
   /// A fresh game on shipped level 1802: fourteen tubes, twelve colours.
   void start_largest_board() {
     window_->detach();
-    AppOptions o = window_options(data_, 1802);
+    AppOptions o = window_options(data_);
     o.assets_dir = GT_ASSETS_DIR;
     app_.reset();
-    app_ = std::make_unique<App>(o, make_game_setup());
+    app_ = std::make_unique<App>(o, make_game_setup(at_level(1802)));
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
   }
@@ -437,10 +437,10 @@ TEST_F(GameWindowTest, NoPanelCardSharesThePlaceOfTheGoldCounterAtAnyShape) {
   // The gold counter is drawn above every panel (coins fly to it), so a card's ribbon or badge
   // under it would be cut. A real tenth level brings the rating card with it.
   window_->detach();
-  AppOptions o = window_options(data_, 10);
+  AppOptions o = window_options(data_);
   o.assets_dir = GT_ASSETS_DIR;
   app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup());
+  app_ = std::make_unique<App>(o, make_game_setup(at_level(10)));
   window_->attach(*app_);
   ASSERT_TRUE(app_->start());
   frames(40);
@@ -504,10 +504,10 @@ TEST_F(GameWindowTest, F11TurnsFullscreenOnAndOff) {
 TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter) {
   // A hand-made board with no way out from its first move.
   window_->detach();
-  AppOptions o = window_options(data_, 4);
+  AppOptions o = window_options(data_);
   o.assets_dir = std::string(GT_SOURCE_DIR) + "/tests/board/hint_levels";
   app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup());
+  app_ = std::make_unique<App>(o, make_game_setup(at_level(4)));
   window_->attach(*app_);
   ASSERT_TRUE(app_->start());
   for (int i = 0; i < 300 && !(HintControll::instance && HintControll::instance->dead_end_shown()); ++i) frames(1);
@@ -691,7 +691,7 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   // With the stroke font: the window's renderer holds the one TrueType font of the process.
   const std::string stroke_font;
   UiRenderer later;
-  ASSERT_TRUE(later.init(nullptr, &stroke_font));
+  ASSERT_TRUE(later.init(nullptr, &stroke_font, std::make_unique<SpriteAtlas>(game_icons())));
   later.add_sprites_later(theme_pictures());
   EXPECT_TRUE(later.sprites_pending());
   EXPECT_EQ(later.atlas().find(picture), nullptr) << "nothing painted at start-up";
@@ -711,7 +711,7 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   frames(60);
   ASSERT_FALSE(Shopcontroll::instance->Theme.empty());
   UiRenderer at_once;
-  ASSERT_TRUE(at_once.init(nullptr, &stroke_font));
+  ASSERT_TRUE(at_once.init(nullptr, &stroke_font, std::make_unique<SpriteAtlas>(game_icons())));
   at_once.add_sprites_later(theme_pictures());
   Log::capture().take();
   at_once.prepare(scenes, size);
@@ -769,10 +769,10 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 
 TEST_F(GameWindowTest, TheTutorialHandStaysClearOfTheButtonsAndLeavesWithTheWin) {
   window_->detach();
-  AppOptions o = window_options(data_, 1);
+  AppOptions o = window_options(data_);
   o.assets_dir = GT_ASSETS_DIR;  // the shipped first level, which the tutorial is made for
   app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup());
+  app_ = std::make_unique<App>(o, make_game_setup(at_level(1)));
   window_->attach(*app_);
   ASSERT_TRUE(app_->start());
   // The banner comes once the house adverts have loaded it.

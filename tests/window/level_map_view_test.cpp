@@ -32,6 +32,8 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_router.h"
+#include "look/game_icons.h"
+#include "scenes/game_options.h"
 #include "scenes/game_setup.h"
 #include "support/scratch_dir.h"
 
@@ -43,12 +45,11 @@ constexpr glm::ivec2 kLargest{1280, 1170};
 
 class MovesAndMap : public ::testing::Test {
  protected:
-  static AppOptions options(const test::ScratchDir& data, int level, glm::ivec2 size = kWindow) {
+  static AppOptions options(const test::ScratchDir& data, glm::ivec2 size = kWindow) {
     AppOptions o;
     o.window = size;
     o.data_dir = data.path().string();
     o.assets_dir = GT_ASSETS_DIR;
-    o.level = level;
     o.scene = "GamePlay";
     o.seed = 7;
     return o;
@@ -59,7 +60,7 @@ class MovesAndMap : public ::testing::Test {
     // Kept open for the whole run, as the other window suites do (Mesa stays loaded). It opens
     // as large as both shapes and only ever shrinks: this server leaves the grown part of a
     // resized window unpainted.
-    window_ = GameWindow::open(options(scratch, 1, kLargest), &error_).release();
+    window_ = GameWindow::open(options(scratch, kLargest), game_icons(), &error_).release();
   }
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
@@ -70,7 +71,7 @@ class MovesAndMap : public ::testing::Test {
     resize(size);
     screen_ = size;
     data_ = std::make_unique<test::ScratchDir>();
-    app_ = std::make_unique<App>(options(*data_, level, size), make_game_setup());
+    app_ = std::make_unique<App>(options(*data_, size), make_game_setup(at_level(level)));
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(3);

@@ -26,6 +26,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_router.h"
+#include "look/game_icons.h"
 #include "look/rotate.h"
 #include "platform/core/node.h"
 #include "platform/ui/rect.h"
@@ -53,13 +54,12 @@ constexpr glm::ivec2 kWindow{540, 960};
 
 class PlayerView : public ::testing::Test {
  protected:
-  static AppOptions options(const test::ScratchDir& data, int level, std::string assets = GT_ASSETS_DIR,
+  static AppOptions options(const test::ScratchDir& data, std::string assets = GT_ASSETS_DIR,
                             const char* scene = "GamePlay") {
     AppOptions o;
     o.window = kWindow;
     o.data_dir = data.path().string();
     o.assets_dir = std::move(assets);
-    o.level = level;
     o.scene = scene;
     o.seed = 7;
     return o;
@@ -68,11 +68,11 @@ class PlayerView : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
     // Kept open for the whole run, as the other window suites do (Mesa stays loaded).
-    window_ = GameWindow::open(options(scratch, 1), &error_).release();
+    window_ = GameWindow::open(options(scratch), game_icons(), &error_).release();
   }
   void start(int level, std::string assets = GT_ASSETS_DIR, const char* scene = "GamePlay") {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, level, std::move(assets), scene), make_game_setup());
+    app_ = std::make_unique<App>(options(data_, std::move(assets), scene), make_game_setup(at_level(level)));
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(3);

@@ -13,6 +13,7 @@
 
 #include "board/game_controll.h"
 #include "levels/level_library.h"
+#include "look/game_icons.h"
 #include "platform/app/app.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
@@ -48,7 +49,6 @@ class ShellScreens : public ::testing::Test {
     o.window = kWindow;
     o.data_dir = data.path().string();
     o.assets_dir = std::move(assets);
-    o.level = 9;
     o.scene = scene;
     o.seed = 7;
     return o;
@@ -57,11 +57,11 @@ class ShellScreens : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
     // Kept open for the whole run, as the other window suite does (Mesa stays loaded).
-    window_ = GameWindow::open(options(scratch, "GamePlay"), &error_).release();
+    window_ = GameWindow::open(options(scratch, "GamePlay"), game_icons(), &error_).release();
   }
   void start(const char* scene, std::string assets = std::string(GT_SOURCE_DIR) + "/tests/board/levels") {
     if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, scene, std::move(assets)), make_game_setup());
+    app_ = std::make_unique<App>(options(data_, scene, std::move(assets)), make_game_setup(at_level(9)));
     window_->attach(*app_);
     ASSERT_TRUE(app_->start());
     frames(2);

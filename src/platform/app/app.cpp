@@ -31,6 +31,7 @@
 #include "platform/render/camera.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
@@ -322,11 +323,6 @@ void App::register_platform_driver(HeadlessDriver& driver) {
   driver.add_field("time", [](Json& v) { v = Time::unscaled_time(); });
   driver.add_field("scene", [this](Json& v) { v = scenes_->active() ? scenes_->active()->name() : ""; });
   driver.add_field("timescale", [](Json& v) { v = Time::time_scale(); });
-  // The game's own fields start empty; the game fills them in.
-  for (const char* name : {"level", "gold", "playing"}) driver.add_field(name, [](Json& v) { v = nullptr; });
-  driver.add_field("board", [](Json& v) { v = Json{{"tubes", Json::array()}, {"lifted", nullptr}}; });
-  driver.add_field("undo", [](Json& v) { v = Json{{"left", nullptr}, {"label", nullptr}}; });
-  driver.add_field("panels", [](Json& v) { v = Json::object(); });
   driver.add_field("buttons", [](Json& v) {
     v = Json::object();
     UiRouter::main().for_each_shown<Selectable>([&v](Selectable& s) { v[s.node().name()] = s.interactable(); });
@@ -454,7 +450,8 @@ int App::run_window() {
   std::string error;
   AppOptions window_options = options_;
   restore_window(window_options);
-  std::unique_ptr<GameWindow> window = GameWindow::open(window_options, &error);
+  std::unique_ptr<GameWindow> window =
+      GameWindow::open(window_options, setup_.icons ? setup_.icons() : std::vector<SpritePainting>{}, &error);
   if (!window) {
     std::cerr << "cannot open the game window: " << error << '\n';
     return 1;

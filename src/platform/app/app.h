@@ -25,8 +25,11 @@ struct GameSetup {
   std::function<void(HeadlessDriver&)> register_driver;
   /// Runs once the store is open and before the first scene loads (e.g. --level).
   std::function<void(const AppOptions&)> before_start;
-  /// The game's own pictures for the interface's atlas, painted once by a window that takes the
-  /// app, after its first frame (or when a frame shows one of them first).
+  /// The game's icons and interface shapes, painted into a window's interface atlas while the
+  /// window opens (the first frame shows them).
+  std::function<std::vector<SpritePainting>()> icons;
+  /// The game's other pictures for the interface's atlas, painted once by a window that takes
+  /// the app, after its first frame (or when a frame shows one of them first).
   std::function<std::vector<SpritePainting>()> sprites;
 };
 

@@ -43,38 +43,40 @@ bool decimal_option(const char* name, const std::string& text, unsigned long lon
   return false;
 }
 
-constexpr const char* kHelpFooter = R"(Keys in the window:
-  1-9, 0        tap the 1st to 10th tube (row 1 left to right, then row 2)
-  Q W E R T Y U I O P   tap the 11th to 20th tube
-  Backspace, Ctrl+Z     undo
-  R, Shift+R    restart the level (on a board of 14 tubes or more R is the 14th tube,
-                and Shift+R restarts)
-  Escape        close the open panel, or open the settings
-  F11           fullscreen on and off
-  Mouse wheel, drag     scroll the shop and the level map
-The window keeps its size and place between runs (kept with the progress); --window
-sets the size and leaves the place to the desktop.
-
-Headless driver commands (one per line; --script FILE or standard input):
-  frames N | wait S           advance N frames / S seconds (1/60 s steps)
-  scene NAME                  load a scene (GamePlay skips loading and intro)
-  tap X Y | tap-tube ID       tap a screen pixel / the centre of a shown tube
-  press NAME                  click the shown button called NAME
-  toggle NAME on|off          set the shown toggle called NAME
-  type NAME TEXT              set the text of the shown input field called NAME
-  key NAME                    press an SDL key by name (key 1, key Escape, key Ctrl+Z)
-  ads interstitial|rewarded ready|none, ads close, ads finish [skipped]
-  prefs int|float|text KEY VALUE   write the preference store
-  state                       print the state as one JSON line
-  quit                        end
-
-Progress is kept in the per-user data folder unless --data-dir says otherwise.)";
-
 }  // namespace
 
-std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
-  CLI::App cli{"Glass Tubes: sort the coloured balls so each tube holds one colour."};
-  std::string screen, window, level, seed, frames;
+void GameCommandLine::flag(std::string name, bool& out, std::string help) {
+  options_.push_back({std::move(name), std::move(help), &out});
+}
+
+void GameCommandLine::text(std::string name, std::string& out, std::string help) {
+  options_.push_back({std::move(name), std::move(help), &out});
+}
+
+void GameCommandLine::number(std::string name, int& out, int min, int max, std::string help) {
+  options_.push_back({std::move(name), std::move(help), Number{&out, min, max}});
+}
+
+void GameCommandLine::value(std::string name, std::string help,
+                            std::function<std::string(const std::string& text)> take) {
+  options_.push_back({std::move(name), std::move(help), std::move(take)});
+}
+
+void GameCommandLine::decimal(std::string name, std::optional<int>& out, int min, int max, std::string help) {
+  value(std::move(name), std::move(help), [&out, min, max](const std::string& text) -> std::string {
+    unsigned long long number = 0;
+    if (parse_decimal(text, static_cast<unsigned long long>(max), number) &&
+        number >= static_cast<unsigned long long>(min)) {
+      out = static_cast<int>(number);
+      return {};
+    }
+    return "expected a decimal number from " + std::to_string(min) + " to " + std::to_string(max);
+  });
+}
+
+std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out, const GameCommandLine& game) {
+  CLI::App cli{game.description};
+  std::string screen, window, seed, frames;
   cli.add_flag("--headless", out.headless, "Run without a window, driven by commands");
   auto* script_opt = cli.add_option("--script", out.script, "Driver commands to run (default: standard input)");
   cli.add_option("--screen", screen, "Headless screen size WxH in pixels (default 1080x1920)");
@@ -84,17 +86,26 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
   cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen");
   cli.add_option("--assets", out.assets_dir, "Folder of the game's assets");
   auto* data_opt = cli.add_option("--data-dir", out.data_dir, "Folder of the saved progress");
-  auto* level_opt = cli.add_option("--level", level, "Store this level number before start (1 to 1000000)");
   cli.add_option("--scene", out.scene, "Start at this scene of the build list");
   auto* seed_opt = cli.add_option("--seed", seed, "Seed of the random numbers");
   cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG and exit");
   auto* frames_opt = cli.add_option("--frames", frames, "Frames to run before the screenshot (1 to 1000000)");
-  cli.add_flag("--autoplay", out.autoplay, "The game plays itself");
-  cli.add_flag("--dev", out.dev, "Show the level test tools (always shown headless)");
-  cli.add_option("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
-  cli.add_option("--icon-size", out.icon_size, "Side of the icon that --write-icon writes, in pixels")
-      ->check(CLI::Range(16, 1024));
-  cli.footer(kHelpFooter);
+  // The game's options: their texts, read once the whole line is parsed.
+  std::vector<std::string> texts(game.options().size());
+  std::vector<CLI::Option*> given(game.options().size());
+  for (std::size_t i = 0; i < game.options().size(); ++i) {
+    const GameCommandLine::Option& o = game.options()[i];
+    if (bool* const* flag = std::get_if<bool*>(&o.target)) {
+      cli.add_flag(o.name, **flag, o.help);
+    } else if (std::string* const* text = std::get_if<std::string*>(&o.target)) {
+      cli.add_option(o.name, **text, o.help);
+    } else if (const auto* number = std::get_if<GameCommandLine::Number>(&o.target)) {
+      cli.add_option(o.name, *number->out, o.help)->check(CLI::Range(number->min, number->max));
+    } else {
+      given[i] = cli.add_option(o.name, texts[i], o.help);
+    }
+  }
+  cli.footer(game.footer);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -120,10 +131,6 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
     return 2;
   }
   unsigned long long number = 0;
-  if (level_opt->count() > 0) {
-    if (!decimal_option("--level", level, 1, 1000000, number)) return 2;
-    out.level = static_cast<int>(number);
-  }
   if (seed_opt->count() > 0) {
     if (!decimal_option("--seed", seed, 0, 0xffffffffull, number)) return 2;
     out.seed = static_cast<unsigned>(number);
@@ -133,6 +140,14 @@ std::optional<int> parse_app_options(int argc, char** argv, AppOptions& out) {
     out.frames = static_cast<int>(number);
   }
   if (!out.screenshot.empty() && out.frames == 0) out.frames = 60;
+  for (std::size_t i = 0; i < game.options().size(); ++i) {
+    if (!given[i] || given[i]->count() == 0) continue;
+    const auto& take = std::get<std::function<std::string(const std::string&)>>(game.options()[i].target);
+    if (const std::string refused = take(texts[i]); !refused.empty()) {
+      std::fprintf(stderr, "%s: %s, got \"%s\"\n", game.options()[i].name.c_str(), refused.c_str(), texts[i].c_str());
+      return 2;
+    }
+  }
   return std::nullopt;
 }
 

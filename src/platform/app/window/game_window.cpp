@@ -39,7 +39,8 @@ void return_free_pages() {
 }
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::string* error) {
+std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::vector<SpritePainting> sprites,
+                                             std::string* error) {
   std::unique_ptr<GameWindow> w(new GameWindow());
   WindowDef def;
   def.size = options.window;
@@ -55,7 +56,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::str
   // programs. Not earlier: opening the window may fork a helper (D-Bus), and a child forked
   // while another thread holds the allocator's lock never gets it.
   std::future<std::unique_ptr<SpriteAtlas>> atlas =
-      host::run_async([] { return std::make_unique<SpriteAtlas>(); });
+      host::run_async([list = std::move(sprites)] { return std::make_unique<SpriteAtlas>(list); });
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
   w->cache_ = std::make_unique<FrameCache>();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -22,14 +23,17 @@ class FrameCache;
 class GlRenderer;
 class HouseAdService;
 class MixerAudioBackend;
+struct SpritePainting;
 class UiRenderer;
 class Window;
 
 class GameWindow {
  public:
   /// Opens the window (`--window WxH`, `--fullscreen`; without vsync for screenshots) and
-  /// builds both renderers. Null, with the reason in `error` and the log, when it cannot.
-  static std::unique_ptr<GameWindow> open(const AppOptions& options, std::string* error = nullptr);
+  /// builds both renderers, the interface's atlas painted from `sprites` (the game's icons).
+  /// Null, with the reason in `error` and the log, when it cannot.
+  static std::unique_ptr<GameWindow> open(const AppOptions& options, std::vector<SpritePainting> sprites,
+                                          std::string* error = nullptr);
   /// Frees the GL objects, then the window.
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;

@@ -1,8 +1,7 @@
 #pragma once
-// The interface's sprites, drawn by the game at start-up into one RGBA atlas (there are no
-// image files): panel and button shapes, and icons such as coin, star, lock, tick, undo
-// arrow, video mark, gear, shop bag, hand and close cross. Pure CPU; the UI renderer uploads
-// the pixels. Any thread, but build it once.
+// The interface's sprites in one RGBA atlas: the game hands in paintings (there are no image
+// files) and the atlas paints them into padded cells. Pure CPU; the UI renderer uploads the
+// pixels. Any thread, but build it once.
 
 #include <cstdint>
 #include <functional>
@@ -32,11 +31,13 @@ struct SpriteInfo {
   float pixels_per_unit = 1.f;
 };
 
-/// A sprite the game paints itself at start-up: `paint` fills a kCell x kCell image (straight
-/// alpha, rows from the top). It may run on any thread, alongside the other paintings.
+/// A sprite the game paints itself: `paint` fills a kCell x kCell image (straight alpha, rows
+/// from the top). It may run on any thread, alongside the other paintings.
 struct SpritePainting {
   std::string id;
   std::function<void(raster::Image& cell)> paint;
+  /// Nine-slice border in cell pixels; 0 = the sprite stretches as one piece.
+  float border = 0.f;
 };
 
 class SpriteAtlas {
@@ -44,12 +45,9 @@ class SpriteAtlas {
   /// Edge length of one sprite cell in atlas pixels.
   static constexpr int kCell = 128;
 
-  /// Draws every sprite (a few milliseconds).
-  SpriteAtlas();
-
-  /// One sprite drawn alone into a square of `size` pixels (the app icon, large previews);
-  /// an empty image for an unknown id. Any thread.
-  static raster::Image draw(std::string_view id, int size);
+  /// Paints `paintings` (in parallel; the first of each id). Without any, the atlas holds
+  /// only its white cell.
+  explicit SpriteAtlas(std::span<const SpritePainting> paintings = {});
 
   /// Paints the sprites of `extra` whose ids the atlas lacks and adds them (in parallel); an id
   /// it already holds keeps its picture. Returns how many were added. Texture coordinates of
@@ -69,6 +67,9 @@ class SpriteAtlas {
   const SpriteInfo* find(std::string_view id) const;
   /// Every sprite id, in drawing order.
   std::vector<std::string_view> ids() const;
+  /// What the atlas holds, in the order painted: an atlas painted from these has every sprite
+  /// in the same place.
+  const std::vector<SpritePainting>& paintings() const { return paintings_; }
   /// A texture coordinate that samples opaque white (plain coloured rectangles).
   glm::vec2 white_uv() const { return white_uv_; }
 
@@ -85,6 +86,7 @@ class SpriteAtlas {
 
   raster::Image image_;
   glm::vec2 white_uv_{0.f};
+  std::vector<SpritePainting> paintings_;  // of each sprite
   std::vector<int> cell_of_;  // the atlas cell of each sprite
   int white_cell_ = 0;
   int cells_ = 0;             // cells in use, the white one included

@@ -149,16 +149,9 @@ void UiRenderer::grow_atlas(std::span<const SpritePainting* const> list, std::sp
   if (atlas_->image().rgba.empty()) {
     // Its pixels went to the texture: the atlas is painted anew with every sprite it held
     // (the same cells in the same places), then grown.
-    auto again = std::make_unique<SpriteAtlas>();
-    again->add(added_);
-    atlas_ = std::move(again);
+    atlas_ = std::make_unique<SpriteAtlas>(atlas_->paintings());
   }
   if (atlas_->add_painted(list, cells) == 0) return;
-  for (const SpritePainting* p : list) {
-    bool kept = false;
-    for (const SpritePainting& a : added_) kept = kept || a.id == p->id;
-    if (!kept && atlas_->find(p->id)) added_.push_back(*p);
-  }
   upload_atlas();
 }
 

@@ -51,7 +51,7 @@ class UiRenderer {
   /// the DejaVu font through fontconfig; an empty path uses the built-in stroke font.
   /// False, with the reason in `error` and the log, when the context cannot run it.
   /// `atlas` is the sprite atlas when it was painted beforehand (it is pure CPU work: a window
-  /// paints it while the GL context comes up); null paints it here.
+  /// paints it while the GL context comes up); null starts with an atlas of no sprites.
   bool init(std::string* error = nullptr, const std::string* font_path = nullptr,
             std::unique_ptr<SpriteAtlas> atlas = nullptr);
 
@@ -169,7 +169,6 @@ class UiRenderer {
   bool textures_replaced_ = false;  // a texture a drawn quad may use now shows something else
   std::unordered_map<std::uint64_t, TextEntry> texts_;
   std::unordered_set<std::string> unknown_sprites_;
-  std::vector<SpritePainting> added_;  // the game's sprites in the atlas, in the order added
   std::vector<SpritePainting> late_;
   std::vector<const SpritePainting*> late_list_;  // what the worker paints, into late_
   std::future<std::vector<raster::Image>> late_cells_;

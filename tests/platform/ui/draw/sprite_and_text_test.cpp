@@ -9,62 +9,6 @@
 namespace gt {
 namespace {
 
-const SpriteAtlas& atlas() {
-  static const SpriteAtlas a;
-  return a;
-}
-
-glm::u8vec4 sprite_pixel(const SpriteInfo& s, glm::vec2 unit) {
-  // unit: -1..1, y up, as the sprites are drawn.
-  glm::vec2 atlas_size(atlas().image().size);
-  glm::vec2 uv = glm::mix(s.uv_min, s.uv_max, glm::vec2(unit.x * 0.5f + 0.5f, 0.5f - unit.y * 0.5f));
-  glm::ivec2 p(uv * atlas_size);
-  return atlas().image().at(p.x, p.y);
-}
-
-TEST(SpriteAtlas, DrawsEverySpriteTheGameNames) {
-  for (const char* id : {"rounded", "coin", "star", "lock", "tick", "undo", "video", "restart", "gear", "shop",
-                         "hand", "close", "circle", "pill", "play", "music", "sound", "plus", "shapes"}) {
-    const SpriteInfo* s = atlas().find(id);
-    ASSERT_NE(s, nullptr) << id;
-    int opaque = 0, clear = 0;
-    for (int y = -9; y <= 9; ++y)
-      for (int x = -9; x <= 9; ++x) {
-        std::uint8_t a = sprite_pixel(*s, {x / 10.f, y / 10.f}).a;
-        opaque += a > 200;
-        clear += a < 20;
-      }
-    EXPECT_GT(opaque, 20) << id << " draws something";
-    if (std::string(id) != "rounded" && std::string(id) != "pill") {
-      EXPECT_GT(clear, 20) << id << " has a shape";
-    }
-  }
-  EXPECT_EQ(atlas().find("no such sprite"), nullptr);
-  // Corners of icons stay transparent so they sit on any button.
-  EXPECT_EQ(sprite_pixel(*atlas().find("coin"), {0.97f, 0.97f}).a, 0);
-  EXPECT_GT(atlas().find("rounded")->border, 0.f) << "panels are nine-sliced";
-}
-
-TEST(SpriteAtlas, ShapesAreWhereTheyBelong) {
-  // The coin is gold in the middle; the close mark is a white cross on red.
-  glm::u8vec4 coin = sprite_pixel(*atlas().find("coin"), {0.f, 0.2f});
-  EXPECT_GT(coin.r, 200);
-  EXPECT_GT(coin.r, coin.b + 100);
-  glm::u8vec4 cross = sprite_pixel(*atlas().find("close"), {0.f, 0.f});
-  EXPECT_GT(cross.g, 230);
-  glm::u8vec4 red = sprite_pixel(*atlas().find("close"), {0.f, 0.7f});
-  EXPECT_GT(red.r, red.g + 80);
-  // The tick's stroke passes through its corner point and leaves the top left empty.
-  EXPECT_GT(sprite_pixel(*atlas().find("tick"), {-0.18f, -0.45f}).a, 200);
-  EXPECT_EQ(sprite_pixel(*atlas().find("tick"), {-0.7f, 0.7f}).a, 0);
-  // Panels are white so the image colour tints them.
-  glm::u8vec4 panel = sprite_pixel(*atlas().find("rounded"), {0.f, 0.5f});
-  EXPECT_EQ(panel.a, 255);
-  EXPECT_GT(std::min({panel.r, panel.g, panel.b}), 230);
-  glm::vec2 white = atlas().white_uv() * glm::vec2(atlas().image().size);
-  EXPECT_EQ(atlas().image().at(static_cast<int>(white.x), static_cast<int>(white.y)), glm::u8vec4(255));
-}
-
 int ink(const raster::Image& img) {
   int n = 0;
   for (int y = 0; y < img.size.y; ++y)
@@ -72,10 +16,33 @@ int ink(const raster::Image& img) {
   return n;
 }
 
+TEST(SpriteAtlas, PaintsWhatItIsHandedAndPaintsItAgainInTheSamePlaces) {
+  auto blue = [](raster::Image& cell) { cell.blend(7, 9, {0.f, 0.f, 1.f, 1.f}, 1.f); };
+  const std::vector<SpritePainting> given = {{"panel", blue, 30.f}, {"dot", blue}, {"panel", blue}};
+  const SpriteAtlas a(given);
+  EXPECT_EQ(a.ids(), (std::vector<std::string_view>{"panel", "dot"})) << "the first of each id";
+  ASSERT_NE(a.find("panel"), nullptr);
+  EXPECT_EQ(a.find("panel")->border, 30.f);
+  EXPECT_EQ(a.find("dot")->border, 0.f);
+  const glm::ivec2 at(a.find("dot")->uv_min * glm::vec2(a.image().size));
+  EXPECT_EQ(a.image().at(at.x + 7, at.y + 9), glm::u8vec4(0, 0, 255, 255));
+  glm::vec2 white = a.white_uv() * glm::vec2(a.image().size);
+  EXPECT_EQ(a.image().at(static_cast<int>(white.x), static_cast<int>(white.y)), glm::u8vec4(255));
+
+  const SpriteAtlas again(a.paintings());
+  for (std::string_view id : a.ids()) {
+    EXPECT_EQ(again.find(id)->uv_min, a.find(id)->uv_min) << id;
+    EXPECT_EQ(again.find(id)->uv_max, a.find(id)->uv_max) << id;
+  }
+  EXPECT_EQ(again.image().rgba, a.image().rgba);
+  EXPECT_EQ(SpriteAtlas().ids().size(), 0u) << "an atlas handed nothing holds only its white cell";
+}
+
 TEST(SpriteAtlas, GrowsByTheGamesPaintingsUntilItsPixelsAreHandedOver) {
-  SpriteAtlas a;
-  const glm::ivec2 start = a.image().size;
   auto fill = [](raster::Image& cell) { cell.blend(5, 5, {1.f, 0.f, 0.f, 1.f}, 1.f); };
+  const std::vector<SpritePainting> held = {{"coin", [](raster::Image&) {}}};
+  SpriteAtlas a(held);
+  const glm::ivec2 start = a.image().size;
   const std::vector<SpritePainting> extra = {{"one", fill}, {"coin", fill}, {"one", fill}, {"two", fill}};
   EXPECT_EQ(a.add(extra), 2u) << "a held id keeps its picture; a repeated id is painted once";
   const SpriteInfo* one = a.find("one");
