@@ -4,45 +4,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
+#include <string>
 
-#include "board/game_controll.h"
 #include "panels/level_map.h"
-#include "platform/app/app.h"
-#include "platform/log/log.h"
 #include "platform/prefs/preferences.h"
-#include "scenes/game_options.h"
-#include "scenes/game_setup.h"
+#include "support/headless_game.h"
 
 namespace gt {
 namespace {
 
-struct Game {
-  std::filesystem::path data;
-  std::unique_ptr<App> app;
-
-  explicit Game(int level) {
-    static int runs = 0;
-    data = std::filesystem::temp_directory_path() / ("gt-level-map-bench-" + std::to_string(++runs));
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-    AppOptions options;
-    options.headless = true;
-    options.data_dir = data.string();
-    options.assets_dir = GT_ASSETS_DIR;
-    options.seed = 3;
-    Log::init({LogLevel::Warning, true, false});
-    app = std::make_unique<App>(options, make_game_setup(at_level(level)));
-    app->start();
-    app->step(App::kFixedStep);
-    // Every level before the one reached won, with a star count.
+// Every level before the one reached won, with a star count.
+struct Game : bench::HeadlessGame {
+  explicit Game(int level) : HeadlessGame(level) {
     for (int n = 1; n < level; ++n) Preferences::main().set_int("stars_" + std::to_string(n), 1 + n % 3);
-  }
-  ~Game() {
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
   }
   LevelMap& map() { return *LevelMap::instance; }
 };

@@ -305,7 +305,8 @@ void GameControll::grant_column() {
   TweenManager::main().scale(*tube_node, glm::vec3(1.f), kRiseSeconds).ease(Ease::kOutBack);
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   _addcolumned = true;
-  const int32_t level = progress->Level();
+  // The level played: on a replay, the replayed one.
+  const int32_t level = replay_level_ > 0 ? replay_level_ : progress->Level();
   AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
 }
 

@@ -341,6 +341,22 @@ TEST_F(MovesAndMap, TheMapShowsChaptersWithTheirStarsAndScrollsByWheelDragAndTou
   frames(3);
   EXPECT_EQ(wide.shown_chapter(), 0u);
   EXPECT_GT(colour_at("MapLevel1").b, colour_at("MapLevel1").r + 80);
+
+  // Every shape holds the whole card, its close button and a full row of cells.
+  for (glm::ivec2 size : {kWindow, glm::ivec2(540, 1170), glm::ivec2(400, 900), glm::ivec2(360, 640)}) {
+    SCOPED_TRACE(size.x * 10000 + size.y);
+    resize(size);
+    for (const char* name : {"MapCard", "CloseLevels", "MapLevel1", "MapLevel5"}) {
+      SCOPED_TRACE(name);
+      const ScreenRect r = rect_of(name);
+      EXPECT_GE(r.min.x, 0.f);
+      EXPECT_GE(r.min.y, 0.f);
+      EXPECT_LE(r.max.x, static_cast<float>(size.x));
+      EXPECT_LE(r.max.y, static_cast<float>(size.y));
+      EXPECT_GT(r.size().x, 0.f);
+    }
+    EXPECT_GE(rect_of("MapLevel1").size().x, 40.f) << "a cell stays big enough for a thumb";
+  }
 }
 
 }  // namespace
