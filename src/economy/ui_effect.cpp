@@ -1,10 +1,12 @@
 #include "economy/ui_effect.h"
 
+#include <algorithm>
 #include <array>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "board/object_pooler.h"
+#include "economy/coin_manager.h"
 #include "look/jump_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect.h"
@@ -35,15 +37,28 @@ float UIEffect::uniform(float a, float b) {
   return std::uniform_real_distribution<float>(a, b)(rng_);
 }
 
-void UIEffect::FlyCoins() { start_routine(SpawnCoinObjRoutine()); }
+void UIEffect::FlyCoins(Node* from, std::function<void()> landed) {
+  start_routine(SpawnCoinObjRoutine(from, std::move(landed)));
+}
 
-Routine UIEffect::SpawnCoinObjRoutine() {
-  if (!botLeft || !topRight || !coinParent || !target) co_return;
+void UIEffect::FlyCoinsToCounter(CoinManager& coins, Node* from) {
+  // The counter may be gone with its scene before a coin lands.
+  FlyCoins(from, [id = coins.id()] {
+    if (auto* counter = dynamic_cast<CoinManager*>(Behaviour::resolve(id))) counter->AddCoin(0.f);
+  });
+}
+
+Routine UIEffect::SpawnCoinObjRoutine(Node* from, std::function<void()> landed) {
+  if (!botLeft || !topRight || !coinParent || !target) {
+    if (landed) landed();
+    co_return;
+  }
   rng_.seed(kSeed);
   const glm::vec3 low = placed(*botLeft), high = placed(*topRight);
-  const glm::vec3 origin = placed(*coinParent);
+  const glm::vec3 origin = placed(from ? from->transform() : *coinParent);
 
   std::array<Node*, kCoins> coins{};
+  bool jumped = false;
   for (Node*& coin : coins) {
     const float x = uniform(low.x, high.x);
     const float y = uniform(low.y, high.y);
@@ -64,9 +79,17 @@ Routine UIEffect::SpawnCoinObjRoutine() {
       const glm::vec3 at = coin->transform().position();
       const glm::vec3 to = placed(*target);
       jump->Jump(to, at.x - origin.x, 0.5f * glm::distance(at, to) / kPixelsPerUnit);
+      jumped = true;
     }
     co_await wait_seconds(0.02f);
   }
+  if (!landed) co_return;
+  // A coin has landed once its jump has ended and hidden it.
+  auto one_landed = [&coins] {
+    return std::any_of(coins.begin(), coins.end(), [](Node* c) { return c && !c->active_self(); });
+  };
+  while (jumped && !one_landed()) co_await next_frame();
+  landed();
 }
 
 }  // namespace gt

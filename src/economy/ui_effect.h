@@ -3,6 +3,7 @@
 // to the gold counter.
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 #include "platform/core/behaviour.h"
@@ -10,6 +11,8 @@
 
 namespace gt {
 
+class CoinManager;
+class Node;
 class ObjectPooler;
 
 class UIEffect : public Behaviour {
@@ -36,9 +39,14 @@ class UIEffect : public Behaviour {
   /// Called by the rewards as they credit gold; does nothing (FlyCoins shows the effect).
   void SpawnCoinObj() {}
   /// The coin-fly routine.
-  Routine SpawnCoinObjRoutine();
-  /// Starts the coin-fly routine on this component.
-  void FlyCoins();
+  Routine SpawnCoinObjRoutine(Node* from = nullptr, std::function<void()> landed = {});
+  /// Starts the coin-fly routine on this component. With `from`, the coins come out of that
+  /// node (the card that announced the gold) instead of `coinParent`; `landed` runs once, as
+  /// the first coin reaches the counter (at once when no coin could fly).
+  void FlyCoins(Node* from = nullptr, std::function<void()> landed = {});
+  /// The coins fly from `from`, and the counter counts up to the gold already stored as the
+  /// first of them lands.
+  void FlyCoinsToCounter(CoinManager& coins, Node* from);
 
  protected:
   void on_create() override;

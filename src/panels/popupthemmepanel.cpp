@@ -2,6 +2,7 @@
 
 #include "platform/tween/tweens.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect.h"
 
 namespace gt {
 
@@ -13,7 +14,18 @@ void Popupthemmepanel::show_body(bool shown) {
   if (Halo) Halo->set_active(shown);
 }
 
+void Popupthemmepanel::lay_out(const std::vector<PopupPlace>& places) {
+  for (const PopupPlace& place : places) {
+    if (!place.rect) continue;
+    place.rect->set_anchored_position(place.at);
+    place.rect->set_size_delta(place.size);
+  }
+}
+
+void Popupthemmepanel::show_as_banner() { lay_out(banner_layout); }
+
 void Popupthemmepanel::OpenPopUp() {
+  lay_out(card_layout);
   show_body(true);
   start_routine(Open());
 }

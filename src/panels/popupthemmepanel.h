@@ -4,6 +4,9 @@
 // levels.
 
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/single_instance.h"
 #include "platform/routine/routine.h"
@@ -11,6 +14,14 @@
 namespace gt {
 
 class Label;
+class Rect;
+
+/// Where one piece of the popup stands in one of its layouts (reference pixels).
+struct PopupPlace {
+  Rect* rect = nullptr;
+  glm::vec2 at{0.f};
+  glm::vec2 size{0.f};
+};
 
 class Popupthemmepanel : public SingleInstance<Popupthemmepanel> {
  public:
@@ -26,8 +37,15 @@ class Popupthemmepanel : public SingleInstance<Popupthemmepanel> {
   /// control that starts again at level 1.
   Node* LevelsDone = nullptr;
 
-  /// Shows the body and starts the routine that rewinds and hides it again.
+  /// The popup's two layouts (set by the scene): the card it opens as, and a low banner for
+  /// gold announced on a screen whose upper half is taken.
+  std::vector<PopupPlace> card_layout;
+  std::vector<PopupPlace> banner_layout;
+
+  /// Shows the body in its card layout and starts the routine that rewinds and hides it again.
   void OpenPopUp();
+  /// Lays the opened popup out as the banner (until the next opening).
+  void show_as_banner();
   /// Hides the body at once (and the end-of-levels control). A running routine goes on.
   void ClosePanel();
 
@@ -45,6 +63,7 @@ class Popupthemmepanel : public SingleInstance<Popupthemmepanel> {
  private:
   Routine Open();
   void show_body(bool shown);
+  static void lay_out(const std::vector<PopupPlace>& places);
 };
 
 }  // namespace gt

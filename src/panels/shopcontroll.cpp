@@ -107,16 +107,52 @@ int Shopcontroll::draw_steps(std::uint32_t seed) {
   return std::uniform_int_distribution<int>(kMinSteps, kMaxSteps)(rng);
 }
 
-void Shopcontroll::keep_in_view(Node& item) {
+namespace {
+// An item on the screen with the roulette's frame round it and its name under the picture.
+ScreenRect item_reach(Node& item) {
+  ScreenRect r = Rect::screen_rect_of(item);
+  r.min.y -= r.size().y * 0.08f;
+  r.max.y += r.size().y * 0.3f;
+  return r;
+}
+}  // namespace
+
+void Shopcontroll::keep_in_view(const ScreenRect& reach) {
   ScrollView* scroll = scroll_view();
   if (!scroll || !scroll->is_active()) return;
   const ScreenRect view = scroll->viewport_rect();
-  ScreenRect r = Rect::screen_rect_of(item);
-  r.max.y += r.size().y * 0.3f;  // the name under the picture
+  // Where the reach will stand once the glide under way has ended.
+  const float ahead = scroll->glide_left().y;
+  const float top = reach.min.y + ahead, bottom = reach.max.y + ahead;
   float dy = 0.f;
-  if (r.max.y > view.max.y) dy = view.max.y - r.max.y;
-  else if (r.min.y < view.min.y) dy = view.min.y - r.min.y;
-  if (dy != 0.f) scroll->drag_by({0.f, dy});
+  if (bottom > view.max.y) dy = view.max.y - bottom;
+  else if (top < view.min.y) dy = view.min.y - top;
+  if (dy != 0.f) scroll->glide_by({0.f, dy});
+}
+
+namespace {
+ScreenRect span(const ScreenRect& a, const ScreenRect& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+}  // namespace
+
+void Shopcontroll::follow_walk_start(const std::vector<Node*>& candidates) {
+  if (candidates.empty()) return;
+  ScrollView* scroll = scroll_view();
+  if (!scroll) return;
+  ScreenRect all = item_reach(*candidates.front());
+  for (Node* n : candidates) all = span(all, item_reach(*n));
+  // When every candidate fits in the view at once, one glide shows them all and the walk
+  // then needs no scroll at all; otherwise the page starts at the first candidate.
+  if (all.size().y <= scroll->viewport_rect().size().y) keep_in_view(all);
+  else keep_in_view(item_reach(*candidates.front()));
+}
+
+void Shopcontroll::follow_walk_step(Node& at, Node& next) {
+  ScrollView* scroll = scroll_view();
+  if (!scroll) return;
+  // The page glides on while the frame rests, so the frame's next item is in view before the
+  // frame gets there; where both do not fit (the walk wraps around) the frame's own item is kept.
+  const ScreenRect here = item_reach(at), both = span(here, item_reach(next));
+  keep_in_view(both.size().y <= scroll->viewport_rect().size().y ? both : here);
 }
 
 bool Shopcontroll::every_theme_owned() const {
@@ -150,6 +186,7 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
   int randomthemmerun = 0;
   const auto clock = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   const int randomthemme = fixed_steps ? *fixed_steps : draw_steps(clock);
+  if (delay) follow_walk_start(themenotequiped);
   co_await wait_seconds(0.25f);
   if (UnlockImage) UnlockImage->show();
   const int last = static_cast<int>(themenotequiped.size()) - 1;
@@ -159,8 +196,13 @@ Routine Shopcontroll::RunGetThemme(int gold, bool delay) {
       UnlockImage->set_parent(themenotequiped[static_cast<std::size_t>(value)], true);
       UnlockImage->transform().set_local_position(glm::vec3(0.f));
     }
-    // The page follows the frame, so the player sees every step of a paid walk.
-    if (delay) keep_in_view(*themenotequiped[static_cast<std::size_t>(value)]);
+    // The page glides after the frame only when it would leave the view, so the player sees
+    // every step of a paid walk and the page turns back only where the walk wraps around.
+    if (delay)
+      follow_walk_step(*themenotequiped[static_cast<std::size_t>(value)],
+                       *themenotequiped[static_cast<std::size_t>(randomthemmerun == randomthemme ? value
+                                                                 : value < last       ? value + 1
+                                                                                      : 0)]);
     // The pauses grow from 0.1 s to 0.3 s: the frame slows down before it stops.
     if (delay)
       co_await wait_seconds((0.2f / static_cast<float>(randomthemme)) * static_cast<float>(randomthemmerun) + 0.1f);
@@ -218,8 +260,8 @@ Routine Shopcontroll::Claim300Gcorotine() {
   refresh_offers();
   co_await wait_seconds(2.f);
   coin_fly->SpawnCoinObj();
-  coin_fly->FlyCoins();
-  coins->AddCoin(0.f);
+  // As the popup fades the coins leave it; the counter counts as the first one lands.
+  coin_fly->FlyCoinsToCounter(*coins, popup->ThemeImage);
 }
 
 }  // namespace gt

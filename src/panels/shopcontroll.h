@@ -12,6 +12,7 @@
 
 #include "platform/core/single_instance.h"
 #include "platform/routine/routine.h"
+#include "platform/ui/screen_rect.h"
 
 namespace gt {
 
@@ -101,8 +102,13 @@ class Shopcontroll : public SingleInstance<Shopcontroll> {
   Routine RunGetThemme(int gold, bool delay);
   Routine Claim300Gcorotine();
   ScrollView* scroll_view();
-  /// Scrolls the page shown so that `item` (and its name) lies inside the viewport.
-  void keep_in_view(Node& item);
+  /// Glides the page shown (the least way) so that `reach`, a piece of the page on the screen,
+  /// will lie inside the viewport; nothing when it already will.
+  void keep_in_view(const ScreenRect& reach);
+  /// Before a walk: shows every candidate at once where they fit, else the first one.
+  void follow_walk_start(const std::vector<Node*>& candidates);
+  /// As the frame reaches `at`: keeps it in view, and its `next` item too where both fit.
+  void follow_walk_step(Node& at, Node& next);
   bool sound_on() const;
   bool every_theme_owned() const;
 };

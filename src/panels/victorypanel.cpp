@@ -143,6 +143,8 @@ void Victorypanel::ClaimpThemme() {
 Routine Victorypanel::ClaimGold(int amount) {
   popup->OpenPopUp();
   popup->set_text("+ " + std::to_string(amount));
+  // Over the claim button: the ribbon, the stars and the texts above stay in sight.
+  popup->show_as_banner();
   // Stored at the claim, shown as the coins fly 3 s later: a quit in between keeps the gold,
   // and the reward leaves the offer in the same transaction, so it is credited exactly once.
   {
@@ -150,10 +152,11 @@ Routine Victorypanel::ClaimGold(int amount) {
     CoinManager::Deposit(static_cast<float>(amount));
     progress->clear_reward();
   }
-  co_await wait_seconds(kRewardDelay);
+  // The coins leave the banner as it fades, and the counter counts as the first one lands.
+  co_await wait_seconds(Popupthemmepanel::kShowSeconds);
+  coin_fly->FlyCoinsToCounter(*coins, popup->ThemeImage);
+  co_await wait_seconds(kRewardDelay - Popupthemmepanel::kShowSeconds);
   coin_fly->SpawnCoinObj();
-  coin_fly->FlyCoins();
-  coins->AddCoin(0.f);
 }
 
 void Victorypanel::go_on() {

@@ -119,7 +119,7 @@ void add_level_map_screen(Scene& scene, Node& canvas, Node& overlay_canvas, Game
   ScrollView& scroll = viewport.add<ScrollView>();
   scroll.set_horizontal(false);
   // Forty chapters are a long way: a wheel turn glides there instead of jumping.
-  scroll.set_wheel_glide(0.15f);
+  scroll.set_wheel_glides(true);
   Node& content = scene.create_node("MapContent", &viewport);
   map.content = &top_anchored(content, kViewport.x, kViewport.y, 0.f);
   scroll.set_content(map.content);

@@ -1,5 +1,8 @@
 #include "scenes/victory_screen.h"
 
+#include <memory>
+#include <vector>
+
 #include "board/game_controll.h"
 #include "economy/coin_manager.h"
 #include "panels/popupthemmepanel.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
@@ -34,6 +38,13 @@ constexpr glm::vec4 kRibbon{1.f, 0.55f, 0.2f, 1.f};
 constexpr glm::vec4 kClaim{0.3f, 0.82f, 0.38f, 1.f};
 constexpr glm::vec4 kNext{0.3f, 0.62f, 1.f, 1.f};
 constexpr glm::vec4 kPale{0.82f, 0.86f, 1.f, 1.f};
+
+// The claim button's place on the victory panel (the card stands 40 below the middle): the
+// gold it pays is announced in a banner over it, clear of the ribbon, the stars and the texts.
+constexpr glm::vec2 kCardAt{0.f, -40.f};
+constexpr glm::vec2 kClaimOnCard{0.f, -130.f};
+constexpr glm::vec2 kClaimSize{640.f, 190.f};
+
 
 Node& stretch(Node& n) {
   Rect* rect = n.get<Rect>();
@@ -106,7 +117,7 @@ void add_victory_panel(Scene& scene, Node& canvas) {
   Node& burst = ui.panel("Confetti", &root, {0.5f, 0.5f}, {0.f, 440.f}, {10.f, 10.f});
   burst.add<ParticleEffect>(confetti());
 
-  Node& card = ui.panel("Card", &root, {0.5f, 0.5f}, {0.f, -40.f}, {860.f, 980.f});
+  Node& card = ui.panel("Card", &root, {0.5f, 0.5f}, kCardAt, {860.f, 980.f});
   // Played back at the close, the card takes the panel away with it.
   TweenHandle victory = pop_in("victory", card, 0.55f).on_rewind([&root] { root.hide(); });
 
@@ -134,7 +145,7 @@ void add_victory_panel(Scene& scene, Node& canvas) {
   panel.MovesLabel = &ui.label("MovesResultText", &card, "", 56, {0.f, 14.f}, {760.f, 70.f});
   panel.MovesLabel->set_color(kGold);
 
-  Node& claim = ui.button("ClaimpThemeOrGold", &card, {0.5f, 0.5f}, {0.f, -130.f}, {640.f, 190.f}, kClaim);
+  Node& claim = ui.button("ClaimpThemeOrGold", &card, {0.5f, 0.5f}, kClaimOnCard, kClaimSize, kClaim);
   ui.icon("ClaimCoin", &claim, "coin", {-220.f, 4.f}, {116.f, 116.f});
   panel.ClaimLabel = &ui.label("ClaimText", &claim, "Claim gold", 70, {60.f, 4.f}, {400.f, 120.f});
   panel.ClaimBTN = claim.get<Button>();
@@ -167,6 +178,37 @@ Node& add_counter(Scene& scene, Node& canvas) {
   return icon;
 }
 
+// The popup's graphics fade in with its entrance and out as it is played back, each from its
+// own colour's alpha.
+TweenHandle fade_in(Node& body, const std::vector<Graphic*>& graphics, float seconds) {
+  struct Fade {
+    std::vector<Graphic*> graphics;
+    std::vector<float> alphas;
+    float shown = 1.f;
+  };
+  auto fade = std::make_shared<Fade>();
+  fade->graphics = graphics;
+  for (Graphic* g : graphics) {
+    fade->alphas.push_back(g->color().a);
+    // Unseen until the entrance plays, which starts a frame after the popup is shown.
+    g->set_color({glm::vec3(g->color()), 0.f});
+  }
+  fade->shown = 0.f;
+  return Tweens::to([fade] { return fade->shown; },
+                    [fade](float a) {
+                      fade->shown = a;
+                      for (std::size_t i = 0; i < fade->graphics.size(); ++i) {
+                        glm::vec4 c = fade->graphics[i]->color();
+                        c.a = fade->alphas[i] * a;
+                        fade->graphics[i]->set_color(c);
+                      }
+                    },
+                    1.f, seconds)
+      .from(0.f)
+      .ease(Ease::kLinear)
+      .target(body);
+}
+
 void add_popup(Scene& scene, Node& canvas, GameControll& game) {
   UiBuilder ui(scene);
   Node& root = group(scene, "Popupthemmepanel", &canvas);
@@ -179,8 +221,9 @@ void add_popup(Scene& scene, Node& canvas, GameControll& game) {
       Tweens::scale(body, 1.f, 0.3f).from(glm::vec3(0.4f)).ease(Ease::kOutBack));
   // The halo is a sibling drawn behind the picture; it shows and hides with it.
   Node& halo = ui.panel("PopupHalo", &body, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 520.f}, kGold);
-  ui.panel("PopupFace", &halo, {0.5f, 0.5f}, {0.f, 0.f}, {570.f, 490.f}, glm::vec4(0.13f, 0.15f, 0.36f, 1.f));
-  ui.icon("PopupShine", &halo, "glow", {0.f, 60.f}, {540.f, 400.f}).get<Image>()->set_color({1.f, 0.8f, 0.3f, 0.55f});
+  Node& face = ui.panel("PopupFace", &halo, {0.5f, 0.5f}, {0.f, 0.f}, {570.f, 490.f}, glm::vec4(0.13f, 0.15f, 0.36f, 1.f));
+  Node& shine = ui.icon("PopupShine", &halo, "glow", {0.f, 60.f}, {540.f, 400.f});
+  shine.get<Image>()->set_color({1.f, 0.8f, 0.3f, 0.55f});
   Node& picture = ui.panel("ThemeImage", &body, {0.5f, 0.5f}, {0.f, 60.f}, {250.f, 250.f});
   picture.add<Image>().set_sprite("coin");
   Label& text = ui.label("PopupText", &picture, "", 92, {0.f, -225.f}, {540.f, 120.f});
@@ -190,6 +233,20 @@ void add_popup(Scene& scene, Node& canvas, GameControll& game) {
   popup.PopupText = &text;
   picture.hide();
   halo.hide();
+  // Played back it is gone before the popup hides itself (0.25 s later): no cut.
+  TweenManager::main().register_authored(
+      Popupthemmepanel::kTweenId, body,
+      fade_in(body, {halo.get<Image>(), face.get<Image>(), shine.get<Image>(), picture.get<Image>(), &text}, 0.22f));
+
+  auto place = [](Node& n, glm::vec2 at, glm::vec2 size) { return PopupPlace{n.get<Rect>(), at, size}; };
+  popup.card_layout = {place(body, {0.f, 250.f}, {600.f, 520.f}), place(halo, {0.f, 0.f}, {600.f, 520.f}),
+                       place(face, {0.f, 0.f}, {570.f, 490.f}), place(shine, {0.f, 60.f}, {540.f, 400.f}),
+                       place(picture, {0.f, 60.f}, {250.f, 250.f}), place(text.node(), {0.f, -225.f}, {540.f, 120.f})};
+  // The banner: the coin on the left, the amount beside it.
+  const glm::vec2 banner{kClaimSize.x + 20.f, kClaimSize.y + 10.f};
+  popup.banner_layout = {place(body, kCardAt + kClaimOnCard, banner), place(halo, {0.f, 0.f}, banner),
+                         place(face, {0.f, 0.f}, banner - 30.f), place(shine, {-200.f, 0.f}, {300.f, 200.f}),
+                         place(picture, {-210.f, 0.f}, {150.f, 150.f}), place(text.node(), {300.f, 0.f}, {400.f, 120.f})};
 
   root.hide();
 

@@ -323,7 +323,7 @@ TEST_F(Shop, VideoOffersPayOnlyWhenTheAdvertPolicySaysTheVideoWasSeen) {
   EXPECT_EQ(CoinManager::instance->CoinText->text(), "0") << "the counter shows it after two seconds";
   wait(2.f);
   EXPECT_EQ(gold(), 350.f) << "credited once";
-  wait(1.f);
+  wait(2.f);  // counted from the first coin's landing, a second long
   EXPECT_EQ(CoinManager::instance->CoinText->text(), "350") << "counted up";
   ads().set_ready(FullScreenAd::Rewarded, true);
   ASSERT_TRUE(press("Claimp500G"));

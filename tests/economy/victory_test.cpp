@@ -197,7 +197,7 @@ TEST_F(Victory, AClaimPaysByTheWonLevelsChanceOnceAndAfterThreeSeconds) {
       EXPECT_EQ(CoinManager::instance->CoinText->text(), before) << "the counter shows it from 3 s";
       wait(0.2f);
       EXPECT_EQ(gold(), base + c.reward * static_cast<float>(win)) << "and it is credited once";
-      wait(1.f);
+      wait(2.f);  // counted from the first coin's landing, a second long
       EXPECT_EQ(CoinManager::instance->CoinText->text(),
                 std::to_string(static_cast<int>(base + c.reward * static_cast<float>(win))));
     }

@@ -16,6 +16,13 @@
 #include <vector>
 
 #include "board/ball.h"
+#include "economy/coin_manager.h"
+#include "economy/item_shop_controll.h"
+#include "panels/victorypanel.h"
+#include "platform/ui/label.h"
+#include "panels/shopcontroll.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/scroll_view.h"
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
@@ -542,6 +549,303 @@ TEST_F(PlayerView, TheTwelveSymbolsCarryEqualWeight) {
     EXPECT_LT(most / least, 1.6f) << "no symbol outweighs another";
   }
   BallSymbols::instance->set_enabled(false);
+}
+
+// The page's vertical motion between two frames, as drawn: the shift (screen pixels, down
+// positive) that best lays one frame's row profile of the screen strip `xs` x `ys` on the other.
+int drawn_shift(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, glm::ivec2 size,
+                glm::ivec2 xs, glm::ivec2 ys, int reach) {
+  auto profile = [&](const std::vector<std::uint8_t>& rgba) {
+    std::vector<float> p;
+    for (int y = ys.x; y < ys.y; ++y) {
+      float sum = 0.f;
+      for (int x = xs.x; x < xs.y; ++x) {
+        const std::uint8_t* q = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4];
+        sum += static_cast<float>(q[0] + q[1] + q[2]);
+      }
+      p.push_back(sum / static_cast<float>(xs.y - xs.x));
+    }
+    return p;
+  };
+  const std::vector<float> a = profile(before), b = profile(after);
+  const int rows = static_cast<int>(a.size());
+  int best = 0;
+  float best_error = 1e30f;
+  for (int s = -reach; s <= reach; ++s) {
+    float error = 0.f;
+    int n = 0;
+    for (int y = std::max(0, s); y < std::min(rows, rows + s); ++y, ++n) error += std::abs(b[static_cast<std::size_t>(y)] - a[static_cast<std::size_t>(y - s)]);
+    if (n < rows / 4) continue;
+    error /= static_cast<float>(n);
+    if (error < best_error - 1e-3f || (std::abs(error - best_error) <= 1e-3f && std::abs(s) < std::abs(best))) {
+      best_error = error;
+      best = s;
+    }
+  }
+  return best;
+}
+
+// During a paid roulette the shop page glides after the frame: only when the frame would leave
+// the view, eased over several frames, and turning back only where the walk wraps around to
+// the first candidate. Measured on the drawn page in an item column the frame is not in.
+TEST_F(PlayerView, TheShopPageGlidesAfterTheRouletteFrameWithoutJumps) {
+  struct Case {
+    const char* name;
+    std::vector<int> owned;  // items owned besides the first (in use)
+    int steps;
+    int wraps;  // the walk's returns to its first candidate
+  };
+  // Nine candidates over all four rows: the walk passes them twice and a half. Six candidates
+  // in the two middle rows: they fit in the view, so the page moves once before the walk.
+  const Case cases[] = {{"all rows", {}, 22, 2}, {"middle rows", {1, 2, 9}, 15, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    // The data folder is the test's: what the case before won is given back.
+    for (std::size_t i = 1; i < Shopcontroll::instance->Theme.size(); ++i)
+      Preferences::main().set_text(Shopcontroll::instance->Theme[i]->get<ItemShopControll>()->IDshop,
+                                   std::count(c.owned.begin(), c.owned.end(), static_cast<int>(i)) ? ItemShopControll::kOwnedText : "False");
+    Preferences::main().set_float(CoinManager::kCoinKey, 5000.f);
+    Shopcontroll& shop = *Shopcontroll::instance;
+    ASSERT_EQ(UiRouter::main().click("ShopBTN"), UiCommand::kDone);
+    frames(40);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
+    frames(2);
+    ScrollView& scroll = *shop.node().find_in_children<ScrollView>();
+    const ScreenRect view = scroll.viewport_rect();
+    const glm::ivec2 size = window_->drawable_size();
+    const glm::ivec2 ys(static_cast<int>(view.min.y) + 2, static_cast<int>(view.max.y) - 2);
+    auto column_of = [&](Node& n) { return static_cast<int>(std::find(shop.Theme.begin(), shop.Theme.end(), &n) - shop.Theme.begin()) % 3; };
+    auto strip_of = [&](int column) {
+      const ScreenRect r = Rect::screen_rect_of(*shop.Theme[static_cast<std::size_t>(column)]);
+      return glm::ivec2(static_cast<int>(r.min.x) + 4, static_cast<int>(r.max.x) - 4);
+    };
+    auto frame_column = [&]() -> int {
+      if (!shop.UnlockImage->active_in_hierarchy() || !shop.UnlockImage->parent()) return -1;
+      return column_of(*shop.UnlockImage->parent());
+    };
+
+    Node* first_candidate = nullptr;
+    for (Node* n : shop.Theme)
+      if (!first_candidate && !n->get<ItemShopControll>()->equiped()) first_candidate = n;
+    shop.fixed_steps = c.steps;
+    shop.GetThemevs3000G();
+    ASSERT_TRUE(shop._isruning);
+    std::vector<std::uint8_t> last, now;
+    frames(1);
+    read_framebuffer(size, last);
+    float page_top = shop.Content[0]->screen_rect().min.y;
+    int last_column = frame_column();
+    std::vector<int> moves;  // drawn shift per frame
+    int biggest = 0, frames_shown = 0, first_walk_frame = -1, rested = 0, arriving = 0;
+    bool shot = false;
+    // Until the walk's last step: then the popup comes up over the page.
+    for (int f = 0; f < 60 * 7 && shop._isruning; ++f) {
+      Node* resting_on = shop.UnlockImage->parent();
+      frames(1);
+      if (!shop._isruning) break;
+      read_framebuffer(size, now);
+      const int col = frame_column();
+      rested = shop.UnlockImage->parent() == resting_on ? rested + 1 : 0;
+      int free = 0;
+      while (free == col || free == last_column) ++free;
+      const int shift = drawn_shift(last, now, size, strip_of(free), ys, 360);
+      const float top = shop.Content[0]->screen_rect().min.y;
+      // The drawn motion is the page's own (the measure sees what the layout moved).
+      EXPECT_NEAR(static_cast<float>(shift), top - page_top, 2.5f) << "frame " << f;
+      page_top = top;
+      moves.push_back(shift);
+      biggest = std::max(biggest, std::abs(shift));
+      if (col >= 0) {
+        if (first_walk_frame < 0) first_walk_frame = f;
+        ++frames_shown;
+        // The frame's ring is drawn, gold, across its top and bottom edges: wholly in view.
+        // Where the walk wraps around to its first candidate the page has a sixth of a second
+        // to glide back; elsewhere the item is in view before the frame gets there.
+        const ScreenRect r = Rect::screen_rect_of(*shop.UnlockImage);
+        if (shop.UnlockImage->parent() == first_candidate && rested < 10) ++arriving;
+        else for (float y : {r.min.y + r.size().y * 0.09f, r.max.y - r.size().y * 0.09f}) {
+          const glm::u8vec4 p = read_pixel(glm::ivec2(static_cast<int>(r.center().x), static_cast<int>(y)), size.y);
+          EXPECT_TRUE(p.r > 180 && p.g > 110 && p.r - p.b > 60) << "frame " << f << " ring at " << y << " is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+        }
+        if (!shot && std::abs(shift) > 0) {
+          shoot(std::string("shop_glide_") + (c.owned.empty() ? "all" : "middle"));
+          shot = true;
+        }
+      }
+      last_column = col;
+      std::swap(last, now);
+    }
+    ASSERT_GT(frames_shown, 60);
+    EXPECT_LT(arriving, frames_shown / 4);
+    // Runs of motion: each a direction kept over its frames.
+    std::vector<int> runs;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (std::abs(moves[i]) < 2) continue;
+      const int dir = moves[i] > 0 ? 1 : -1;
+      if (runs.empty() || runs.back() != dir) runs.push_back(dir);
+    }
+    const long ups = std::count(runs.begin(), runs.end(), 1);
+    std::printf("%s: largest move %d px in a frame (view %.0f px), %zu runs of motion, %ld up\n", c.name, biggest,
+                view.size().y, runs.size(), ups);
+    if (c.owned.empty()) {
+      EXPECT_EQ(ups, c.wraps) << "the page comes back up only where the walk wraps";
+      EXPECT_LE(runs.size(), static_cast<std::size_t>(2 * c.wraps + 1)) << "and otherwise only goes down";
+    } else {
+      EXPECT_LE(runs.size(), 1u) << "every candidate in view: the walk moves nothing";
+      for (std::size_t i = static_cast<std::size_t>(first_walk_frame) + 15; i < moves.size(); ++i)
+        EXPECT_EQ(moves[i], 0) << "frame " << i;
+    }
+    // A glide, not a jump: no frame moves the page by more than a fifth of the view.
+    EXPECT_LE(static_cast<float>(biggest), view.size().y * 0.2f);
+    TearDown();
+  }
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The mean difference of two frames over a screen rectangle, per colour channel, 0..255,
+// leaving out the pixels under `masks`.
+float region_change(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, glm::ivec2 size,
+                    const ScreenRect& r, const std::vector<ScreenRect>& masks = {}) {
+  double sum = 0.0;
+  std::size_t n = 0;
+  for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(size.y, static_cast<int>(r.max.y)); ++y)
+    for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(size.x, static_cast<int>(r.max.x)); ++x) {
+      const glm::vec2 at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      if (std::any_of(masks.begin(), masks.end(), [at](const ScreenRect& m) { return m.contains(at); })) continue;
+      const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
+      for (int ch = 0; ch < 3; ++ch) sum += std::abs(static_cast<int>(a[k + ch]) - static_cast<int>(b[k + ch]));
+      n += 3;
+    }
+  return n ? static_cast<float>(sum / static_cast<double>(n)) : 0.f;
+}
+
+// The claimed gold's card stands clear of the victory ribbon, the stars and the texts, fades
+// out, lets the coins fly from itself, and the counter counts only as the first coin lands.
+TEST_F(PlayerView, TheClaimedGoldIsShownClearOfTheRibbonFadesAndFliesToTheCounter) {
+  ASSERT_NO_FATAL_FAILURE(start(1));
+  Scene& scene = *app_->scenes().active();
+  Node& card = *scene.find("Card");
+  std::vector<Node*> kept{card.find_child("Ribbon"), scene.find("WonLevelText"), scene.find("PraiseText")};
+  for (std::size_t i = 0; i < card.child_count(); ++i)
+    if (card.child(i).name() == "Star") kept.push_back(&card.child(i));
+  ASSERT_EQ(kept.size(), 6u);
+  Node& banner = *scene.find("PopupHalo");
+  Node& layer = *scene.find("coinParent");
+  const glm::ivec2 size = window_->drawable_size();
+  auto claim = [&] {
+    Victorypanel::instance->Active(true);
+    frames(60 * 5);  // the sequence and its confetti are over
+    ASSERT_EQ(UiRouter::main().click("ClaimpThemeOrGold"), UiCommand::kDone);
+  };
+
+  std::vector<std::uint8_t> before, now, gone;
+  Victorypanel::instance->Active(true);
+  frames(60 * 5);  // the sequence and its confetti are over
+  read_framebuffer(size, before);
+  ASSERT_EQ(UiRouter::main().click("ClaimpThemeOrGold"), UiCommand::kDone);
+  frames(1);
+  const ScreenRect counter = Rect::screen_rect_of(*scene.find("CoinManager"));
+  const std::string counted = CoinManager::instance->CoinText->text();
+  frames(59);
+  read_framebuffer(size, now);
+  shoot("victory_gold_card");
+  const ScreenRect card_rect = Rect::screen_rect_of(banner);
+  for (Node* n : kept) {
+    SCOPED_TRACE(n->name());
+    EXPECT_FALSE(overlap(card_rect, Rect::screen_rect_of(*n)));
+    EXPECT_LT(region_change(before, now, size, Rect::screen_rect_of(*n)), 2.f) << "drawn as before the claim";
+  }
+  EXPECT_FALSE(overlap(card_rect, Rect::screen_rect_of(*scene.find("NextLevelBTN")))) << "the way on stays free";
+  EXPECT_GT(region_change(before, now, size, card_rect), 30.f) << "the card is drawn";
+
+  // From here on, frame by frame: the card's face beside the amount, the coins and the counter.
+  const glm::vec2 face = card_rect.center() + glm::vec2(card_rect.size().x * 0.14f, card_rect.size().y * 0.36f);
+  const glm::vec3 face_shown = patch(face);
+  struct Seen {
+    glm::vec3 face;
+    bool coin_out = false;      // a coin has come out, grown, this frame
+    glm::vec2 coin_at{0.f};
+    bool landed = false;        // a coin has reached the counter and gone
+    float counter_change = 0.f;
+  };
+  std::vector<Seen> seen;
+  std::vector<bool> flying(16, false);
+  for (int f = 0; f < 60 * 3; ++f) {
+    frames(1);
+    read_framebuffer(size, now);
+    Seen s;
+    s.face = patch(face);
+    std::vector<ScreenRect> coins;  // coins passing over the counter are not its change
+    for (std::size_t i = 0; i < layer.child_count() && i < flying.size(); ++i) {
+      Node& coin = layer.child(i);
+      if (coin.active_self() && coin.transform().local_scale().x > 0.5f && !s.coin_out && !flying[i]) {
+        s.coin_out = true;
+        s.coin_at = Rect::screen_rect_of(coin).center();
+      }
+      if (flying[i] && !coin.active_self()) s.landed = true;
+      flying[i] = coin.active_self() && coin.transform().local_scale().x > 0.5f;
+      if (coin.active_self()) {
+        ScreenRect m = Rect::screen_rect_of(coin);
+        m.min -= m.size() * 0.1f;
+        m.max += m.size() * 0.1f;
+        coins.push_back(m);
+      }
+    }
+    s.counter_change = region_change(before, now, size, counter, coins);
+    seen.push_back(s);
+    if (s.coin_out && std::none_of(seen.begin(), seen.end() - 1, [](const Seen& e) { return e.coin_out; }))
+      shoot("victory_coins_leave_card");
+  }
+  read_framebuffer(size, gone);
+  const glm::vec3 face_gone = patch(face);
+  ASSERT_GT(glm::distance(face_shown, face_gone), 40.f);
+  auto shown_share = [&](const Seen& s) {
+    return glm::dot(s.face - face_gone, face_shown - face_gone) / glm::dot(face_shown - face_gone, face_shown - face_gone);
+  };
+
+  // A fade: several frames part way, and once gone it stays gone.
+  int part_way = 0;
+  for (const Seen& s : seen) part_way += shown_share(s) > 0.15f && shown_share(s) < 0.85f ? 1 : 0;
+  EXPECT_GE(part_way, 4) << "the card fades out rather than being cut";
+  const auto first_out = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.coin_out; });
+  ASSERT_NE(first_out, seen.end()) << "coins fly";
+  EXPECT_GT(shown_share(*first_out), 0.3f) << "the first coins come out while the card is still seen";
+  ScreenRect around = card_rect;
+  around.min -= card_rect.size().y * 0.3f;
+  around.max += card_rect.size().y * 0.3f;
+  EXPECT_TRUE(around.contains(first_out->coin_at)) << "out of the card";
+
+  const auto first_landing = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.landed; });
+  ASSERT_NE(first_landing, seen.end());
+  for (auto it = seen.begin(); it != first_landing; ++it)
+    EXPECT_LT(it->counter_change, 1.f) << "the counter waits for the first coin (frame " << it - seen.begin() << ")";
+  bool rises = false;
+  for (auto it = first_landing; it != seen.end() && it < first_landing + 4; ++it) rises = rises || it->counter_change > 3.f;
+  EXPECT_TRUE(rises) << "and moves as it lands";
+  EXPECT_NE(CoinManager::instance->CoinText->text(), counted) << "counted up in the end";
+
+  // Clear of the ribbon, the stars, the texts and the next-level button at every screen shape.
+  for (glm::ivec2 shape : {glm::ivec2(1280, 720), glm::ivec2(540, 1170), glm::ivec2(360, 640)}) {
+    SCOPED_TRACE(shape.x * 10000 + shape.y);
+    SDL_SetWindowSize(window_->window().sdl(), shape.x, shape.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != shape; ++i) SDL_Delay(10);
+    frames(2);
+    ASSERT_NO_FATAL_FAILURE(claim());
+    frames(60);
+    ASSERT_TRUE(banner.active_in_hierarchy());
+    const ScreenRect r = Rect::screen_rect_of(banner);
+    for (Node* n : kept) EXPECT_FALSE(overlap(r, Rect::screen_rect_of(*n))) << n->name();
+    EXPECT_FALSE(overlap(r, Rect::screen_rect_of(*scene.find("NextLevelBTN"))));
+    frames(60 * 3);
+  }
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(2);
 }
 
 }  // namespace

@@ -33,15 +33,24 @@ class ScrollView : public Behaviour {
   void drag_by(glm::vec2 screen_delta);
   /// Applies the limits above without moving (after the content or its size changed).
   void clamp_content();
-  /// A turn of the mouse wheel worth `screen_delta` pixels: moved at once, or with a glide set,
-  /// eased in over the glide's time (later turns add to the way still to go). Main thread.
-  void wheel_by(glm::vec2 screen_delta);
-  /// Seconds a wheel turn takes to glide in (0, the default: it jumps).
-  void set_wheel_glide(float seconds) { glide_seconds_ = seconds < 0.f ? 0.f : seconds; }
-  /// Pixels of wheel turns still to glide.
-  glm::vec2 gliding() const { return glide_left_; }
-  /// Moves on the glide by `seconds` (each frame does, by the frame's unscaled time).
-  void glide(float seconds);
+
+  /// Scrolls by `screen_delta` pixels as drag_by does, but eased over the next frames (fast
+  /// at first, settling): the content never passes its goal, so one glide never turns back.
+  /// A further glide adds to what is left of this one; a drag or the wheel ends it.
+  void glide_by(glm::vec2 screen_delta);
+  /// Screen pixels (y down) the glide under way still has to go; zero when there is none.
+  glm::vec2 glide_left() const;
+  /// Moves the glide on by `seconds` (the frame does this with its scaled time).
+  void advance_glide(float seconds);
+  /// A turn of the mouse wheel worth `screen_delta` pixels: a glide where the view asks for
+  /// one (set_wheel_glides), else moved at once as a drag is.
+  void wheel_by(glm::vec2 screen_delta) {
+    if (wheel_glides_) glide_by(screen_delta);
+    else drag_by(screen_delta);
+  }
+  void set_wheel_glides(bool on) { wheel_glides_ = on; }
+  /// How quickly a glide settles: the distance left shrinks by e every this many seconds.
+  static constexpr float kGlideSeconds = 0.045f;
 
   /// Between the start of a drag and the release.
   bool is_dragging() const { return dragging_; }
@@ -53,11 +62,12 @@ class ScrollView : public Behaviour {
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;
-  float glide_seconds_ = 0.f;
-  glm::vec2 glide_left_{0.f};
+  bool wheel_glides_ = false;
+  glm::vec2 glide_{0.f};  // left to go, in the content parent's layout units (y up)
 
- protected:
   void on_frame() override;
+  glm::vec2 layout_per_pixel() const;
+  void move_content(glm::vec2 screen_delta);
 };
 
 }  // namespace gt

@@ -320,31 +320,55 @@ TEST_F(Scroll, TheWheelScrollsTheViewUnderThePointerOnly) {
   EXPECT_TRUE(journal.empty()) << "a turn of the wheel clicks nothing";
 }
 
-TEST_F(Scroll, AGlidingWheelEasesInTheWholeTurnAndADragStopsIt) {
-  view->set_wheel_glide(0.15f);
+TEST_F(Scroll, AGlideEasesToItsGoalWithoutPassingItAndStopsAtTheLimits) {
+  struct Case {
+    float by;       // asked, screen pixels (y down)
+    float reached;  // where the content's top ends up
+  };
+  // Up 300; then past the end (the goal is held at the bottom edge); then back past the top.
+  const Case cases[] = {{-300.f, 360.f}, {-2000.f, 1260.f - 1500.f}, {5000.f, 660.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by);
+    const float from = content->screen_rect().min.y;
+    view->glide_by({0.f, c.by});
+    view->advance_glide(1.f / 60.f);
+    const float first = content->screen_rect().min.y - from;
+    EXPECT_GT(std::abs(first), 0.f) << "under way at once";
+    EXPECT_LT(std::abs(first), std::abs(c.reached - from) * 0.5f) << "not a jump";
+    float last_step = first;
+    for (int i = 0; i < 60; ++i) {
+      const float before = content->screen_rect().min.y;
+      view->advance_glide(1.f / 60.f);
+      const float step = content->screen_rect().min.y - before;
+      EXPECT_GE(step * first, 0.f) << "never turns back";
+      EXPECT_LE(std::abs(step), std::abs(last_step) + 0.5f) << "slowing down (the last half pixel lands at once)";
+      last_step = step;
+    }
+    EXPECT_NEAR(content->screen_rect().min.y, c.reached, 0.01f);
+    EXPECT_EQ(view->glide_left(), glm::vec2(0.f));
+  }
+  // A second glide adds to what is left of the first; the player's drag ends both.
+  view->glide_by({0.f, -100.f});
+  view->advance_glide(1.f / 60.f);
+  view->glide_by({0.f, -100.f});
+  EXPECT_NEAR(content->screen_rect().min.y + view->glide_left().y, 460.f, 0.01f);
+  drag({540, 1000}, {540, 1050});
+  EXPECT_EQ(view->glide_left(), glm::vec2(0.f));
+  const float held = content->screen_rect().min.y;
+  view->advance_glide(1.f);
+  EXPECT_EQ(content->screen_rect().min.y, held);
+}
+
+TEST_F(Scroll, AWheelTurnGlidesInWhereTheViewAsksForIt) {
+  view->set_wheel_glides(true);
   input.inject_move(540, 1000);
   input.inject_wheel(-2.f);
   frame();
-  EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f) << "nothing moves before the glide";
-  std::vector<float> tops;
-  for (int i = 0; i < 30; ++i) {
-    view->glide(1.f / 60.f);
-    tops.push_back(content->screen_rect().min.y);
-  }
-  const float full = 660.f - 2.f * UiRouter::kWheelStep;
-  EXPECT_GT(tops[0], full + 60.f) << "the first frame goes only part of the way";
-  for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_LE(tops[i], tops[i - 1]) << "always onwards, frame " << i;
-  EXPECT_NEAR(tops.back(), full, 0.01f) << "and the whole turn in the end";
-  EXPECT_EQ(view->gliding(), glm::vec2(0.f));
-
-  input.inject_wheel(2.f);
-  frame();
-  view->glide(1.f / 60.f);
-  view->set_dragging(true);
-  const float held = content->screen_rect().min.y;
-  view->glide(1.f / 60.f);
-  EXPECT_EQ(content->screen_rect().min.y, held) << "a drag takes over";
-  EXPECT_EQ(view->gliding(), glm::vec2(0.f));
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f) << "no jump";
+  EXPECT_NEAR(view->glide_left().y, -2.f * UiRouter::kWheelStep, 0.01f) << "the whole turn is under way";
+  for (int i = 0; i < 60; ++i) view->advance_glide(1.f / 60.f);
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f - 2.f * UiRouter::kWheelStep, 0.01f);
+  EXPECT_TRUE(journal.empty()) << "a turn of the wheel clicks nothing";
 }
 
 TEST_F(Router, AnInputFieldTakesTypingAfterAClickUntilAPressElsewhere) {
