@@ -26,13 +26,13 @@
 #include "scenes/game_setup.h"
 #include "rules/solver.h"
 #include "support/alloc_counter.h"
-#include "support/headless_game.h"
+#include "harness/headless_game.h"
 
 namespace gt {
 namespace {
 
-using Game = bench::HeadlessGame;
-using bench::largest_level;
+using Game = harness::MeasuredGame;
+using harness::largest_level;
 
 void BM_CreateLevelLargest(benchmark::State& state) {
   Game g(largest_level());
@@ -85,24 +85,24 @@ void BM_LevelOfPlayAllocations(benchmark::State& state) {
     const std::size_t main_before = bench::main_thread_allocations();
     const std::uint64_t frame_before = Time::frame_count();
     // A put-back and a refusal first.
-    g.tap(1);
-    g.tap(1);
+    g.tap_tube(1);
+    g.tap_tube(1);
     g.frames(20);
-    g.tap(refuse_from);
-    g.tap(refuse_to);  // refused: the ball goes home and the tapped tube's top is lifted
-    g.tap(refuse_to);  // put back
+    g.tap_tube(refuse_from);
+    g.tap_tube(refuse_to);  // refused: the ball goes home and the tapped tube's top is lifted
+    g.tap_tube(refuse_to);  // put back
     g.frames(20);
     // Five moves, each taken back.
     for (int i = 0; i < 5 && i < static_cast<int>(plan.moves.size()); ++i) {
-      g.tap(plan.moves[i].from_id);
-      g.tap(plan.moves[i].to_id);
+      g.tap_tube(plan.moves[i].from_id);
+      g.tap_tube(plan.moves[i].to_id);
       g.frames(20);
       undo.click();
       g.frames(30);
     }
     for (const Move& m : plan.moves) {
-      g.tap(m.from_id);
-      g.tap(m.to_id);
+      g.tap_tube(m.from_id);
+      g.tap_tube(m.to_id);
       g.frames(16);
     }
     g.frames(30);

@@ -15,13 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
-#include "platform/app/app.h"
 #include "platform/app/window/frame_loop.h"
-#include "platform/app/window/game_window.h"
-#include "look/game_icons.h"
-#include "scenes/game_setup.h"
+#include "support/window_game.h"
 
 namespace gt {
 namespace {
@@ -38,20 +36,13 @@ double cpu_seconds() {
 }
 
 void run_still(benchmark::State& state, bool on_demand) {
-  if (!std::getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  bench::window_drivers(true);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-idle-bench";
   std::filesystem::remove_all(data);
-  AppOptions options;
-  options.window = {540, 960};
-  options.assets_dir = GT_ASSETS_DIR;
-  options.data_dir = data.string();
-  options.scene = "GamePlay";
-  auto app = std::make_unique<App>(options, make_game_setup(at_level(1900)));
-  auto window = GameWindow::open(options, game_icons());
+  std::optional<bench::WindowGame> game;
+  game.emplace(bench::window_options({540, 960}, data), 1900);
+  std::unique_ptr<GameWindow>& window = game->window;
   if (!window) return state.SkipWithError("no GLES 3 window");
-  window->attach(*app);
-  app->start();
   FrameLoop loop(*window);
   window->set_draw_on_demand(on_demand);
   long turns = 0;
@@ -79,9 +70,7 @@ void run_still(benchmark::State& state, bool on_demand) {
     state.counters["frames_drawn"] = static_cast<double>(window->frames_drawn() - drawn);
     state.counters["wakes_per_s"] = static_cast<double>(turns) / wall;
   }
-  window->detach();
-  window.reset();
-  app.reset();
+  game.reset();
   std::filesystem::remove_all(data);
 }
 

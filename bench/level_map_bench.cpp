@@ -9,15 +9,21 @@
 
 #include "panels/level_map.h"
 #include "platform/prefs/preferences.h"
-#include "support/headless_game.h"
+#include "harness/headless_game.h"
 
 namespace gt {
 namespace {
 
 // Every level before the one reached won, with a star count.
-struct Game : bench::HeadlessGame {
-  explicit Game(int level) : HeadlessGame(level) {
-    for (int n = 1; n < level; ++n) Preferences::main().set_int("stars_" + std::to_string(n), 1 + n % 3);
+struct Game : harness::HeadlessGame {
+  explicit Game(int level) {
+    harness::GameStart how = harness::measured_start(level);
+    how.stored = [level, rated = how.stored](Preferences& store) {
+      rated(store);
+      for (int n = 1; n < level; ++n) store.set_int("stars_" + std::to_string(n), 1 + n % 3);
+    };
+    start(how);
+    frames(1);
   }
   LevelMap& map() { return *LevelMap::instance; }
 };

@@ -26,62 +26,28 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "harness/headless_game.h"
 #include "scenes/game_setup.h"
 #include "support/alloc_counter.h"
 
 namespace gt {
 namespace {
 
-int largest_level() {
-  AssetLoader::main().set_root(GT_ASSETS_DIR);
-  const LevelLibrary& levels = LevelLibrary::main();
-  int best = 1;
-  std::size_t most = 0;
-  for (int n = 1; n <= levels.count(); ++n) {
-    const LevelAsset* level = levels.find(n, 4);
-    if (level && level->column.size() > most) {
-      most = level->column.size();
-      best = n;
-    }
-  }
-  return best;
-}
-
-struct Game {
-  std::filesystem::path data;
-  std::unique_ptr<App> app;
+struct Game : harness::HeadlessGame {
   std::vector<RubberEffect*> rubbers;
   std::vector<glm::vec3> rest;
 
   Game() {
-    data = std::filesystem::temp_directory_path() / "gt-rubber-bench";
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-    AppOptions options;
-    options.headless = true;
-    options.data_dir = data.string();
-    options.assets_dir = GT_ASSETS_DIR;
-    options.seed = 3;
-    options.scene = "GamePlay";
-    Log::init({LogLevel::Warning, true, false});
-    app = std::make_unique<App>(options, make_game_setup(at_level(largest_level())));
-    app->start();
-    // The analytics start-up check allocates on its own thread; let it finish first.
-    for (int i = 0; i < 200 && !AnalyticsService::main().started(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      app->step(App::kFixedStep);
-    }
-    for (int i = 0; i < 10; ++i) app->step(App::kFixedStep);
-    for (Column* c : GameControll::instance->columnList)
+    harness::GameStart how = harness::measured_start(harness::largest_level());
+    how.stored = nullptr;
+    start(how);
+    until_analytics_started();
+    frames(10);
+    for (Column* c : game().columnList)
       for (Ball* b : c->balls) {
         rubbers.push_back(b->node().get<RubberEffect>());
         rest.push_back(b->transform().local_position());
       }
-  }
-  ~Game() {
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
   }
   /// Every ball a little to one side and back, frame by frame: each keeps waking and swinging.
   void nudge(std::uint64_t frame) {

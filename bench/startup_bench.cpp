@@ -31,16 +31,14 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/scroll_view.h"
-#include "look/game_icons.h"
-#include "scenes/game_setup.h"
+#include "support/window_game.h"
 
 namespace gt {
 namespace {
 
 // `scene` empty starts as a launch does, at the loading scene.
 void startup_to_first_frame(benchmark::State& state, const char* scene) {
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  bench::window_drivers(false);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-startup-bench";
   const std::filesystem::path assets = std::filesystem::temp_directory_path() / "gt-startup-assets";
   int run = 0;
@@ -52,26 +50,16 @@ void startup_to_first_frame(benchmark::State& state, const char* scene) {
     std::filesystem::copy(std::string(GT_ASSETS_DIR) + "/Level", fresh / "Level",
                           std::filesystem::copy_options::recursive);
     state.ResumeTiming();
-    AppOptions options;
-    options.window = {540, 960};
-    options.assets_dir = fresh.string();
-    options.data_dir = data.string();
-    options.scene = scene;
     // At the largest board.
-    auto app = std::make_unique<App>(options, make_game_setup(at_level(1802)));
-    auto window = GameWindow::open(options, game_icons());
-    if (!window) {
+    auto game = std::make_unique<bench::WindowGame>(bench::window_options({540, 960}, data, fresh.string(), scene), 1802);
+    if (!game->window) {
       state.SkipWithError("no GLES 3 window");
       return;
     }
-    window->attach(*app);
-    app->start();
-    window->frame(App::kFixedStep);
+    game->window->frame(App::kFixedStep);
     glFinish();
     state.PauseTiming();
-    window->detach();
-    window.reset();
-    app.reset();
+    game.reset();
     state.ResumeTiming();
   }
   std::filesystem::remove_all(data);
@@ -88,31 +76,23 @@ BENCHMARK(BM_StartupToLoadingFrame)->Unit(benchmark::kMillisecond)->Iterations(5
 // clears and swaps, and a frame of the intro (the mother waving, 5 s in), in the same run.
 struct GameAt1080 {
   std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-frame-bench";
-  std::unique_ptr<App> app;
-  std::unique_ptr<GameWindow> window;
+  std::unique_ptr<bench::WindowGame> game;
+  App* app = nullptr;
+  GameWindow* window = nullptr;
   explicit GameAt1080(const char* scene = "GamePlay", int warm_frames = 30) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bench::window_drivers(false);
     std::filesystem::remove_all(data);
-    AppOptions options;
-    options.window = {1080, 1920};
-    options.assets_dir = GT_ASSETS_DIR;
-    options.data_dir = data.string();
-    options.scene = scene;
-    app = std::make_unique<App>(options, make_game_setup(at_level(1802)));
-    window = GameWindow::open(options, game_icons());
+    game = std::make_unique<bench::WindowGame>(bench::window_options({1080, 1920}, data, GT_ASSETS_DIR, scene), 1802);
+    app = game->app.get();
+    window = game->window.get();
     if (!window) return;
-    window->attach(*app);
-    app->start();
     for (int i = 0; i < warm_frames; ++i) {
       window->frame(App::kFixedStep);
       window->present();
     }
   }
   ~GameAt1080() {
-    if (window) window->detach();
-    window.reset();
-    app.reset();
+    game.reset();
     std::filesystem::remove_all(data);
   }
 };
@@ -312,8 +292,7 @@ GLuint one_line_program() {
 
 int rss_child(const std::string& what) {
   // Under xvfb-run the window is a real X11 one, as a player's is.
-  if (!std::getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  bench::window_drivers(true);
   if (what == "empty" || what == "shaded") {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     WindowDef def;
@@ -338,16 +317,9 @@ int rss_child(const std::string& what) {
   }
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-rss-bench";
   std::filesystem::remove_all(data);
-  AppOptions options;
-  options.window = {540, 960};
-  options.assets_dir = GT_ASSETS_DIR;
-  options.data_dir = data.string();
-  options.scene = "GamePlay";
-  auto app = std::make_unique<App>(options, make_game_setup(at_level(1802)));
-  auto window = GameWindow::open(options, game_icons());
+  bench::WindowGame game(bench::window_options({540, 960}, data), 1802);
+  GameWindow* window = game.window.get();
   if (!window) return 1;
-  window->attach(*app);
-  app->start();
   for (int i = 0; i < 60; ++i) {
     window->frame(App::kFixedStep);
     window->present();

@@ -11,13 +11,13 @@
 #include "look/stylecontroller.h"
 #include "look/theme.h"
 #include "support/alloc_counter.h"
-#include "support/headless_game.h"
+#include "harness/headless_game.h"
 
 namespace gt {
 namespace {
 
 void BM_PutThemeInUse(benchmark::State& state) {
-  bench::HeadlessGame g(bench::largest_level());
+  harness::MeasuredGame g(harness::largest_level());
   std::vector<std::string> ids;
   for (const Theme& t : themes()) ids.emplace_back(t.id);
   Stylecontroller& style = *Stylecontroller::instance;
@@ -39,7 +39,7 @@ BENCHMARK(BM_PutThemeInUse)->Unit(benchmark::kMicrosecond);
 // The switch and the frame that first draws the new look (the balls' own rubber copies follow
 // the new meshes there).
 void BM_PutThemeInUseAndDrawAFrame(benchmark::State& state) {
-  bench::HeadlessGame g(bench::largest_level());
+  harness::MeasuredGame g(harness::largest_level());
   std::vector<std::string> ids;
   for (const Theme& t : themes()) ids.emplace_back(t.id);
   Stylecontroller& style = *Stylecontroller::instance;

@@ -26,6 +26,7 @@
 #include "platform/routine/routine_scheduler.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
+#include "harness/headless_game.h"
 #include "scenes/game_setup.h"
 #include "rules/solver.h"
 #include "support/alloc_counter.h"
@@ -33,49 +34,16 @@
 namespace gt {
 namespace {
 
-struct Game {
-  std::filesystem::path data;
-  std::unique_ptr<App> app;
-
+// The board of level 1 (the rating prompt is not due before level 10).
+struct Game : harness::HeadlessGame {
   Game() {
-    static int runs = 0;
-    data = std::filesystem::temp_directory_path() / ("gt-victory-bench-" + std::to_string(++runs));
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-    AppOptions options;
-    options.headless = true;
-    options.data_dir = data.string();
-    options.assets_dir = GT_ASSETS_DIR;
-    options.seed = 3;
-    Log::init({LogLevel::Warning, true, false});
-    app = std::make_unique<App>(options, make_game_setup(at_level(1)));
-    app->start();
-    app->step(App::kFixedStep);
-    // The analytics start-up check allocates on its own thread; let it finish first.
-    for (int i = 0; i < 200 && !AnalyticsService::main().started(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      app->step(App::kFixedStep);
-    }
+    harness::GameStart how = harness::measured_start(1);
+    how.stored = nullptr;
+    start(how);
+    frames(1);
+    until_analytics_started();
   }
-  ~Game() {
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  GameControll& game() { return *GameControll::instance; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) app->step(App::kFixedStep);
-  }
-  void wait(float seconds) { frames(static_cast<int>(seconds * 60.f + 0.5f)); }
-  void tap(int id) {
-    for (Column* c : game().columnList) {
-      if (c->ID != id) continue;
-      glm::vec3 p = Camera::main()->world_to_screen_point(c->center(), Screen::size());
-      Input::main().inject_press(p.x, p.y);
-      Input::main().inject_release(p.x, p.y);
-      frames(2);
-    }
-  }
+  void tap(int id) { tap_tube(id); }
   std::vector<Move> plan() {
     std::vector<TubeState> tubes;
     for (Column* c : game().columnList) {

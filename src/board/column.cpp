@@ -140,9 +140,13 @@ void Column::CheckSame() {
   show_check(game->board.check(ID));
 }
 
+void Column::take_check(const Board::Check& check) {
+  if (check.checked) done_ = check.done;
+}
+
 void Column::show_check(const Board::Check& check) {
   if (!check.checked) return;
-  _allBallsame = check.done;
+  take_check(check);
   if (check.win_check) game->CheckWin();
   if (check.complete) {
     if (ParticleEffect* effect = node().find_in_children<ParticleEffect>()) effect->play();

@@ -20,7 +20,6 @@ class Column : public Behaviour {
   Transform* Spaw = nullptr;       // where a lifted ball of this tube hovers
   Transform* RebornPos = nullptr;  // reference point of the ball slots
   std::vector<Ball*> balls;        // bottom first, as the board holds them
-  bool _allBallsame = false;       // empty or complete
   // Handed to every pooled tube by the scene before the first frame.
   GameControll* game = nullptr;  // whose board this tube shows
   Audio* audio = nullptr;        // the tap and completion cues
@@ -35,6 +34,11 @@ class Column : public Behaviour {
   void show(const Board::Tap& tap);
   /// Shows a completion check of this tube: the flag, the win check, the completion effect.
   void show_check(const Board::Check& check);
+  /// Takes the flag of a check without its effects (a removal's checks: the board's win is
+  /// checked once for them all).
+  void take_check(const Board::Check& check);
+  /// Empty or complete, as the last check of this tube found.
+  bool _allBallsame() const { return done_; }
   /// Makes `balls` the board's balls of this tube again.
   void sync();
 
@@ -56,6 +60,8 @@ class Column : public Behaviour {
   bool sound_on() const;
   /// Each ball makes one movement at a time: a new one replaces the one still running.
   static void stop_movement(Ball& ball);
+
+  bool done_ = false;  // written by take_check() alone
 };
 
 }  // namespace gt

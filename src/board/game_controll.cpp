@@ -42,8 +42,6 @@ void GameControll::on_instance_create() {
 }
 
 void GameControll::on_start() {
-  _removeballed = false;
-  _addcolumned = false;
   columnList.clear();
   columnList.reserve(32);  // the board is rebuilt on frames of play without allocating
   CreateLevel();
@@ -88,9 +86,9 @@ void GameControll::CreateLevel() {
     park(Ballchoise->node());
     Ballchoise = nullptr;
   }
-  _removeballed = false;
-  _addcolumned = false;
-  undo->ResetData();
+  // A new level: its aids unused, a full undo allowance, an empty board and no history.
+  session.start();
+  undo->show_allowance();
   columnList.clear();
   board.clear(Maxball);
   ball_views_.fill(nullptr);
@@ -144,7 +142,6 @@ void GameControll::instantiatetoRow(const ColumnAsset& asset, Transform& row) {
   Node* tube_node = pool->SpawnFromPool("column", row.position(), kNoRotation);
   Column* tube = tube_node ? tube_node->get<Column>() : nullptr;
   if (!tube) return;
-  tube->_allBallsame = false;
   tube_node->set_parent(&row.node());
   tube_node->transform().set_local_position(glm::vec3(0.f));
   tube->ID = asset.ID;
@@ -180,7 +177,7 @@ void GameControll::CheckWin() {
   winning_ = true;
   update_playing();
   tutorial->level_won();
-  const bool aided = _addcolumned || _removeballed;
+  const bool aided = session.tube_added() || session.colour_removed();
   const int32_t moves = board.moves();
   last_win_ = WinResult{built_level_, moves, Level->best, stars_for(moves, Level->best, aided), aided,
                         replay_level_ > 0};
@@ -285,7 +282,7 @@ constexpr float kShrinkSeconds = 0.2f;
 }  // namespace
 
 void GameControll::grant_column() {
-  if (_addcolumned || !Level) return;
+  if (session.tube_added() || !Level) return;
   Transform* row = row2 && row2->node().active_in_hierarchy() ? row2 : row1;
   if (!row) return;
   const int32_t id = board.add_tube();
@@ -304,38 +301,25 @@ void GameControll::grant_column() {
   tube_node->transform().set_local_scale({1.f, kRiseFrom, 1.f});
   TweenManager::main().scale(*tube_node, glm::vec3(1.f), kRiseSeconds).ease(Ease::kOutBack);
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
-  _addcolumned = true;
+  session.use_extra_tube();
   // The level played: on a replay, the replayed one.
   const int32_t level = replay_level_ > 0 ? replay_level_ : progress->Level();
   AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
 }
 
-int32_t GameControll::removable_colours(std::span<int32_t> out) const {
-  int32_t count = 0;
-  for (const Board::Tube& t : board.tubes()) {
-    if (board.complete(t.id)) continue;
-    for (const Board::Ball& b : t.balls()) {
-      bool known = false;
-      for (int32_t i = 0; i < count; ++i) known = known || out[static_cast<std::size_t>(i)] == b.colour;
-      if (!known && count < static_cast<int32_t>(out.size())) out[static_cast<std::size_t>(count++)] = b.colour;
-    }
-  }
-  return count;
-}
-
 void GameControll::RemoveBallForVideo() {
   std::array<int32_t, kBallPaletteSize + 1> colours{};
   // Nothing to remove: no video is asked for.
-  if (_removeballed || removable_colours(colours) == 0 || !ads) return;
+  if (session.colour_removed() || Session::removable_colours(board, colours) == 0 || !ads) return;
   ads->ShowRewardVideo([self = Ref<GameControll>(this)](bool) {
     if (GameControll* game = self.get()) game->RemoveBall();
   });
 }
 
 void GameControll::RemoveBall() {
-  if (_removeballed) return;
+  if (session.colour_removed()) return;
   std::array<int32_t, kBallPaletteSize + 1> colours{};
-  const int32_t choices = removable_colours(colours);
+  const int32_t choices = Session::removable_colours(board, colours);
   if (choices == 0) return;
   const int32_t colour = colours[static_cast<std::size_t>(Random::range(0, choices))];
 
@@ -375,11 +359,12 @@ void GameControll::RemoveBall() {
   for (const Board::Check& check : removal.tube_checks()) {
     if (Column* tube = column(check.tube)) {
       tube->sync();
-      tube->_allBallsame = check.done;
+      tube->take_check(check);
     }
   }
-  _removeballed = true;
+  session.use_colour_removal();
   balls_removed();
+  // The board forgot its history with the removed balls; the allowance starts afresh.
   undo->ResetData();
   if (removal.won) CheckWin();
 }

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "rules/board.h"
+#include "rules/session.h"
 #include "levels/level_asset.h"
 #include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
@@ -43,12 +44,15 @@ class GameControll : public SingleInstance<GameControll> {
   Transform* row2 = nullptr;
   /// The rules and the state of the level on the screen; the tubes and balls are its views.
   Board board;
+  /// The level's aids used, undo allowance and removable colours.
+  Session session;
   Ball* Ballchoise = nullptr;      // the view of board.lifted()
   Column* Columnchoise = nullptr;  // the tube of the last lift
   int32_t Maxball = kTubeCapacity;
   std::vector<Column*> columnList;
-  bool _removeballed = false;
-  bool _addcolumned = false;
+  /// Whether this level's colour removal / extra tube was used (the session's).
+  bool _removeballed() const { return session.colour_removed(); }
+  bool _addcolumned() const { return session.tube_added(); }
   /// May the player tap the board: no panel that blocks the board is open and no win is being
   /// shown. Derived (update_playing), never set from outside.
   bool _playing = false;
@@ -124,8 +128,6 @@ class GameControll : public SingleInstance<GameControll> {
   void RemoveBall();
   /// The removal table's offer: a rewarded video, then RemoveBall().
   void RemoveBallForVideo();
-  /// Colours RemoveBall() may pick now, written to `out`; returns how many.
-  int32_t removable_colours(std::span<int32_t> out) const;
 
   // The level test tools.
   /// Checks the board as built and reports every fault found to the report panel.

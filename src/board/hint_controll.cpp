@@ -52,9 +52,10 @@ void HintControll::ask_hint() {
 
 void HintControll::on_frame() {
   if (!worker_) return;
-  // The position is read only when the board says it may have changed.
-  if (game->board.revision() != revision_) {
+  // The position is read only when the board or the level's session says it may have changed.
+  if (game->board.revision() != revision_ || game->session.revision() != session_revision_) {
     revision_ = game->board.revision();
+    session_revision_ = game->session.revision();
     const SolverPosition now = SolverPosition::of(game->board);
     if (!(now == position_)) {
       position_ = now;

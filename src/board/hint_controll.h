@@ -81,6 +81,7 @@ class HintControll : public SingleInstance<HintControll> {
   std::unique_ptr<SolverWorker> worker_;
   SolverPosition position_;
   uint64_t revision_ = ~uint64_t{0};  // the board revision position_ was read at
+  uint64_t session_revision_ = ~uint64_t{0};  // and the session's
   uint64_t serial_ = 0;
   bool hint_wanted_ = false;
   bool asked_ = false;

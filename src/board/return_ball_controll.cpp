@@ -19,16 +19,18 @@ void ReturnBallControll::set_label(int32_t value) {
     label->set_text(value > 0 ? std::to_string(value) : std::string("+5"));
 }
 
-void ReturnBallControll::show_refilled() {
-  ReturnValue = kAllowance;
-  set_label(ReturnValue);
-  if (ReturnBTNimage) ReturnBTNimage->show();
-  if (ReturnBTNvideoicon) ReturnBTNvideoicon->hide();
+int32_t ReturnBallControll::ReturnValue() const { return game->session.undo_left(); }
+
+void ReturnBallControll::show_allowance() {
+  const int32_t left = ReturnValue();
+  set_label(left);
+  if (ReturnBTNimage) ReturnBTNimage->set_active(left > 0);
+  if (ReturnBTNvideoicon) ReturnBTNvideoicon->set_active(left == 0);
 }
 
 void ReturnBallControll::ResetData() {
-  show_refilled();
-  game->board.clear_history();
+  game->session.refill_undo();
+  show_allowance();
 }
 
 Ball* ReturnBallControll::ball_in_flight() const {
@@ -37,10 +39,10 @@ Ball* ReturnBallControll::ball_in_flight() const {
 }
 
 void ReturnBallControll::Return() {
-  if (ReturnValue <= 0) {
+  if (ReturnValue() <= 0) {
     if (ads)
       ads->ShowRewardVideo([self = Ref<ReturnBallControll>(this)](bool) {
-        if (ReturnBallControll* undo = self.get()) undo->show_refilled();
+        if (ReturnBallControll* undo = self.get()) undo->ResetData();
       });
     return;
   }
@@ -52,16 +54,11 @@ void ReturnBallControll::Return() {
   if (undo.put_back)
     if (Column* home = game->column(undo.put_back->tube)) home->show(*undo.put_back);
 
-  --ReturnValue;
-  set_label(ReturnValue);
+  game->session.spend_undo();
+  show_allowance();
   if (Column* current = game->column(undo.from)) {
     current->sync();
     current->show_check(undo.leave_check);
-  }
-  if (ReturnValue == 0) {
-    if (ReturnBTNimage) ReturnBTNimage->hide();
-    if (ReturnBTNvideoicon) ReturnBTNvideoicon->show();
-    set_label(0);
   }
   Ball* ball = game->ball_view(undo.ball);
   Column* tube = game->column(undo.to);

@@ -1,10 +1,12 @@
 #pragma once
-// Undo: the view of the board's move history. It takes moves back through the board, runs the
-// return animation and keeps the undo button's label and icons.
+// Undo: the view of the board's move history. It takes moves back through the board, spends
+// the session's allowance, runs the return animation and keeps the undo button's label and
+// icons.
 
 #include <cstdint>
 
 #include "platform/core/single_instance.h"
+#include "rules/session.h"
 
 namespace gt {
 
@@ -18,9 +20,10 @@ class ObjectPooler;
 
 class ReturnBallControll : public SingleInstance<ReturnBallControll> {
  public:
-  static constexpr int32_t kAllowance = 5;
+  static constexpr int32_t kAllowance = Session::kUndoAllowance;
 
-  int32_t ReturnValue = kAllowance;
+  /// Moves left to take back before a video refills the allowance (the session's).
+  int32_t ReturnValue() const;
   Button* ReturnBTN = nullptr;
   Node* ReturnBTNvideoicon = nullptr;
   Node* ReturnBTNimage = nullptr;
@@ -29,8 +32,10 @@ class ReturnBallControll : public SingleInstance<ReturnBallControll> {
   ObjectPooler* pool = nullptr;  // where a ball in flight is parked
   AdManager* ads = nullptr;      // the video that refills the allowance
 
-  /// Refills the allowance and forgets the board's history.
+  /// Refills the allowance and shows it.
   void ResetData();
+  /// Shows the allowance as the session holds it: the count, or the video mark at none.
+  void show_allowance();
   /// The undo button's action.
   void Return();
 
@@ -42,7 +47,6 @@ class ReturnBallControll : public SingleInstance<ReturnBallControll> {
 
  private:
   void set_label(int32_t value);
-  void show_refilled();
   void land(int32_t ball);
 };
 

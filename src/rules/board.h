@@ -164,8 +164,6 @@ class Board {
   Undo undo();
   /// The ball of an undo comes down on its source tube, which is then checked.
   Landing land();
-  /// Forgets every recorded move (a ball in the air still lands).
-  void clear_history() { history_.clear(); }
 
   /// Removes every ball of colour `c` (the lifted one too) and closes up the stacks; then
   /// checks every tube. The history is forgotten: its moves may name removed balls.

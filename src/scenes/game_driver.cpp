@@ -76,7 +76,7 @@ void board_state(Json& v) {
       symbols.push_back(symbol_of(*b));
     }
     v["tubes"].push_back({{"id", tube->ID}, {"row", row_of(*game, *tube)}, {"balls", balls}, {"symbols", symbols},
-                          {"done", tube->_allBallsame}, {"screen", screen_bounds(*tube)}});
+                          {"done", tube->_allBallsame()}, {"screen", screen_bounds(*tube)}});
   }
   if (Ball* lifted = game->Ballchoise) v["lifted"] = {{"color", lifted->ID}, {"from", lifted->IDcolumn}};
 }
@@ -85,7 +85,7 @@ void undo_state(Json& v) {
   v = Json{{"left", nullptr}, {"label", nullptr}};
   ReturnBallControll* undo = ReturnBallControll::instance;
   if (!undo) return;
-  v["left"] = undo->ReturnValue;
+  v["left"] = undo->ReturnValue();
   if (undo->ReturnBTN)
     if (Label* label = undo->ReturnBTN->node().find_in_children<Label>()) v["label"] = label->text();
 }

@@ -72,10 +72,10 @@ TEST_F(Aids, TheExtraTubeGoesToTheLastRowNumberedAfterTheLevelsTubes) {
     EXPECT_EQ(row->node().child_count(), c.row_count);
     EXPECT_EQ(extra->node().sibling_index(), static_cast<int>(c.row_count) - 1) << "last in its row";
     EXPECT_FLOAT_EQ(row->node().get<Layout3d>()->spacing, c.spacing);
-    EXPECT_TRUE(extra->_allBallsame) << "an empty tube is done";
+    EXPECT_TRUE(extra->_allBallsame()) << "an empty tube is done";
     EXPECT_EQ(game().columnList.back(), extra);
     EXPECT_FALSE(game().AddcolumnBTN->interactable());
-    EXPECT_TRUE(game()._addcolumned);
+    EXPECT_TRUE(game()._addcolumned());
     EXPECT_EQ(event_names(), std::vector<std::string>({"show_reward", "AddColumn_" + std::to_string(c.level)}));
     // The new tube takes balls like any other.
     const int from = game().columnList.front()->ID;
@@ -99,7 +99,7 @@ TEST_F(Aids, OneTubeALevelAndEveryBuildOffersItAgain) {
   frames(1);
   EXPECT_EQ(game().columnList.size(), 4u) << "the extra tube went back to the pool";
   EXPECT_TRUE(game().AddcolumnBTN->interactable());
-  EXPECT_FALSE(game()._addcolumned);
+  EXPECT_FALSE(game()._addcolumned());
   grant_through_table();
   EXPECT_EQ(game().columnList.size(), 5u);
 }
@@ -112,7 +112,7 @@ TEST_F(Aids, NoTubeWhileTheAdvertClockRunsOrInTestModeAtOnce) {
   grant_through_table();
   EXPECT_EQ(game().columnList.size(), 4u);
   EXPECT_TRUE(game().AddcolumnBTN->interactable());
-  EXPECT_FALSE(game()._addcolumned);
+  EXPECT_FALSE(game()._addcolumned());
 
   AdManager::instance->testAds = true;
   grant_through_table();
@@ -144,13 +144,13 @@ TEST_F(Aids, TheRemovalClosesTheStacksUpAndTheNextDropLandsOnTop) {
   move(5, 4);
   ReturnBallControll::instance->Return();
   wait(0.5f);
-  ASSERT_EQ(ReturnBallControll::instance->ReturnValue, 4);
+  ASSERT_EQ(ReturnBallControll::instance->ReturnValue(), 4);
   ASSERT_FALSE(game().board.history().empty());
   const auto before = board();
 
   game().RemoveBall();
   wait(0.5f);
-  ASSERT_TRUE(game()._removeballed);
+  ASSERT_TRUE(game()._removeballed());
   int gone = 0;
   for (int colour : {1, 2, 3}) {
     bool any = false;
@@ -170,7 +170,7 @@ TEST_F(Aids, TheRemovalClosesTheStacksUpAndTheNextDropLandsOnTop) {
       EXPECT_EQ(slot_of(*t, *t->balls[i]), static_cast<int>(i))
           << "tube " << t->ID << ": ball " << i << " stands on its slot, no gap under it";
   EXPECT_TRUE(game().board.history().empty()) << "nothing to undo after a removal";
-  EXPECT_EQ(ReturnBallControll::instance->ReturnValue, ReturnBallControll::kAllowance);
+  EXPECT_EQ(ReturnBallControll::instance->ReturnValue(), ReturnBallControll::kAllowance);
   EXPECT_FALSE(button("OpenRemoveBallTable").interactable()) << "used for this level";
 
   // A ball dropped onto a tube that lost balls lands on its top, not inside it.
@@ -199,7 +199,7 @@ TEST_F(Aids, TheRemovalPicksAnyColourStillToSortNeverACompleteOne) {
   std::set<int> picked;
   for (int run = 0; run < 60; ++run) {
     std::array<int32_t, 16> colours{};
-    ASSERT_EQ(game().removable_colours(colours), 4);
+    ASSERT_EQ(Session::removable_colours(game().board, colours), 4);
     game().RemoveBall();
     int gone = 0;
     for (int colour = 1; colour <= 5; ++colour) {
@@ -220,7 +220,7 @@ TEST_F(Aids, ARemovalThatLeavesEveryTubeDoneWinsOnce) {
   const int level = Preferences::main().get_int("jsud", 0);
   game().RemoveBall();
   frames(1);
-  for (Column* t : game().columnList) EXPECT_TRUE(t->_allBallsame) << t->ID;
+  for (Column* t : game().columnList) EXPECT_TRUE(t->_allBallsame()) << t->ID;
   EXPECT_FALSE(game()._playing);
   EXPECT_EQ(Preferences::main().get_int("jsud", 0), level + 1) << "one win, one level";
 
@@ -228,7 +228,7 @@ TEST_F(Aids, ARemovalThatLeavesEveryTubeDoneWinsOnce) {
   game().Runlevel();
   frames(1);
   game().RemoveBall();  // level 6 is built now: colour 1 complete, 2..5 mixed
-  EXPECT_TRUE(game()._removeballed);
+  EXPECT_TRUE(game()._removeballed());
 }
 
 TEST_F(Aids, NothingToRemoveLeavesTheAidUnused) {
@@ -237,9 +237,9 @@ TEST_F(Aids, NothingToRemoveLeavesTheAidUnused) {
   move(1, 3);  // [] [1111] [2222] []: won
   ASSERT_FALSE(game()._playing);
   std::array<int32_t, 16> colours{};
-  EXPECT_EQ(game().removable_colours(colours), 0);
+  EXPECT_EQ(Session::removable_colours(game().board, colours), 0);
   game().RemoveBall();
-  EXPECT_FALSE(game()._removeballed);
+  EXPECT_FALSE(game()._removeballed());
   EXPECT_EQ(board(), (std::vector<std::vector<int>>{{}, {1, 1, 1, 1}, {2, 2, 2, 2}, {}}));
 }
 

@@ -60,8 +60,8 @@ TEST_F(LevelBuild, BallsStandInTheirBuildSlots) {
     EXPECT_EQ(t->balls[i]->IDcolumn, 1);
     EXPECT_EQ(t->balls[i]->node().parent(), &t->node());
   }
-  EXPECT_FALSE(t->_allBallsame);
-  EXPECT_TRUE(tube(3)->_allBallsame) << "an empty tube counts as done";
+  EXPECT_FALSE(t->_allBallsame());
+  EXPECT_TRUE(tube(3)->_allBallsame()) << "an empty tube counts as done";
 }
 
 TEST_F(LevelBuild, FreshInstallStartsAtLevelOneAndLogsItOnce) {

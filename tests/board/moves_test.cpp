@@ -46,7 +46,7 @@ TEST_F(Moves, DropOnEmptyOrSameColourIsRecorded) {
   EXPECT_EQ(game().ball_view(game().board.history().back().ball), tube(3)->balls[0]);
   move(2, 1);  // the 1 onto the 1s with one free place: completes tube 1
   EXPECT_EQ(balls(1), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_TRUE(tube(1)->_allBallsame);
+  EXPECT_TRUE(tube(1)->_allBallsame());
   EXPECT_TRUE(tube(1)->node().find_in_children<ParticleEffect>()->is_playing());
   auto heard = cues();
   EXPECT_NE(std::find(heard.begin(), heard.end(), "Phao"), heard.end());
@@ -82,7 +82,7 @@ TEST_F(Moves, FullTubeRefusesAndLiftsItsTop) {
   EXPECT_EQ(balls(3), (std::vector<int>{2, 2}));
   ASSERT_NE(game().Ballchoise, nullptr);
   EXPECT_EQ(game().Ballchoise->ID, 1);
-  EXPECT_FALSE(tube(1)->_allBallsame) << "lifting from a complete tube makes it incomplete";
+  EXPECT_FALSE(tube(1)->_allBallsame()) << "lifting from a complete tube makes it incomplete";
 }
 
 TEST_F(Moves, TheLastDropWinsWhenItLandsAndStoresTheNextLevel) {
@@ -180,7 +180,7 @@ TEST_F(MovesInFlight, AnUndoThatCompletesItsSourceAgainReplaysTheCompletion) {
   tube(1)->node().find_in_children<ParticleEffect>()->stop();
   ReturnBallControll::instance->ReturnBTN->click();
   wait(0.5f);
-  EXPECT_TRUE(tube(1)->_allBallsame);
+  EXPECT_TRUE(tube(1)->_allBallsame());
   EXPECT_TRUE(tube(1)->node().find_in_children<ParticleEffect>()->is_playing());
   auto heard = audio().take_cues();
   EXPECT_NE(std::find(heard.begin(), heard.end(), "Phao"), heard.end());

@@ -30,7 +30,7 @@ TEST_F(SolutionReplay, ShippedLevelsAreWonByTheirSolutions) {
     }
     EXPECT_FALSE(game()._playing);
     EXPECT_EQ(Preferences::main().get_int("jsud", 0), level + 1);
-    for (Column* c : game().columnList) EXPECT_TRUE(c->_allBallsame) << "tube " << c->ID;
+    for (Column* c : game().columnList) EXPECT_TRUE(c->_allBallsame()) << "tube " << c->ID;
     app.reset();
   }
 }

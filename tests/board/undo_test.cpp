@@ -33,7 +33,7 @@ TEST_F(Undo, MovesComeBackNewestFirstToTheStartingBoard) {
   press_undo();
   EXPECT_EQ(balls(2), (std::vector<int>{2, 2, 2}));
   press_undo();  // takes the 1 out of the complete tube
-  EXPECT_FALSE(tube(1)->_allBallsame);
+  EXPECT_FALSE(tube(1)->_allBallsame());
   EXPECT_EQ(board(), after_a);
   press_undo();
   EXPECT_EQ(board(), start_board);
@@ -45,7 +45,7 @@ TEST_F(Undo, MovesComeBackNewestFirstToTheStartingBoard) {
   EXPECT_TRUE(game().board.history().empty());
   EXPECT_FALSE(game().board.returning());
   press_undo();  // nothing left: costs nothing
-  EXPECT_EQ(undo().ReturnValue, 2);
+  EXPECT_EQ(undo().ReturnValue(), 2);
 }
 
 TEST_F(Undo, AllowanceRunsOutThenARewardedVideoRefillsIt) {

@@ -47,6 +47,7 @@
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
 #include "support/scratch_dir.h"
+#include "support/screen_box.h"
 
 // SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
 extern "C" const char* __lsan_default_suppressions();
@@ -750,19 +751,6 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   EXPECT_EQ(differ, 0u);
 }
 
-// The screen box of everything drawn by `renderer` (its mesh's corners projected).
-ScreenRect projected(const MeshRenderer& renderer) {
-  const Bounds b = renderer.world_bounds();
-  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
-    const glm::vec2 p(Camera::main()->world_to_screen_point(corner, Screen::size()));
-    r.min = glm::min(r.min, p);
-    r.max = glm::max(r.max, p);
-  }
-  return r;
-}
-
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -796,7 +784,7 @@ TEST_F(GameWindowTest, TheTutorialHandStaysClearOfTheButtonsAndLeavesWithTheWin)
     // A whole bob, down and up again: no button, nor the banner, is ever over the hand.
     for (int f = 0; f < 120; f += 5) {
       frames(5);
-      const ScreenRect r = projected(model);
+      const ScreenRect r = test::projected(model);
       EXPECT_GE(r.min.x, 0.f);
       EXPECT_LE(r.max.x, static_cast<float>(size.x));
       UiRouter::main().for_each_shown<Graphic>([&](Graphic& g) {
@@ -819,7 +807,7 @@ TEST_F(GameWindowTest, TheTutorialHandStaysClearOfTheButtonsAndLeavesWithTheWin)
   shoot("tutorial_won");
   const MeshRenderer& last = *TutControll::instance->Handojb->find_in_children<MeshRenderer>();
   EXPECT_FALSE(last.enabled() && last.node().active_in_hierarchy());
-  const glm::vec2 at = projected(last).center();
+  const glm::vec2 at = test::projected(last).center();
   EXPECT_GT(distance(pixel(at), glm::vec3(1.f, 0.83f, 0.68f) * 0.5f), 60.f) << "no skin, even dimmed, where it stood";
 }
 

@@ -33,6 +33,7 @@
 #include "panels/pause_panel.h"
 #include "panels/rate_panel.h"
 #include "support/scratch_dir.h"
+#include "support/screen_box.h"
 
 namespace gt {
 namespace {
@@ -170,19 +171,6 @@ TEST_F(ShellScreens, TheIntroDrawsTheMotherAndHerSpeech) {
   EXPECT_FALSE(said.empty());
 }
 
-// The screen box of what `n` draws (its mesh's corners projected).
-ScreenRect drawn_rect(const Node& n) {
-  const Bounds b = n.get<MeshRenderer>()->world_bounds();
-  ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
-    const glm::vec2 p(Camera::main()->world_to_screen_point(corner, Screen::size()));
-    r.min = glm::min(r.min, p);
-    r.max = glm::max(r.max, p);
-  }
-  return r;
-}
-
 TEST_F(ShellScreens, TheIntroFitsTheMotherAndHerWholeLineOnEveryScreenShape) {
   for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(420, 980), kWindow}) {
     SCOPED_TRACE(size.x);
@@ -201,7 +189,7 @@ TEST_F(ShellScreens, TheIntroFitsTheMotherAndHerWholeLineOnEveryScreenShape) {
     EXPECT_LE(bubble.max.x, static_cast<float>(size.x));
     EXPECT_LE(bubble.max.y, static_cast<float>(size.y));
     for (const char* name : {"Face", "Hair", "Bun"}) {
-      const ScreenRect head = drawn_rect(*intro.Mom->find_descendant(name));
+      const ScreenRect head = test::projected(*intro.Mom->find_descendant(name)->get<MeshRenderer>());
       EXPECT_GE(head.min.x, 0.f) << name;
       EXPECT_GE(head.min.y, bubble.max.y) << name << " under the bubble, not behind it";
       EXPECT_LE(head.max.x, static_cast<float>(size.x)) << name;
