@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/app/app.h"
+#include "platform/tween/tweens.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
 #include "board/column.h"
@@ -253,6 +254,23 @@ void BM_ShopScrollFrame1080(benchmark::State& state) {
   state.counters["moving_frames"] = static_cast<double>(drawn) / static_cast<double>(frame);
 }
 BENCHMARK(BM_ShopScrollFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The dimming overlay that every panel shares fading in and out over the still board (0.35 s
+// each way): every frame changes the interface over the whole screen and nothing of the board.
+void BM_OverlayFadeFrame1080(benchmark::State& state) {
+  GameAt1080 g;
+  if (!g.window) return state.SkipWithError("no GLES 3 window");
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % 42 == 0) Tweens::restart_by_id("black");
+    else if (frame % 42 == 21) Tweens::play_backwards_by_id("black");
+    ++frame;
+    g.window->frame(App::kFixedStep);
+    g.window->present();
+    glFinish();
+  }
+}
+BENCHMARK(BM_OverlayFadeFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Resident memory of the game in a 540 x 960 window on the largest board, against an empty SDL
 // window with a GLES context, each measured in a fresh process (this program run again with

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "levels/level_library.h"
 #include "board/hint_controll.h"
 #include "board/tut_controll.h"
+#include "economy/coin_manager.h"
 #include "panels/shopcontroll.h"
 #include "panels/victorypanel.h"
 #include "board/ball_symbols.h"
@@ -33,6 +35,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/prefs/preferences.h"
@@ -304,6 +307,65 @@ TEST_F(GameWindowTest, AFrameRedrawnOnlyWhereItChangedEqualsTheWholeFrame) {
     step_and_compare(1);
   }
   EXPECT_GT(board_hidden - hidden_before, 6) << "scrolling the shop's page leaves the board under the card alone";
+}
+
+// The board is kept in a layer of its own: where only the interface changes (the gold counter
+// counting, the victory overlay fading in over the board) the board is not drawn again, and
+// the picture is still the one drawn from nothing.
+TEST_F(GameWindowTest, WhereOnlyTheInterfaceChangesTheBoardIsNotDrawnAgain) {
+  start_largest_board();
+  frames(30);
+  const glm::ivec2 size = window_->drawable_size();
+  std::vector<std::uint8_t> part, whole;
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    int settle;  // frames before the checked ones
+    bool whole_screen;  // the interface changes all over the screen
+  };
+  const Case cases[] = {
+      {"the counter counts", [] { CoinManager::instance->AddCoin(500.f); }, 2, false},
+      {"the overlay fades in", [] { Victorypanel::instance->Active(true); }, 62, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start();
+    frames(c.settle);
+    int checked = 0;
+    for (int i = 0; i < 8; ++i) {
+      frames(1);  // after a whole redraw the board layer is drawn anew: not counted
+      frames(1);
+      const DamageRegion& damage = window_->last_damage();
+      ASSERT_FALSE(damage.empty()) << "frame " << i << ": the interface changed";
+      EXPECT_EQ(damage.whole(), c.whole_screen);
+      EXPECT_TRUE(window_->last_board_damage().empty()) << "frame " << i;
+      EXPECT_EQ(window_->renderer().stats().meshes_drawn, 0) << "frame " << i;
+      read_framebuffer(size, part);
+      window_->redraw_whole();
+      read_framebuffer(size, whole);
+      std::size_t differing = 0;
+      for (std::size_t k = 0; k < part.size(); ++k) differing += part[k] != whole[k];
+      ASSERT_EQ(differing, 0u) << "frame " << i;
+      // And that picture is the board's: with no overlay, the balls are drawn in their colours
+      // (nearer their own than any other colour of the board, nearly all of them).
+      if (!c.whole_screen) {
+        int balls = 0, own = 0;
+        for (Column* tube : game().columnList)
+          for (Ball* b : tube->balls) {
+            const glm::u8vec4 p = pixel_of(b->transform());
+            bool nearest = true;
+            for (Column* t2 : game().columnList)
+              for (Ball* other : t2->balls)
+                nearest = nearest && (other->ID == b->ID || distance(p, colour_of(*b)) <= distance(p, colour_of(*other)));
+            ++balls;
+            own += nearest ? 1 : 0;
+          }
+        EXPECT_GE(own * 10, balls * 9) << "frame " << i << ": " << own << " of " << balls;
+      }
+      ++checked;
+    }
+    EXPECT_EQ(checked, 8);
+  }
 }
 
 TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook) {

@@ -59,7 +59,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::vec
       host::run_async([list = std::move(sprites)] { return std::make_unique<SpriteAtlas>(list); });
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
-  w->cache_ = std::make_unique<FrameCache>();
+  w->cache_ = std::make_unique<FrameCache>(false);
+  w->board_ = std::make_unique<FrameCache>();
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error, nullptr, atlas.get())) return nullptr;
   w->refit();
@@ -71,6 +72,7 @@ GameWindow::~GameWindow() {
   if (frame_fence_) glDeleteSync(frame_fence_);
   // GL objects go while the context still exists.
   cache_.reset();
+  board_.reset();
   ui_.reset();
   renderer_.reset();
 }
@@ -78,6 +80,7 @@ GameWindow::~GameWindow() {
 void GameWindow::attach(App& app) {
   app_ = &app;
   cache_->invalidate();
+  board_->invalidate();
   std::string why;
   if (auto mixer = MixerAudioBackend::open(&why)) {
     mixer_ = mixer.get();
@@ -200,22 +203,57 @@ void GameWindow::draw() {
   wait_for_last_frame();
   bool fresh = false;
   if (app_ && cache_->bind(size, fresh)) {
-    // Only what changed since the kept picture is drawn again, then the picture is shown.
+    // The board and the interface are kept apart: where only the interface changed (a
+    // counter, a button, an overlay fading in) the board's last picture is copied under it
+    // rather than drawn again, and under an opaque panel the board is not drawn at all.
     damage_.reset(size);
     if (fresh) damage_.add_whole();
-    renderer_->damage(damage_);
     ui_->damage(damage_);
-    // The board is not drawn where an opaque panel covers the damage (the shop's card).
+    const bool board_fresh = !board_->holds(size);
+    board_changes_.reset(size);
+    if (board_fresh) {
+      board_changes_.add_whole();
+      board_stale_.reset(size);
+    }
+    renderer_->damage(board_changes_);
+    // The board layer is drawn again where its picture changed or was left old, except under
+    // an opaque panel: there it stays old until the panel goes.
     board_damage_.reset(size);
-    if (damage_.whole()) board_damage_.add_whole();
-    else
-      for (const DamageRegion::Rect& r : damage_.rects())
-        if (!ui_->covers(r)) board_damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
-    renderer_->draw_prepared(board_damage_);
-    ui_->draw_prepared(damage_);
-    cache_->show();
+    still_stale_.reset(size);
+    for (const DamageRegion* from : {&board_changes_, &board_stale_})
+      if (!from->empty())
+        for (const DamageRegion::Rect& r : from->rects())
+          (ui_->covers(r) ? still_stale_ : board_damage_).add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
+    std::swap(board_stale_, still_stale_);
+    bool layered = true;
+    if (!board_damage_.empty()) {
+      bool made = false;
+      layered = board_->bind(size, made);
+      if (layered) {
+        renderer_->draw_prepared(board_damage_);
+        if (board_damage_.whole()) damage_.add_whole();
+        else
+          for (const DamageRegion::Rect& r : board_damage_.rects()) damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
+        cache_->bind(size, fresh);
+      }
+    } else {
+      renderer_->draw_prepared(board_damage_);  // nothing to draw; the renderer notes the frame
+    }
+    if (layered) {
+      board_->copy_into_bound(damage_);
+      ui_->draw_prepared(damage_);
+      cache_->show();
+    } else {
+      // No board layer of the screen's size: every frame is drawn whole, straight to the screen.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      cache_->invalidate();
+      renderer_->draw_prepared();
+      ui_->draw_prepared();
+    }
   } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     cache_->invalidate();
+    board_->invalidate();
     if (app_) renderer_->draw_prepared();
     ui_->draw_prepared();
   }
@@ -227,6 +265,7 @@ void GameWindow::draw() {
 
 void GameWindow::redraw_whole() {
   cache_->invalidate();
+  board_->invalidate();
   has_drawn_ = false;
   draw();
 }

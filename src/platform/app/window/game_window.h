@@ -66,7 +66,8 @@ class GameWindow {
   void redraw_whole();
   /// What the last drawn frame redrew of the kept picture.
   const DamageRegion& last_damage() const { return damage_; }
-  /// The part of it where the board was drawn (not under an opaque panel).
+  /// Where the board itself was drawn again: where it changed, less what an opaque panel
+  /// covers; elsewhere its last picture is kept, under a translucent overlay too.
   const DamageRegion& last_board_damage() const { return board_damage_; }
   /// Writes the frame just drawn (before present()) to a PNG.
   bool save_screenshot(const std::string& path) const;
@@ -91,9 +92,13 @@ class GameWindow {
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
-  std::unique_ptr<FrameCache> cache_;
+  std::unique_ptr<FrameCache> cache_;  // the whole picture (the interface has no depth)
+  std::unique_ptr<FrameCache> board_;  // the 3D board alone, under the interface
   DamageRegion damage_;
-  DamageRegion board_damage_;  // damage_ less what an opaque panel covers
+  DamageRegion board_damage_;  // where the board layer was drawn again
+  DamageRegion board_changes_;  // where the 3D picture changed this frame
+  DamageRegion board_stale_;   // where the board layer was left old under an opaque panel
+  DamageRegion still_stale_;
   SdlInput input_;
   App* app_ = nullptr;
   HouseAdService* ads_ = nullptr;

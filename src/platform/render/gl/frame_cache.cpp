@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/render/damage_region.h"
 
 namespace gt {
 namespace {
@@ -45,18 +46,20 @@ bool FrameCache::bind(glm::ivec2 size, bool& fresh) {
     failed_ = false;
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &color_);
-    glGenRenderbuffers(1, &depth_);
+    if (with_depth_) glGenRenderbuffers(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (depth_) {
+      glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (depth_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       log_warning("render: no offscreen frame of {}x{}; every frame is drawn whole", size.x, size.y);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -71,7 +74,7 @@ bool FrameCache::bind(glm::ivec2 size, bool& fresh) {
   return true;
 }
 
-void FrameCache::show() {
+bool FrameCache::ready_copy() {
   if (!copy_vao_ && !copy_failed_) {
     std::string why;
     if (copy_.build(kCopyVertex, kCopyFragment, why)) {
@@ -81,7 +84,11 @@ void FrameCache::show() {
       log_warning("render: the offscreen frame is copied by a blit ({})", why);
     }
   }
-  if (!copy_vao_) {
+  return copy_vao_ != 0;
+}
+
+void FrameCache::show() {
+  if (!ready_copy()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -89,24 +96,53 @@ void FrameCache::show() {
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  copy(nullptr);
+}
+
+void FrameCache::copy_into_bound(const DamageRegion& region) {
+  if (region.empty()) return;
+  if (!ready_copy()) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    for (const DamageRegion::Rect& r : region.rects()) {
+      const GLint y0 = size_.y - r.max.y, y1 = size_.y - r.min.y;
+      glBlitFramebuffer(r.min.x, y0, r.max.x, y1, r.min.x, y0, r.max.x, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    return;
+  }
+  copy(&region);
+}
+
+void FrameCache::copy(const DamageRegion* region) {
   const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND),
                   cull = glIsEnabled(GL_CULL_FACE), scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, size_.x, size_.y);
   copy_.use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
   glBindVertexArray(copy_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (!region || region->whole()) {
+    glDisable(GL_SCISSOR_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const DamageRegion::Rect& r : region->rects()) {
+      glScissor(r.min.x, size_.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+  }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   if (depth) glEnable(GL_DEPTH_TEST);
   if (blend) glEnable(GL_BLEND);
   if (cull) glEnable(GL_CULL_FACE);
   if (scissor) glEnable(GL_SCISSOR_TEST);
+  else glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace gt

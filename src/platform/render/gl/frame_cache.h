@@ -11,9 +11,12 @@
 
 namespace gt {
 
+class DamageRegion;
+
 class FrameCache {
  public:
-  FrameCache() = default;
+  /// `depth`: with a depth buffer (a layer the 3D scene is drawn into).
+  explicit FrameCache(bool depth = true) : with_depth_(depth) {}
   ~FrameCache();
   FrameCache(const FrameCache&) = delete;
   FrameCache& operator=(const FrameCache&) = delete;
@@ -24,11 +27,17 @@ class FrameCache {
   bool bind(glm::ivec2 size, bool& fresh);
   /// Copies the kept picture to the screen's framebuffer, which stays bound.
   void show();
+  /// Copies the kept picture into the framebuffer bound now, inside `region` only.
+  void copy_into_bound(const DamageRegion& region);
+  /// Whether it holds a picture of `size` (a bind() would not report it fresh).
+  bool holds(glm::ivec2 size) const { return valid_ && !failed_ && size_ == size; }
   /// Forgets the picture (the next bind() reports it fresh).
   void invalidate() { valid_ = false; }
 
  private:
   void release();
+  bool ready_copy();
+  void copy(const DamageRegion* region);
 
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour is a texture, drawn by show()
   // The copy to the screen is a triangle over it, with a program of our own: a software GL
@@ -40,6 +49,7 @@ class FrameCache {
   glm::ivec2 size_{0};
   bool valid_ = false;
   bool failed_ = false;  // made once and incomplete: not tried again at this size
+  bool with_depth_ = true;
 };
 
 }  // namespace gt
