@@ -97,7 +97,15 @@ void GameControll::CreateLevel() {
   const int32_t number = replay_level_ > 0 ? replay_level_ : progress->playable_level();
   built_level_ = number;
   Built built = Built::kBoard;
-  if (MaxLevel <= 0) {
+  if (daily_) {
+    // The stored level waits under the daily board; the tutorial's marks belong to it.
+    Level = daily_.get();
+    built = Built::kDaily;
+    const std::size_t n = Level->column.size();
+    glm::vec3 row1_pos = LocalPosRow1;
+    if (n <= 4) row1_pos.y = 0.f;
+    instantiateColumn(row1_pos, n > 4, row1_capacity(n));
+  } else if (MaxLevel <= 0) {
     // A folder that is missing, empty or cannot be listed is no end of the levels: the stored
     // level stays as it is for when they can be read again, and nothing offers a reset.
     Level = nullptr;
@@ -176,6 +184,10 @@ void GameControll::CheckWin() {
   if (!Level || !board.all_done()) return;
   winning_ = true;
   update_playing();
+  if (daily_) {
+    daily_won();
+    return;
+  }
   tutorial->level_won();
   const bool aided = session.tube_added() || session.colour_removed();
   const int32_t moves = board.moves();
@@ -203,6 +215,7 @@ bool GameControll::ReplayLevel(int32_t number) {
   if (number < 1 || number >= progress->Level() || number > MaxLevel || progress->unclaimed_reward() > 0)
     return false;
   replay_level_ = number;
+  daily_.reset();
   ResetLevel();
   return true;
 }
@@ -244,9 +257,23 @@ void GameControll::Runlevel() {
   CreateLevel();
 }
 
+void GameControll::PlayDaily(std::shared_ptr<const LevelAsset> level) {
+  if (winning_ || !level) return;
+  replay_level_ = 0;  // the daily board takes the place of a replay, and leads back to the level
+  daily_ = std::move(level);
+  Runlevel();
+}
+
+void GameControll::LeaveDaily() {
+  if (!daily_) return;
+  daily_.reset();
+  Runlevel();
+}
+
 void GameControll::ResetALlLevel() {
   replay_level_ = 0;
   levels_reset();
+  daily_.reset();
   progress->set_Level(1);
   ResetLevel();
 }
@@ -383,6 +410,7 @@ void GameControll::testlv() {
   }
   replay_level_ = 0;
   progress->set_Level(level + 1);
+  daily_.reset();
   ResetLevel();
 }
 

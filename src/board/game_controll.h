@@ -74,7 +74,8 @@ class GameControll : public SingleInstance<GameControll> {
   // What the board tells the panels above it; the scene connects them.
   /// How a build ended: a board, no level past the last one, or a level the library refused.
   /// kNoLevels: the level set could not be read at all (no folder, no files, no listing).
-  enum class Built { kBoard, kPastLastLevel, kRefused, kNoLevels };
+  /// kDaily: the daily puzzle's board, in place of the stored level.
+  enum class Built { kBoard, kPastLastLevel, kRefused, kNoLevels, kDaily };
   /// After every build, with the level number built (the board's title is "Level N").
   Signal<int32_t, Built> level_built;
   /// The board is won; the level number has moved on (except on a replay).
@@ -90,6 +91,8 @@ class GameControll : public SingleInstance<GameControll> {
     bool replay = false;
   };
   const WinResult& last_win() const { return last_win_; }
+  /// The daily puzzle's board is won; the stored level has not moved.
+  Signal<> daily_won;
   /// Every level goes back to the first, before the rebuild.
   Signal<> levels_reset;
   /// The removal aid took its balls off the board.
@@ -135,6 +138,13 @@ class GameControll : public SingleInstance<GameControll> {
   /// Skips to the next level number and rebuilds.
   void testlv();
 
+  /// Builds `level` (the daily puzzle) in place of the stored level, which stays as it is;
+  /// restarts replay it until LeaveDaily(). Nothing happens while a win is being shown.
+  void PlayDaily(std::shared_ptr<const LevelAsset> level);
+  /// Back to the stored level, at once (no advert: the player did not restart anything).
+  void LeaveDaily();
+  bool playing_daily() const { return daily_ != nullptr; }
+
   /// Whether an open panel blocks the board (the scene connects the panels' table to it).
   void set_board_blocked(bool blocked);
 
@@ -160,6 +170,7 @@ class GameControll : public SingleInstance<GameControll> {
   int32_t built_level_ = 0;
   int32_t replay_level_ = 0;
   WinResult last_win_;
+  std::shared_ptr<const LevelAsset> daily_;
   std::array<Ball*, Board::kMaxBalls> ball_views_{};  // by board ball id
 };
 

@@ -20,7 +20,7 @@ struct PanelRow {
   bool blocks_board;            // while it is open the board takes no taps
 };
 
-inline constexpr std::array<PanelRow, 10> kPanelTable{{
+inline constexpr std::array<PanelRow, 11> kPanelTable{{
     {"Popupthemmepanel", "ThemeImage", false, true, false},
     {"RatePanel", "RatePanel", false, true, true},
     {"Moretubetab", "Moretubetab", false, true, false},
@@ -28,6 +28,7 @@ inline constexpr std::array<PanelRow, 10> kPanelTable{{
     {"Shopcontroll", "Shopcontroll", false, true, true},
     {"LevelMap", "LevelMap", false, true, true},
     {"PausePanel", "PausePanel", false, true, true},
+    {"DailyPanel", "DailyPanel", false, true, true},
     {"TestLevel", "TestLevel", false, true, false},
     {"Victorypanel", "Victorypanel", false, true, false},
     {"BlackPanel", "BlackPanel", true, false, false},

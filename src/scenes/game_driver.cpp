@@ -2,6 +2,7 @@
 
 #include "board/ball.h"
 #include "board/column.h"
+#include "levels/daily.h"
 #include "levels/datacontroll.h"
 #include "board/game_controll.h"
 #include "board/hint_controll.h"
@@ -168,6 +169,10 @@ void register_game_driver(HeadlessDriver& driver) {
     v = card && card->node().active_in_hierarchy() ? Json(card->shown_stars()) : Json(nullptr);
   });
   driver.add_field("map", map_state);
+  driver.add_field("daily", [](Json& v) {
+    const DailyStatus s = DailyRecord::status(today());
+    v = Json{{"date", format_date(s.date)}, {"solved", s.solved}, {"streak", s.streak}, {"best_streak", s.best_streak}};
+  });
 
   driver.add_command("tap-tube", "tap-tube ID", [](std::span<const std::string> a) -> std::string {
     int id = 0;

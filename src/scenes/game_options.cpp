@@ -44,6 +44,11 @@ GameCommandLine game_command_line(GameOptions& out) {
   cli.flag("--dev", out.dev, "Show the level test tools (always shown headless)");
   cli.text("--write-icon", out.write_icon, "Write the game's icon (256x256 PNG) to this file and exit");
   cli.number("--icon-size", out.icon_size, 16, 1024, "Side of the icon that --write-icon writes, in pixels");
+  cli.value("--date", "Take this day (YYYY-MM-DD) for today: the daily puzzle's date",
+            [&out](const std::string& text) -> std::string {
+              out.date = parse_date(text);
+              return out.date ? "" : "expected a day as YYYY-MM-DD";
+            });
   return cli;
 }
 

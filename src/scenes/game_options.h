@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/app_options.h"
+#include "rules/daily_deal.h"
 
 namespace gt {
 
@@ -15,6 +16,7 @@ struct GameOptions {
   bool dev = false;          // the level test tools on the game screen
   std::string write_icon;    // write the app icon (PNG) here and exit
   int icon_size = 256;       // its side in pixels (phones ask for 192 and 512)
+  std::optional<CalendarDate> date;  // the day taken for today (else the local date)
 };
 
 /// A start at `level`, as `--level N` asks for it.

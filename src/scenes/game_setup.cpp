@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "levels/daily.h"
 #include "levels/datacontroll.h"
 #include "levels/level_library.h"
 #include "platform/app/app.h"
@@ -40,8 +41,9 @@ GameSetup make_game_setup(const GameOptions& options) {
   setup.register_driver = register_game_driver;
   setup.icons = game_icons;
   setup.sprites = theme_pictures;
-  setup.before_start = [level = options.level](const AppOptions&) {
+  setup.before_start = [level = options.level, date = options.date](const AppOptions&) {
     if (level) Preferences::main().set_int(Datacontroll::kLevelKey, *level);
+    set_today(date);
   };
   return setup;
 }

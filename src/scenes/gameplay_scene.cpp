@@ -26,6 +26,7 @@
 #include "economy/ui_effect.h"
 #include "panels/black_panel.h"
 #include "panels/choise_lv.h"
+#include "panels/daily_panel.h"
 #include "panels/dev_report_panel.h"
 #include "panels/infomation_panel.h"
 #include "panels/level_map.h"
@@ -63,6 +64,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "scenes/aids_screen.h"
+#include "scenes/daily_screen.h"
 #include "scenes/dev_tools_screen.h"
 #include "scenes/level_map_screen.h"
 #include "scenes/notices_screen.h"
@@ -338,6 +340,9 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   LevelMap& map = required<LevelMap>(scene, "LevelMap");
   map.open_panels = &open;
   map.progress = &required<Datacontroll>(scene, "Datacontroll");
+  DailyPanel& daily = required<DailyPanel>(scene, "DailyPanel");
+  daily.open_panels = &open;
+  daily.coins = &required<CoinManager>(scene, "CoinManager");
   open.board_blocked_changed.connect([&game](bool blocked) { game.set_board_blocked(blocked); });
   // What the panels reach, handed in once.
   Audio& audio = required<Audio>(scene, "Audio");
@@ -370,7 +375,7 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
     choise->report = &required<TestLevel>(scene, "TestLevel");
   }
   game.level_built.connect([&info, &card, &popup, &rate, &game](int32_t number, GameControll::Built built) {
-    info.set_level_text("Level " + std::to_string(number));
+    info.set_level_text(built == GameControll::Built::kDaily ? std::string("Daily") : "Level " + std::to_string(number));
     if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
     card.Active(false);
     // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
@@ -505,9 +510,10 @@ void build_gameplay_scene(Scene& scene, const GameOptions& options) {
   add_save_notice(scene, canvas);
   add_shop_screen(scene, canvas, style);
   if (Node* overlay_canvas = scene.find("PanelCanvas")) add_level_map_screen(scene, canvas, *overlay_canvas, game);
+  add_daily_screen(scene, canvas, game);
   // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))
-    for (const char* name : {"PausePanel", "RatePanel", "Shopcontroll"})
+    for (const char* name : {"PausePanel", "RatePanel", "Shopcontroll", "DailyPanel"})
       if (Node* panel = canvas.find_child(name)) panel->set_parent(overlay_canvas, false);
   TutControll& tutorial = required<TutControll>(scene, "TutControll");
   tutorial.game = &game;

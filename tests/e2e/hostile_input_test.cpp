@@ -110,6 +110,9 @@ TEST_F(HostileInput, BadCommandLinesAreRefusedWithAMessage) {
       {{"--screen", "5x+5"}, "--screen: expected WxH"},
       {{"--frames", "1e3"}, "--frames: expected a decimal number"},
       {{"--script", ""}, "--script: expected a file, got an empty path"},
+      {{"--date", "2026-02-29"}, "--date: expected a day as YYYY-MM-DD"},
+      {{"--date", "2026-3-04"}, "--date: expected a day as YYYY-MM-DD"},
+      {{"--date", ""}, "--date: expected a day as YYYY-MM-DD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " \"" + c.args[1] + "\"");

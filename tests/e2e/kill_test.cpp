@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "economy/coin_manager.h"
+#include "levels/daily.h"
+#include "levels/level_library.h"
 #include "economy/item_shop_controll.h"
 #include "panels/shopcontroll.h"
 #include "panels/victorypanel.h"
@@ -30,8 +32,12 @@ namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kKills = 40;  // each run is several times slower under the sanitizers
+// How long after the last move's state a kill of a daily win may land, in microseconds: about
+// as long as the frames from there to the win take and as long again.
+constexpr int kDailyKillSpread = 40000;
 #else
 constexpr int kKills = 120;
+constexpr int kDailyKillSpread = 6000;
 #endif
 
 // The "level" of the last state the game printed, or 0 (a log entry's "level" is a word).
@@ -177,6 +183,78 @@ TEST(KillDuringPlay, NothingEarnedIsLostOrPaidTwiceWhereverTheKillLands) {
   RecordProperty("level_reached", before.level);
   RecordProperty("rewards_credited", rewards_credited);
   RecordProperty("themes_bought", themes_bought);
+}
+
+TEST(KillDuringPlay, ADailyWinKeepsItsDayStreakAndGoldTogetherWhereverTheKillLands) {
+  // Day after day the daily puzzle is won, and the game killed around the win: after each
+  // kill the day is solved with its gold paid and the streak one longer, or none of it.
+  constexpr int kLevel = 31;
+  constexpr int kDays = kKills / 6;
+  ScratchDir scratch;
+  const fs::path data = scratch / "data";
+  const auto levels = std::make_shared<LevelLibrary>(GT_ASSETS_DIR);
+  std::mt19937 random(24);
+  int kills_before_win = 0, kills_after_win = 0;
+  int stored_streak = 0;  // the streak key before the run
+  bool yesterday_solved = false;
+  float gold = 0.f;
+  const int64_t first = day_number({2027, 2, 20});
+  for (int d = 0; d < kDays; ++d) {
+    const CalendarDate date = date_of_day(first + d);
+    SCOPED_TRACE(format_date(date));
+    const DailyPuzzle p = make_daily_puzzle(date, chapter_size(*levels, kLevel));
+    // A state after every move but the last, so the test knows when the win comes near.
+    {
+      std::ofstream script(scratch / "daily");
+      script << "press DailyBTN\nwait 0.3\npress DailyPlay\nwait 0.5\n";
+      for (std::size_t m = 0; m < p.solution.size(); ++m) {
+        if (m + 1 == p.solution.size()) script << "state\n";
+        script << "tap-tube " << p.solution[m].from_id << "\ntap-tube " << p.solution[m].to_id << "\nwait 0.4\n";
+      }
+      for (int i = 0; i < 400; ++i) script << "frames 5\n";
+      script << "state\n";
+    }
+    fs::remove(scratch / "stdout");
+    const pid_t child = spawn_game({"--headless", "--scene", "GamePlay", "--assets", GT_ASSETS_DIR, "--data-dir",
+                                    data.string(), "--seed", "1", "--level", std::to_string(kLevel), "--date",
+                                    format_date(date)},
+                                   scratch.path(), (scratch / "daily").string());
+    ASSERT_GT(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (slurp(scratch / "stdout").empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, kDailyKillSpread)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    auto prefs = Preferences::open(data);
+    ASSERT_TRUE(prefs->is_persistent());
+    Preferences* store = prefs.get();
+    const float now_gold = store->get_float(CoinManager::kCoinKey, 0.f);
+    const uint32_t month = static_cast<uint32_t>(store->get_int(DailyRecord::month_key(date.year, date.month), 0));
+    const bool solved = (month >> (date.day - 1)) & 1u;
+    const int now_streak = store->get_int(DailyRecord::kStreakKey, 0);
+    if (solved) {
+      ++kills_after_win;
+      EXPECT_FLOAT_EQ(now_gold, gold + kDailyGold);
+      EXPECT_EQ(now_streak, yesterday_solved ? stored_streak + 1 : 1);
+      EXPECT_EQ(store->get_text(DailyRecord::kLastKey), format_date(date));
+    } else {
+      ++kills_before_win;
+      EXPECT_FLOAT_EQ(now_gold, gold) << "gold without the day";
+      EXPECT_EQ(now_streak, stored_streak) << "a streak without the day";
+    }
+    stored_streak = now_streak;
+    yesterday_solved = solved;  // a day missed: the next win starts afresh
+    EXPECT_EQ(store->get_int("jsud", 0), kLevel) << "the stored level stays";
+    gold = now_gold;
+    for (const auto& entry : fs::directory_iterator(data))
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+  }
+  RecordProperty("daily_kills_before_win", kills_before_win);
+  RecordProperty("daily_kills_after_win", kills_after_win);
+  EXPECT_GT(kills_after_win, 0) << "some kills landed after a win";
 }
 
 }  // namespace

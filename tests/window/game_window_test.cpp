@@ -18,6 +18,8 @@
 #include "board/hint_controll.h"
 #include "board/tut_controll.h"
 #include "economy/coin_manager.h"
+#include "levels/daily.h"
+#include "panels/daily_panel.h"
 #include "panels/shopcontroll.h"
 #include "panels/victorypanel.h"
 #include "board/ball_symbols.h"
@@ -516,7 +518,8 @@ TEST_F(GameWindowTest, NoPanelCardSharesThePlaceOfTheGoldCounterAtAnyShape) {
   const Card cards[] = {{nullptr, "RateTable", "LateBTN"},
                         {"OpenPause", "Pausetable", "PauseClose"},
                         {"AddcolumnBTN", "Moretubetab", "CloseMoretube"},
-                        {"OpenRemoveBallTable", "Removeballtable", "CloseRemoveBall"}};
+                        {"OpenRemoveBallTable", "Removeballtable", "CloseRemoveBall"},
+                        {"DailyBTN", "DailyCard", "DailyClose"}};
   for (glm::ivec2 size : {kWindow, glm::ivec2(1280, 720), glm::ivec2(420, 980)}) {
     SCOPED_TRACE(size.x);
     SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
@@ -562,6 +565,136 @@ TEST_F(GameWindowTest, F11TurnsFullscreenOnAndOff) {
   for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
   frames(2);
   window_->present();  // the display's buffers take the size back at a swap
+}
+
+TEST_F(GameWindowTest, TheDailyCalendarDrawsTheSolvedDaysTodayAndTheStreakAtEveryShape) {
+  window_->detach();
+  GameOptions game_options = at_level(5);
+  game_options.date = CalendarDate{2026, 12, 26};
+  app_.reset();
+  app_ = std::make_unique<App>(window_options(data_), make_game_setup(game_options));
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  frames(3);
+  // A streak of four to the day before, after a gap: the 1st, then the 22nd to the 25th.
+  for (int day : {1, 22, 23, 24, 25}) ASSERT_TRUE(DailyRecord::record_win({2026, 12, day}));
+  Scene& scene = *app_->scenes().active();
+  const auto overlaps = [](const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  const int first = weekday({2026, 12, 1});  // the cell of the 1st
+  const auto cell = [&](int day) { return Rect::screen_rect_of(*scene.find("DailyCell" + std::to_string(first + day))); };
+  const glm::vec3 solved{0.3f, 0.78f, 0.45f}, today{1.f, 0.72f, 0.25f}, open_day{0.88f, 0.9f, 0.96f};
+  for (glm::ivec2 size : {kWindow, glm::ivec2(1280, 720), glm::ivec2(540, 1170), glm::ivec2(400, 900), glm::ivec2(360, 640)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
+    for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
+    frames(2);
+    window_->present();
+    frames(2);
+    // The button keeps clear of its neighbours in the top bar's second row.
+    const ScreenRect button = Rect::screen_rect_of(*scene.find("DailyBTN"));
+    EXPECT_GE(button.min.x, 0.f);
+    EXPECT_LE(button.max.x, static_cast<float>(size.x));
+    for (const char* name : {"CoinManager", "ShopBTN", "OpenPause", "ResetBTN", "ReturnBTN"})
+      EXPECT_FALSE(overlaps(button, Rect::screen_rect_of(*scene.find(name)))) << name;
+    EXPECT_EQ(scene.find("DailyBTN")->find_in_children<Label>()->text(), "26");
+
+    ASSERT_EQ(UiRouter::main().click("DailyBTN"), UiCommand::kDone);
+    frames(3);
+    ASSERT_TRUE(scene.find("DailyPanel")->active_in_hierarchy());
+    EXPECT_FALSE(game()._playing) << "the panel blocks the board";
+    const ScreenRect card = Rect::screen_rect_of(*scene.find("DailyCard"));
+    EXPECT_GE(card.min.x, 0.f);
+    EXPECT_LE(card.max.x, static_cast<float>(size.x));
+    EXPECT_GE(card.min.y, 0.f);
+    EXPECT_LE(card.max.y, static_cast<float>(size.y));
+    // Left of each day's number, inside its disc.
+    const auto disc = [&](int day) {
+      const ScreenRect r = cell(day);
+      return pixel({r.min.x + r.size().x * 0.2f, r.center().y});
+    };
+    for (int day : {1, 22, 25}) EXPECT_LT(distance(disc(day), solved), 40.f) << day;
+    EXPECT_LT(distance(disc(26), today), 40.f);
+    for (int day : {2, 21, 27, 31}) EXPECT_LT(distance(disc(day), open_day), 40.f) << day;
+    // No day before the 1st or past the 31st.
+    for (int i = 1; i <= DailyPanel::kCells; ++i) {
+      const int day = i - first;
+      EXPECT_EQ(scene.find("DailyCell" + std::to_string(i))->active_in_hierarchy(), day >= 1 && day <= 31) << i;
+    }
+    EXPECT_EQ(DailyPanel::instance->StreakText->text(), "Streak 4 days");
+    EXPECT_EQ(DailyPanel::instance->BestText->text(), "Best 4 days");
+    EXPECT_EQ(DailyPanel::instance->MonthText->text(), "December 2026");
+    shoot("daily_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    ASSERT_EQ(UiRouter::main().click("DailyClose"), UiCommand::kDone);
+    frames(2);
+    EXPECT_FALSE(scene.find("DailyPanel")->active_in_hierarchy());
+    EXPECT_TRUE(game()._playing);
+  }
+  SDL_SetWindowSize(window_->window().sdl(), kWindow.x, kWindow.y);
+  for (int i = 0; i < 100 && window_->drawable_size() != kWindow; ++i) SDL_Delay(10);
+  frames(2);
+  window_->present();
+}
+
+TEST_F(GameWindowTest, ADailyWinByMouseOpensTheCalendarWithTheDayTickedAndGoesBackToTheLevel) {
+  window_->detach();
+  GameOptions game_options = at_level(5);
+  game_options.date = CalendarDate{2026, 12, 26};
+  app_.reset();
+  app_ = std::make_unique<App>(window_options(data_), make_game_setup(game_options));
+  window_->attach(*app_);
+  ASSERT_TRUE(app_->start());
+  frames(3);
+  for (int day : {24, 25}) ASSERT_TRUE(DailyRecord::record_win({2026, 12, day}));
+  Scene& scene = *app_->scenes().active();
+  const auto label = [&](const char* name) { return scene.find(name)->get<Label>()->text(); };
+  const std::vector<int32_t> level_board = [&] {
+    std::vector<int32_t> out;
+    for (Column* t : game().columnList) out.push_back(static_cast<int32_t>(t->balls.size()) * 100 + t->ID);
+    return out;
+  }();
+  ASSERT_EQ(UiRouter::main().click("DailyBTN"), UiCommand::kDone);
+  const DailyPuzzle* puzzle = nullptr;
+  for (int i = 0; i < 600 && !(puzzle = DailyPanel::instance->puzzle()); ++i) frames(1);
+  ASSERT_NE(puzzle, nullptr);
+  const std::vector<Move> solution = puzzle->solution;
+  frames(1);
+  ASSERT_EQ(UiRouter::main().click("DailyPlay"), UiCommand::kDone);
+  frames(30);
+  EXPECT_EQ(label("LevelText"), "Daily");
+  ASSERT_TRUE(game().playing_daily());
+  shoot("daily_board_540x960");
+  const auto tap = [&](int32_t id) {
+    Column* tube = game().column(id);
+    ASSERT_NE(tube, nullptr) << id;
+    const glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
+    push_mouse(SDL_MOUSEBUTTONDOWN, at);
+    frames(1);
+    push_mouse(SDL_MOUSEBUTTONUP, at);
+    frames(2);
+  };
+  for (const Move& m : solution) {
+    ASSERT_NO_FATAL_FAILURE(tap(m.from_id));
+    ASSERT_NO_FATAL_FAILURE(tap(m.to_id));
+    frames(25);
+  }
+  frames(30);
+  ASSERT_TRUE(scene.find("DailyPanel")->active_in_hierarchy()) << "the win opens the calendar";
+  EXPECT_EQ(DailyPanel::instance->StreakText->text(), "Streak 3 days");
+  EXPECT_EQ(DailyPanel::instance->StatusText->text(), "Solved! +250 gold");
+  EXPECT_FLOAT_EQ(CoinManager::Coin(), static_cast<float>(kDailyGold));
+  const ScreenRect today = Rect::screen_rect_of(*scene.find("DailyCell" + std::to_string(weekday({2026, 12, 1}) + 26)));
+  EXPECT_LT(distance(pixel({today.min.x + today.size().x * 0.2f, today.center().y}), {0.3f, 0.78f, 0.45f}), 40.f);
+  shoot("daily_won_540x960");
+  ASSERT_EQ(UiRouter::main().click("DailyPlay"), UiCommand::kDone);
+  frames(30);
+  EXPECT_FALSE(game().playing_daily());
+  EXPECT_EQ(label("LevelText"), "Level 5");
+  std::vector<int32_t> back;
+  for (Column* t : game().columnList) back.push_back(static_cast<int32_t>(t->balls.size()) * 100 + t->ID);
+  EXPECT_EQ(back, level_board);
+  EXPECT_TRUE(game()._playing);
 }
 
 TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter) {

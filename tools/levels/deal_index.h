@@ -7,10 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace gt {
+#include "rules/deal.h"
 
-/// Tubes of colour ids, bottom first.
-using Deal = std::vector<std::vector<int32_t>>;
+namespace gt {
 
 class DealIndex {
  public:

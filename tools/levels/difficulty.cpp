@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "deal_random.h"
+#include "rules/deal_random.h"
 #include "rules/packed_board.h"
 
 namespace gt {

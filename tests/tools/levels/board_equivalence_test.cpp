@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rules/board.h"
-#include "deal_random.h"
+#include "rules/deal_random.h"
 #include "rules/packed_board.h"
 
 namespace gt {

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "deal_random.h"
+#include "rules/deal_random.h"
 #include "level_files.h"
 #include "tap_board.h"
 

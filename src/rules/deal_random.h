@@ -2,7 +2,9 @@
 // A small seeded random source with the same sequence on every platform and library (the
 // standard distributions are not specified bit for bit), so a seed always makes the same set.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace gt {
@@ -36,7 +38,7 @@ class DealRandom {
 
   template <typename T>
   void shuffle(std::vector<T>& items) {
-    for (size_t i = items.size(); i > 1; --i) {
+    for (std::size_t i = items.size(); i > 1; --i) {
       std::swap(items[i - 1], items[below(static_cast<uint32_t>(i))]);
     }
   }
