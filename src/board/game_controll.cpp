@@ -22,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "services/ad_manager.h"
+#include "rules/stars.h"
 
 namespace gt {
 namespace {
@@ -47,7 +48,11 @@ void GameControll::on_start() {
   // A win whose reward was not claimed before the game ended: its card comes back, and the
   // board under it waits as after any win (played there, it could win again and overwrite
   // the reward on offer).
-  if (progress->unclaimed_reward() > 0) {
+  if (const int32_t won = progress->unclaimed_reward(); won > 0) {
+    // Its card shows what the level's best is now; the win's own count went with the run.
+    const LevelAsset* level = levels ? levels->find(won, Maxball) : nullptr;
+    last_win_ = WinResult{won, progress->fewest_moves(won), level ? level->best : 0, progress->best_stars(won),
+                          false, false};
     winning_ = true;
     update_playing();
     level_won();
@@ -89,7 +94,7 @@ void GameControll::CreateLevel() {
   ball_views_.fill(nullptr);
 
   if (!levels) levels = LevelLibrary::shared();
-  const int32_t number = progress->playable_level();
+  const int32_t number = replay_level_ > 0 ? replay_level_ : progress->playable_level();
   built_level_ = number;
   Built built = Built::kBoard;
   if (daily_) {
@@ -184,8 +189,13 @@ void GameControll::CheckWin() {
     return;
   }
   tutorial->level_won();
-  // The level and the reward it earned are one write: a kill can lose neither alone.
-  progress->record_win();
+  const bool aided = session.tube_added() || session.colour_removed();
+  const int32_t moves = board.moves();
+  last_win_ = WinResult{built_level_, moves, Level->best, stars_for(moves, Level->best, aided), aided,
+                        replay_level_ > 0};
+  // The level, the reward it earned and its stars are one write: a kill can lose none alone.
+  if (replay_level_ > 0) progress->record_replay(replay_level_, last_win_.stars, moves, aided);
+  else progress->record_win(last_win_.stars, moves, aided);
   level_won();
 }
 
@@ -200,7 +210,24 @@ void GameControll::ResetLevel() {
     Runlevel();
 }
 
+bool GameControll::ReplayLevel(int32_t number) {
+  // Only a level behind the one reached, and never over a win whose reward is still on offer.
+  if (number < 1 || number >= progress->Level() || number > MaxLevel || progress->unclaimed_reward() > 0)
+    return false;
+  replay_level_ = number;
+  daily_.reset();
+  ResetLevel();
+  return true;
+}
+
+void GameControll::EndReplay() {
+  if (replay_level_ == 0) return;
+  replay_level_ = 0;
+  ResetLevel();
+}
+
 void GameControll::NextLevel() {
+  replay_level_ = 0;
   // A store that refused writes is tried again at each level, with all it held meanwhile.
   Preferences::main().report_failures_again();
   // Going on leaves the reward behind, claimed or not.
@@ -232,6 +259,7 @@ void GameControll::Runlevel() {
 
 void GameControll::PlayDaily(std::shared_ptr<const LevelAsset> level) {
   if (winning_ || !level) return;
+  replay_level_ = 0;  // the daily board takes the place of a replay, and leads back to the level
   daily_ = std::move(level);
   Runlevel();
 }
@@ -243,6 +271,7 @@ void GameControll::LeaveDaily() {
 }
 
 void GameControll::ResetALlLevel() {
+  replay_level_ = 0;
   levels_reset();
   daily_.reset();
   progress->set_Level(1);
@@ -251,6 +280,11 @@ void GameControll::ResetALlLevel() {
 
 bool GameControll::SkipUnreadableLevel() {
   if (Level || !levels) return false;  // a board stands: nothing to skip
+  if (replay_level_ > 0) {
+    // A replayed level that cannot be read: back to the level reached, which stays as it is.
+    EndReplay();
+    return true;
+  }
   for (int32_t n = built_level_ + 1; n <= MaxLevel; ++n) {
     if (!levels->find(n, Maxball, build_faulty_levels)) continue;
     progress->set_Level(n);
@@ -295,7 +329,8 @@ void GameControll::grant_column() {
   TweenManager::main().scale(*tube_node, glm::vec3(1.f), kRiseSeconds).ease(Ease::kOutBack);
   if (AddcolumnBTN) AddcolumnBTN->set_interactable(false);
   session.use_extra_tube();
-  const int32_t level = progress->Level();
+  // The level played: on a replay, the replayed one.
+  const int32_t level = replay_level_ > 0 ? replay_level_ : progress->Level();
   AnalyticsService::main().log_event("AddColumn_" + std::to_string(level), "Button", 1);
 }
 
@@ -373,6 +408,7 @@ void GameControll::testlv() {
     log_warning("level test tools: level {} is the last level number; there is no next", level);
     return;
   }
+  replay_level_ = 0;
   progress->set_Level(level + 1);
   daily_.reset();
   ResetLevel();

@@ -78,8 +78,19 @@ class GameControll : public SingleInstance<GameControll> {
   enum class Built { kBoard, kPastLastLevel, kRefused, kNoLevels, kDaily };
   /// After every build, with the level number built (the board's title is "Level N").
   Signal<int32_t, Built> level_built;
-  /// The board is won; the level number has moved on.
+  /// The board is won; the level number has moved on (except on a replay).
   Signal<> level_won;
+
+  /// What the last win scored, for its card.
+  struct WinResult {
+    int32_t level = 0;
+    int32_t moves = 0;
+    int32_t best = 0;  // the level's proved shortest; 0 when none is proved
+    int32_t stars = 0;
+    bool aided = false;
+    bool replay = false;
+  };
+  const WinResult& last_win() const { return last_win_; }
   /// The daily puzzle's board is won; the stored level has not moved.
   Signal<> daily_won;
   /// Every level goes back to the first, before the rebuild.
@@ -97,6 +108,16 @@ class GameControll : public SingleInstance<GameControll> {
   void Runlevel();
   void CheckWin();
   void ResetALlLevel();
+  /// Plays won level `number` again over the level reached: built as usual (after the same
+  /// advert request as any level change), its win keeps its best stars and moves and pays
+  /// nothing; the stored level stays as it is. Refused (false) for a level not yet won.
+  bool ReplayLevel(int32_t number);
+  /// Back from a replay to the level reached.
+  void EndReplay();
+  /// The won level being played again, or 0.
+  int32_t replaying() const { return replay_level_; }
+  /// The level number on the board (the replayed one during a replay).
+  int32_t built_level() const { return built_level_; }
   /// From a level that could not be read, on to the next level that can (stored as the level).
   /// False, and nothing changes, when no later level can be read.
   bool SkipUnreadableLevel();
@@ -147,6 +168,8 @@ class GameControll : public SingleInstance<GameControll> {
   /// The extra-tube callback.
   void grant_column();
   int32_t built_level_ = 0;
+  int32_t replay_level_ = 0;
+  WinResult last_win_;
   std::shared_ptr<const LevelAsset> daily_;
   std::array<Ball*, Board::kMaxBalls> ball_views_{};  // by board ball id
 };

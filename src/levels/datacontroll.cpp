@@ -6,6 +6,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preferences.h"
+#include "rules/stars.h"
 
 namespace gt {
 
@@ -32,11 +33,38 @@ int32_t Datacontroll::playable_level() {
   return 1;
 }
 
-void Datacontroll::record_win() {
+void Datacontroll::record_win(int32_t stars, int32_t moves, bool aided) {
   Preferences::Together together(Preferences::main());
   const int32_t won = Level();
   set_Level(won + 1);
   Preferences::main().set_int(kUnclaimedKey, won);
+  keep_best(won, stars, moves, aided);
+}
+
+void Datacontroll::record_replay(int32_t level, int32_t stars, int32_t moves, bool aided) {
+  Preferences::Together together(Preferences::main());
+  keep_best(level, stars, moves, aided);
+}
+
+namespace {
+std::string key_of(const char* prefix, int32_t level) { return prefix + std::to_string(level); }
+}  // namespace
+
+int32_t Datacontroll::best_stars(int32_t level) const {
+  const int32_t stars = Preferences::main().get_int(key_of(kStarsKeyPrefix, level), 0);
+  return stars >= 1 && stars <= kMaxStars ? stars : 0;
+}
+
+int32_t Datacontroll::fewest_moves(int32_t level) const {
+  return std::max(0, Preferences::main().get_int(key_of(kMovesKeyPrefix, level), 0));
+}
+
+void Datacontroll::keep_best(int32_t level, int32_t stars, int32_t moves, bool aided) {
+  if (level < 1) return;
+  Preferences& store = Preferences::main();
+  if (stars > best_stars(level)) store.set_int(key_of(kStarsKeyPrefix, level), std::clamp(stars, 1, kMaxStars));
+  if (const int32_t fewest = fewest_moves(level); !aided && moves > 0 && (fewest == 0 || moves < fewest))
+    store.set_int(key_of(kMovesKeyPrefix, level), moves);
 }
 
 int32_t Datacontroll::unclaimed_reward() const {

@@ -70,6 +70,16 @@ std::optional<LevelAsset> parse_level_asset(const Json& json, std::string_view f
       !r.read_int(json, "percentGiftTheme", "percentGiftTheme", level.percentGiftTheme)) {
     return std::nullopt;
   }
+  // The proved shortest solution: older files and levels whose shortest is not proved have
+  // none; a value that cannot be a solution's length is a damaged file.
+  if (json.contains("best")) {
+    if (!r.read_int(json, "best", "best", level.best)) return std::nullopt;
+    if (level.best < 1 || level.best > kMaxBestMoves) {
+      r.fail("best", std::to_string(level.best) + " is not a solution length (1.." +
+                         std::to_string(kMaxBestMoves) + " moves)");
+      return std::nullopt;
+    }
+  }
   const Json* columns = r.read_array(json, "column", "column");
   if (columns == nullptr) return std::nullopt;
   if (columns->size() > static_cast<size_t>(kMaxLevelTubes)) {
@@ -133,8 +143,9 @@ std::optional<int> level_number_of(const std::string& file_name) {
 std::string level_asset_to_json_text(const LevelAsset& level) {
   std::string out = "{\"Gold\": " + std::to_string(level.Gold) +
                     ", \"percent150G\": " + std::to_string(level.percent150G) +
-                    ", \"percentGiftTheme\": " + std::to_string(level.percentGiftTheme) +
-                    ", \"column\": [";
+                    ", \"percentGiftTheme\": " + std::to_string(level.percentGiftTheme);
+  if (level.best > 0) out += ", \"best\": " + std::to_string(level.best);
+  out += ", \"column\": [";
   for (size_t c = 0; c < level.column.size(); ++c) {
     out += c == 0 ? "\n  " : ",\n  ";
     out += "{\"ID\": " + std::to_string(level.column[c].ID) + ", \"balls\": [";

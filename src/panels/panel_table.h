@@ -20,12 +20,13 @@ struct PanelRow {
   bool blocks_board;            // while it is open the board takes no taps
 };
 
-inline constexpr std::array<PanelRow, 10> kPanelTable{{
+inline constexpr std::array<PanelRow, 11> kPanelTable{{
     {"Popupthemmepanel", "ThemeImage", false, true, false},
     {"RatePanel", "RatePanel", false, true, true},
     {"Moretubetab", "Moretubetab", false, true, false},
     {"Removeballtable", "Removeballtable", false, true, false},
     {"Shopcontroll", "Shopcontroll", false, true, true},
+    {"LevelMap", "LevelMap", false, true, true},
     {"PausePanel", "PausePanel", false, true, true},
     {"DailyPanel", "DailyPanel", false, true, true},
     {"TestLevel", "TestLevel", false, true, false},

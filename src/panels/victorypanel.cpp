@@ -41,7 +41,28 @@ void Victorypanel::show_claimable(bool claimable) {
   if (ClaimLabel) ClaimLabel->set_text(claimable ? "Claim gold" : "Claimed!");
 }
 
-void Victorypanel::Active(bool active) { start_routine(ActiveDelay(active)); }
+std::string Victorypanel::moves_text(int32_t moves, int32_t best) {
+  std::string text = std::to_string(moves) + (moves == 1 ? " move" : " moves");
+  if (best > 0) text += " \u00b7 best " + std::to_string(best);
+  return text;
+}
+
+void Victorypanel::show_result() {
+  const GameControll::WinResult& win = game->last_win();
+  shown_stars_ = win.stars;
+  for (std::size_t i = 0; i < StarImages.size(); ++i)
+    if (StarImages[i])
+      StarImages[i]->set_color(static_cast<int32_t>(i) < win.stars ? glm::vec4(1.f) : glm::vec4(0.25f, 0.27f, 0.45f, 1.f));
+  if (MovesLabel) MovesLabel->set_text(moves_text(win.moves, win.best));
+  // A replay pays nothing: there is no reward to claim.
+  if (ClaimBTN) ClaimBTN->node().set_active(!win.replay);
+  if (NextLabel) NextLabel->set_text(win.replay ? "Back to map" : "Next level");
+}
+
+void Victorypanel::Active(bool active) {
+  if (!active) shown_stars_ = 0;
+  start_routine(ActiveDelay(active));
+}
 
 void Victorypanel::interactableButton(bool value) {
   if (NextLevelBTN) NextLevelBTN->set_interactable(value);
@@ -59,8 +80,9 @@ Routine Victorypanel::ActiveDelay(bool active) {
   // The panel's own content, shown for this win: the card rests unseen until "victory".
   node().show();
   show_claimable(true);
+  show_result();
   if (LevelLabel) {
-    const int32_t won = progress->unclaimed_reward();
+    const int32_t won = game->last_win().level > 0 ? game->last_win().level : progress->unclaimed_reward();
     LevelLabel->set_text("Level " + std::to_string(won > 0 ? won : progress->Level() - 1));
   }
 
@@ -135,6 +157,15 @@ Routine Victorypanel::ClaimGold(int amount) {
   coin_fly->FlyCoinsToCounter(*coins, popup->ThemeImage);
   co_await wait_seconds(kRewardDelay - Popupthemmepanel::kShowSeconds);
   coin_fly->SpawnCoinObj();
+}
+
+void Victorypanel::go_on() {
+  if (game->replaying()) {
+    game->EndReplay();
+    replay_done();
+    return;
+  }
+  game->NextLevel();
 }
 
 Routine Victorypanel::nextLevelCorotine() {

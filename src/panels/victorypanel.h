@@ -2,11 +2,14 @@
 // The panel that follows every win: a four-second showing sequence (dark overlay, the victory
 // card, confetti, the win cues), a one-time gold claim, and the way on to the next level.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
 #include "levels/datacontroll.h"
+#include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
 #include "platform/routine/routine.h"
 
@@ -22,6 +25,7 @@ class Popupthemmepanel;
 class Shopcontroll;
 class Stylecontroller;
 class UIEffect;
+class Image;
 class Label;
 class ParticleEffect;
 
@@ -43,6 +47,14 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   Label* ClaimLabel = nullptr;
   /// Shows the level just won.
   Label* LevelLabel = nullptr;
+  /// "N moves · best M" (or "N moves" where no shortest is proved).
+  Label* MovesLabel = nullptr;
+  /// The next-level button's text: on a replay it leads back to the map.
+  Label* NextLabel = nullptr;
+  /// The card's stars, first to third: as many lit as the win earned.
+  std::array<Image*, 3> StarImages{};
+  /// The stars the card shows (0 while it is closed).
+  int32_t shown_stars() const { return shown_stars_; }
   // Handed in by the scene before the first frame; each must be there.
   GameControll* game = nullptr;        // the level won and the next one
   Datacontroll* progress = nullptr;    // the level number reached
@@ -65,6 +77,10 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   /// as it is. With every theme owned it pays the 350 gold of the big claim instead. Nothing
   /// in the game calls it yet.
   void ClaimpThemme();
+  /// The next-level button: on to the next level, or from a replay back to the level reached
+  /// (then `replay_done` reopens the map).
+  void go_on();
+  Signal<> replay_done;
   /// Does nothing: the next-level button leads to GameControll::NextLevel.
   void nextLevel() {}
   /// Waits 3 s, then goes to the next level. Nothing starts it.
@@ -72,6 +88,8 @@ class Victorypanel : public SingleInstance<Victorypanel> {
 
   /// The reward of a draw `r` in 0..99 for a level whose `percent150G` is `percent`.
   static int reward_for(int r, int percent) { return r < percent ? kSmallReward : kBigReward; }
+  /// The card's line of a win in `moves` on a level whose proved shortest is `best` (0: none).
+  static std::string moves_text(int32_t moves, int32_t best);
 
  protected:
   void on_instance_create() override;
@@ -80,6 +98,9 @@ class Victorypanel : public SingleInstance<Victorypanel> {
   Routine ActiveDelay(bool active);
   Routine ClaimGold(int amount);
   void show_claimable(bool claimable);
+  /// The win's stars, moves and, on a replay, no claim and the way back to the map.
+  void show_result();
+  int32_t shown_stars_ = 0;
   ParticleEffect* burst_ = nullptr;  // the first effect under the panel
   glm::vec4 claim_color_{1.f};
 };

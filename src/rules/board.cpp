@@ -21,6 +21,7 @@ void Board::clear(int32_t capacity) {
   lifted_.reset();
   returning_.reset();
   history_.clear();
+  moves_ = 0;
 }
 
 int32_t Board::place_tube(int32_t id, std::span<const int32_t> colours) {
@@ -137,6 +138,7 @@ Board::Tap Board::tap(int32_t id) {
     t->slots[static_cast<std::size_t>(t->count)] = Ball{ball.colour, ball.ball};
     result.change = Change{ball.ball, ball.from, id, t->count++, {}};
     history_.push_back(Move{ball.ball, ball.from, id});
+    ++moves_;
     lifted_.reset();
     return result;
   }
@@ -167,6 +169,7 @@ Board::Undo Board::undo() {
   if (lifted_) u.put_back = tap(lifted_->from);
   const Move m = history_.back();
   history_.pop_back();
+  moves_ = std::max(0, moves_ - 1);
   u.ball = m.ball;
   u.to = m.from;
   for (int32_t i = 0; i < tube_count_; ++i) {

@@ -181,6 +181,9 @@ class Board {
   /// The ball of an undo in the air, and the tube it will land on.
   const std::optional<Move>& returning() const { return returning_; }
   std::span<const Move> history() const { return history_; }
+  /// Moves made since the last clear: every drop counts one, every undo started takes one
+  /// back. A removal forgets the history but not the count (those moves were made).
+  int32_t moves() const { return moves_; }
   int32_t capacity() const { return capacity_; }
   /// Grows with every call that may change the position (a tube's balls, the lifted or
   /// returning ball, the capacity): whoever watches the board compares it, not the position.
@@ -208,6 +211,7 @@ class Board {
   std::optional<Lifted> lifted_;
   std::optional<Move> returning_;
   std::vector<Move> history_;
+  int32_t moves_ = 0;
   uint64_t revision_ = 0;
 };
 

@@ -15,6 +15,9 @@ inline constexpr int32_t kTubeCapacity = 4;
 inline constexpr int32_t kBallPaletteSize = 12;
 /// Most tubes a level may hold; the tube pool is sized for this plus the extra tube.
 inline constexpr int32_t kMaxLevelTubes = 14;
+/// Longest shortest solution a level file may state: every ball of the largest board moved
+/// many times over; a larger "best" is a damaged file.
+inline constexpr int32_t kMaxBestMoves = 10000;
 
 struct BallAsset {
   int32_t ID = 0;  // colour id
@@ -29,6 +32,9 @@ struct LevelAsset {
   int32_t Gold = 0;
   int32_t percent150G = 0;
   int32_t percentGiftTheme = 0;
+  /// The length of a proved shortest solution without aids; 0 when none is proved (the file
+  /// then carries no "best").
+  int32_t best = 0;
   std::vector<ColumnAsset> column;  // build order
 };
 

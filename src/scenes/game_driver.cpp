@@ -8,7 +8,9 @@
 #include "board/hint_controll.h"
 #include "board/return_ball_controll.h"
 #include "economy/item_shop_controll.h"
+#include "panels/level_map.h"
 #include "panels/panel_table.h"
+#include "panels/victorypanel.h"
 #include "panels/shopcontroll.h"
 #include "board/ball_symbols.h"
 #include "look/stylecontroller.h"
@@ -118,6 +120,25 @@ void themes_state(Json& v) {
       v.push_back({{"id", item->IDshop}, {"owned", item->equiped()}, {"inuse", item->IDshop == in_use}});
 }
 
+// While the map is open: the chapter in view with each of its levels, and every chapter's
+// star sum.
+void map_state(Json& v) {
+  v = nullptr;
+  LevelMap* map = LevelMap::instance;
+  if (!map || !map->is_open() || map->chapters.empty()) return;
+  const std::size_t shown = map->shown_chapter();
+  const LevelMap::Chapter& c = map->chapters[shown];
+  Json levels = Json::array(), chapters = Json::array();
+  for (int32_t n = c.first; n <= c.last; ++n) {
+    const LevelMap::LevelState s = map->level_state(n);
+    levels.push_back({{"level", n}, {"stars", s.stars}, {"locked", s.locked}, {"current", s.current}});
+  }
+  for (std::size_t i = 0; i < map->chapters.size(); ++i)
+    chapters.push_back({{"chapter", i + 1}, {"stars", map->chapter_stars(i)}});
+  v = Json{{"chapter", shown + 1}, {"first", c.first}, {"last", c.last}, {"stars", map->chapter_stars(shown)},
+           {"levels", levels}, {"chapters", chapters}};
+}
+
 }  // namespace
 
 void register_game_driver(HeadlessDriver& driver) {
@@ -135,6 +156,19 @@ void register_game_driver(HeadlessDriver& driver) {
       if (const auto& h = HintControll::instance->hint()) v = Json{{"from", h->from}, {"to", h->to}};
   });
   driver.add_field("panels", panels_state);
+  driver.add_field("moves", [](Json& v) {
+    v = GameControll::instance ? Json(GameControll::instance->board.moves()) : Json(nullptr);
+  });
+  // The proved shortest of the level on the board; null where none is proved or no board stands.
+  driver.add_field("best", [](Json& v) {
+    const GameControll* game = GameControll::instance;
+    v = game && game->Level && game->Level->best > 0 ? Json(game->Level->best) : Json(nullptr);
+  });
+  driver.add_field("stars", [](Json& v) {
+    const Victorypanel* card = Victorypanel::instance;
+    v = card && card->node().active_in_hierarchy() ? Json(card->shown_stars()) : Json(nullptr);
+  });
+  driver.add_field("map", map_state);
   driver.add_field("daily", [](Json& v) {
     const DailyStatus s = DailyRecord::status(today());
     v = Json{{"date", format_date(s.date)}, {"solved", s.solved}, {"streak", s.streak}, {"best_streak", s.best_streak}};

@@ -13,7 +13,7 @@ constexpr const char* kHelpFooter = R"(Keys in the window:
                 and Shift+R restarts)
   Escape        close the open panel, or open the settings
   F11           fullscreen on and off
-  Mouse wheel, drag     scroll the shop
+  Mouse wheel, drag     scroll the shop and the level map
 The window keeps its size and place between runs (kept with the progress); --window
 sets the size and leaves the place to the desktop.
 

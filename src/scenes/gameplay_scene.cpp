@@ -29,6 +29,7 @@
 #include "panels/daily_panel.h"
 #include "panels/dev_report_panel.h"
 #include "panels/infomation_panel.h"
+#include "panels/level_map.h"
 #include "panels/panel_table.h"
 #include "panels/pause_panel.h"
 #include "panels/shopcontroll.h"
@@ -65,6 +66,7 @@
 #include "scenes/aids_screen.h"
 #include "scenes/daily_screen.h"
 #include "scenes/dev_tools_screen.h"
+#include "scenes/level_map_screen.h"
 #include "scenes/notices_screen.h"
 #include "scenes/shop_screen.h"
 #include "scenes/rate_screen.h"
@@ -259,9 +261,12 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   // the bottom belongs to the banner.
   Node& info = ui.panel("InfomationPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 150.f});
   auto& panel = info.add<InfomationPanel>();
-  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 80, {0.f, 0.f}, {560.f, 140.f});
+  panel.LevelText = &ui.label("LevelText", &info, "Level 1", 74, {0.f, 26.f}, {560.f, 90.f});
+  panel.MovesText = &ui.label("MovesText", &info, InfomationPanel::moves_text(0), 46, {0.f, -48.f}, {560.f, 56.f});
+  panel.game = &game;
   style.restyled.connect([&panel](const ThemeLook& look) {
     panel.LevelText->set_color(glm::vec4(look.theme().ink, 1.f));
+    panel.MovesText->set_color(glm::vec4(look.theme().ink, 0.85f));
   });
 
   Node& undo_btn = ui.button("ReturnBTN", &canvas_node, {0.f, 1.f}, {150.f, -170.f}, {200.f, 200.f},
@@ -332,6 +337,9 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   rate.open_panels = &open;
   settings.open_panels = &open;
   shop.open_panels = &open;
+  LevelMap& map = required<LevelMap>(scene, "LevelMap");
+  map.open_panels = &open;
+  map.progress = &required<Datacontroll>(scene, "Datacontroll");
   DailyPanel& daily = required<DailyPanel>(scene, "DailyPanel");
   daily.open_panels = &open;
   daily.coins = &required<CoinManager>(scene, "CoinManager");
@@ -350,6 +358,7 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   shop.popup = &popup;
   shop.coin_fly = &coin_fly;
   card.game = &game;
+  card.replay_done.connect([&map] { map.Active(true); });
   card.progress = &required<Datacontroll>(scene, "Datacontroll");
   card.audio = &audio;
   card.overlay = &required<BlackPanel>(scene, "BlackPanel");
@@ -370,7 +379,9 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
     if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
     card.Active(false);
     // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
-    if (built == GameControll::Built::kBoard && number % 10 == 0 && game.progress->unclaimed_reward() == 0)
+    // A replay is no step along the levels: it never asks.
+    if (built == GameControll::Built::kBoard && number % 10 == 0 && game.progress->unclaimed_reward() == 0 &&
+        game.replaying() == 0)
       rate.CheckRate();
   });
   game.level_won.connect([&card] { card.Active(true); });
@@ -498,6 +509,7 @@ void build_gameplay_scene(Scene& scene, const GameOptions& options) {
   add_level_fault_screen(scene, canvas, game);
   add_save_notice(scene, canvas);
   add_shop_screen(scene, canvas, style);
+  if (Node* overlay_canvas = scene.find("PanelCanvas")) add_level_map_screen(scene, canvas, *overlay_canvas, game);
   add_daily_screen(scene, canvas, game);
   // The settings, rating and shop panels open over the one dark overlay: on its canvas, after it.
   if (Node* overlay_canvas = scene.find("PanelCanvas"))

@@ -108,7 +108,7 @@ ParticleDef confetti() {
   return def;
 }
 
-void add_victory_panel(Scene& scene, Node& canvas, GameControll& game) {
+void add_victory_panel(Scene& scene, Node& canvas) {
   UiBuilder ui(scene);
   Node& root = group(scene, "Victorypanel", &canvas);
   root.hide();
@@ -134,12 +134,16 @@ void add_victory_panel(Scene& scene, Node& canvas, GameControll& game) {
     glm::vec2 at;
     float size;
   } stars[] = {{{-200.f, 250.f}, 170.f}, {{0.f, 290.f}, 220.f}, {{200.f, 250.f}, 170.f}};
-  for (const auto& s : stars) ui.icon("Star", &card, "star", s.at, {s.size, s.size});
+  for (std::size_t i = 0; i < std::size(stars); ++i)
+    panel.StarImages[i] = ui.icon("WinStar" + std::to_string(i + 1), &card, "star", stars[i].at,
+                                  {stars[i].size, stars[i].size}).get<Image>();
 
-  panel.LevelLabel = &ui.label("WonLevelText", &card, "Level 1", 64, {0.f, 110.f}, {700.f, 90.f});
+  panel.LevelLabel = &ui.label("WonLevelText", &card, "Level 1", 64, {0.f, 140.f}, {700.f, 80.f});
   panel.LevelLabel->set_color(kPale);
-  Label& praise = ui.label("PraiseText", &card, "Every tube sorted!", 50, {0.f, 35.f}, {700.f, 70.f});
+  Label& praise = ui.label("PraiseText", &card, "Every tube sorted!", 44, {0.f, 78.f}, {700.f, 60.f});
   praise.set_color({0.7f, 0.75f, 0.95f, 1.f});
+  panel.MovesLabel = &ui.label("MovesResultText", &card, "", 56, {0.f, 14.f}, {760.f, 70.f});
+  panel.MovesLabel->set_color(kGold);
 
   Node& claim = ui.button("ClaimpThemeOrGold", &card, {0.5f, 0.5f}, kClaimOnCard, kClaimSize, kClaim);
   ui.icon("ClaimCoin", &claim, "coin", {-220.f, 4.f}, {116.f, 116.f});
@@ -148,10 +152,10 @@ void add_victory_panel(Scene& scene, Node& canvas, GameControll& game) {
   claim.get<Button>()->on_click.add([&panel] { panel.ClaimpThemeOrGold(); });
 
   Node& next = ui.button("NextLevelBTN", &card, {0.5f, 0.5f}, {0.f, -340.f}, {640.f, 160.f}, kNext);
-  ui.label("NextText", &next, "Next level", 66, {-30.f, 2.f}, {440.f, 110.f});
+  panel.NextLabel = &ui.label("NextText", &next, "Next level", 66, {-30.f, 2.f}, {440.f, 110.f});
   ui.icon("NextIcon", &next, "play", {215.f, 2.f}, {70.f, 70.f});
   panel.NextLevelBTN = next.get<Button>();
-  next.get<Button>()->on_click.add([&game] { game.NextLevel(); });
+  next.get<Button>()->on_click.add([&panel] { panel.go_on(); });
   // The next-level control comes in as the sequence ends, and only then takes presses.
   pop_in("victorybtn", next, 0.4f, 1.55f).on_complete([&panel] { panel.interactableButton(true); });
   victory.on_start([] { Tweens::restart_by_id("victorybtn"); });
@@ -286,7 +290,7 @@ void add_victory_screen(Scene& scene, GameControll& game) {
   // screen built them and in whatever order.
   Node& panels = add_canvas(scene, "PanelCanvas", kOverlayCanvasOrder);
   add_black_panel(scene, panels);
-  add_victory_panel(scene, panels, game);
+  add_victory_panel(scene, panels);
 
   Node& top = add_canvas(scene, "EconomyCanvas", kEconomyCanvasOrder);
   Node& icon = add_counter(scene, top);

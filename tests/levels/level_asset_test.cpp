@@ -37,6 +37,21 @@ TEST(LevelAssetParse, WrittenTextReadsBackTheSame) {
   EXPECT_EQ(level_asset_to_json_text(*again), text);
 }
 
+TEST(LevelAssetParse, ProvedShortestIsOptionalAndReadsBack) {
+  const auto without = parse_level_asset(Json::parse(kGood), "Level3.json", nullptr);
+  ASSERT_TRUE(without);
+  EXPECT_EQ(without->best, 0) << "a file from before the field, or an unproved level";
+  EXPECT_EQ(level_asset_to_json_text(*without).find("best"), std::string::npos);
+
+  LevelAsset with = *without;
+  with.best = 17;
+  const std::string text = level_asset_to_json_text(with);
+  EXPECT_NE(text.find("\"percentGiftTheme\": 7, \"best\": 17, \"column\""), std::string::npos) << text;
+  const auto again = parse_level_asset(Json::parse(text), "Level3.json", nullptr);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->best, 17);
+}
+
 struct BadCase {
   const char* json;
   const char* error;
@@ -63,6 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Level7.json: percent150G: outside the signed 32-bit range"},
         BadCase{R"({"Gold": 0, "percent150G": -3000000000, "percentGiftTheme": 0, "column": []})",
                 "Level7.json: percent150G: outside the signed 32-bit range"},
+        BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "best": 0, "column": []})",
+                "Level7.json: best: 0 is not a solution length (1..10000 moves)"},
+        BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "best": -4, "column": []})",
+                "Level7.json: best: -4 is not a solution length (1..10000 moves)"},
+        BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "best": 10001, "column": []})",
+                "Level7.json: best: 10001 is not a solution length (1..10000 moves)"},
+        BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "best": 12.0, "column": []})",
+                "Level7.json: best: expected an integer"},
+        BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "best": null, "column": []})",
+                "Level7.json: best: expected an integer"},
+        BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "best": 9999999999, "column": []})",
+                "Level7.json: best: outside the signed 32-bit range"},
         BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "column": {}})",
                 "Level7.json: column: expected an array"},
         BadCase{R"({"Gold": 0, "percent150G": 1, "percentGiftTheme": 0, "column": [

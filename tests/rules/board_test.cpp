@@ -184,6 +184,37 @@ TEST(BoardUndo, ADropWhileABallFliesBackIsUndoneToItsOwnSource) {
 
 // The hint reads the position only when the revision has moved: every step that changes
 // what stands in the tubes, in the hand or in the air must move it.
+TEST(BoardMoves, DropsCountUndosTakeBackAndARemovalKeepsTheCount) {
+  Board board = make({{1, 2}, {2}, {}, {1}});
+  struct Step {
+    std::vector<int32_t> taps;
+    int32_t moves;
+  } steps[] = {
+      {{1, 1}, 0},  // lifted and put back
+      {{1, 4}, 0},  // refused: the ball goes home and tube 4's top is lifted
+      {{4}, 0},     // put back
+      {{1, 2}, 1},  // 2 onto 2
+      {{2, 3}, 2},  // 2 onto the empty tube
+  };
+  for (const Step& step : steps) {
+    for (int32_t t : step.taps) board.tap(t);
+    EXPECT_EQ(board.moves(), step.moves) << testing::PrintToString(step.taps);
+  }
+  ASSERT_TRUE(board.undo().started);
+  EXPECT_EQ(board.moves(), 1);
+  ASSERT_TRUE(board.land().landed);
+  board.tap(2);
+  board.tap(3);
+  EXPECT_EQ(board.moves(), 2);
+  // The removal forgets the history, not the moves made; undo then has nothing to take back.
+  board.remove_colour(1);
+  EXPECT_EQ(board.moves(), 2);
+  EXPECT_FALSE(board.undo().started);
+  EXPECT_EQ(board.moves(), 2);
+  board.clear(4);
+  EXPECT_EQ(board.moves(), 0);
+}
+
 TEST(BoardRevision, GrowsWithEveryChangeOfThePosition) {
   Board board = make({{1, 2}, {2}, {}});
   uint64_t seen = board.revision();

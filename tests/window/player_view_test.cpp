@@ -730,10 +730,11 @@ TEST_F(PlayerView, TheClaimedGoldIsShownClearOfTheRibbonFadesAndFliesToTheCounte
   ASSERT_NO_FATAL_FAILURE(start(1));
   Scene& scene = *app_->scenes().active();
   Node& card = *scene.find("Card");
-  std::vector<Node*> kept{card.find_child("Ribbon"), scene.find("WonLevelText"), scene.find("PraiseText")};
+  std::vector<Node*> kept{card.find_child("Ribbon"), scene.find("WonLevelText"), scene.find("PraiseText"),
+                          scene.find("MovesResultText")};
   for (std::size_t i = 0; i < card.child_count(); ++i)
-    if (card.child(i).name() == "Star") kept.push_back(&card.child(i));
-  ASSERT_EQ(kept.size(), 6u);
+    if (card.child(i).name().starts_with("WinStar")) kept.push_back(&card.child(i));
+  ASSERT_EQ(kept.size(), 7u);
   Node& banner = *scene.find("PopupHalo");
   Node& layer = *scene.find("coinParent");
   const glm::ivec2 size = window_->drawable_size();

@@ -9,6 +9,7 @@
 #include "rules/level_rules.h"
 #include "deal_index.h"
 #include "level_files.h"
+#include "shortest_proof.h"
 
 namespace gt {
 
@@ -27,7 +28,10 @@ std::vector<std::string> check_level(const LevelAsset& level, const std::string&
     }
   }
 
-  if (options.solve && faults.empty()) {
+  if (options.solve && faults.empty() && level.best > 0) {
+    // The shortest search also proves the level solvable.
+    if (std::string why = best_fault(level, name); !why.empty()) faults.push_back(why);
+  } else if (options.solve && faults.empty()) {
     const SolveResult r = solve(level, options.solver);
     if (!r.error.empty()) {
       fault("cannot be searched: " + r.error);

@@ -1,5 +1,7 @@
 #include "level_generator.h"
 
+#include "shortest_proof.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -106,8 +108,10 @@ std::vector<LevelAsset> tutorial_levels() {
   const Deal two = {{2, 2, 2, 1}, {1, 1, 1, 2}, {}, {}};
   LevelAsset a = asset_of(one);
   a.percent150G = 83;
+  a.best = proved_shortest(a);
   LevelAsset b = asset_of(two);
   b.percent150G = 85;
+  b.best = proved_shortest(b);
   return {a, b};
 }
 

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "level_checker.h"
 #include "level_files.h"
 #include "level_generator.h"
 #include "score_plot.h"
+#include "shortest_proof.h"
 #include "rules/solver.h"
 
 namespace {
@@ -90,12 +94,26 @@ int run_generate(int count, uint64_t seed, const std::string& out, unsigned thre
     const auto n = gt::level_number_of(entry.path().filename().string());
     if (n && *n > count) fs::remove(entry.path(), ec);
   }
+  // Each file states its proved shortest, for the game to measure moves against.
+  std::vector<gt::LevelAsset> assets;
+  for (const auto& level : levels) assets.push_back(level.asset);
+  {
+    std::atomic<size_t> next{0};
+    auto prove = [&] {
+      for (size_t i = next++; i < assets.size(); i = next++) assets[i].best = gt::proved_shortest(assets[i]);
+    };
+    std::vector<std::thread> pool;
+    const unsigned n = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < n; ++t) pool.emplace_back(prove);
+    prove();
+    for (std::thread& t : pool) t.join();
+  }
   int over = 0;
   int kinds[5] = {};
   std::vector<gt::CurveRow> rows;
   for (size_t i = 0; i < levels.size(); ++i) {
     std::string error;
-    if (!gt::write_level_file(out, static_cast<int>(i + 1), levels[i].asset, &error)) {
+    if (!gt::write_level_file(out, static_cast<int>(i + 1), assets[i], &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
@@ -116,6 +134,17 @@ int run_generate(int count, uint64_t seed, const std::string& out, unsigned thre
   }
   if (!png.empty() && !write_plot(rows, png)) return 2;
   return 0;
+}
+
+int run_prove(const std::string& dir, unsigned threads) {
+  const auto started = std::chrono::steady_clock::now();
+  const gt::ProveReport report = gt::prove_level_dir(dir, threads);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  for (const std::string& f : report.faults) std::fprintf(stderr, "%s\n", f.c_str());
+  std::printf("%d level files written in %.1f s: %d without a proved shortest\n", report.written,
+              seconds, report.unproved);
+  return report.faults.empty() && report.written > 0 ? 0 : 2;
 }
 
 int run_plot(const std::string& dir, const std::string& png, unsigned threads) {
@@ -194,7 +223,15 @@ int main(int argc, char** argv) {
   plot->add_option("--out", plot_out, "PNG file to write")->required();
   plot->add_option("--threads", plot_threads, "Worker threads (0: one per core)");
 
+  std::string prove_dir;
+  unsigned prove_threads = 0;
+  auto* prove = app.add_subcommand(
+      "prove", "Write each level file's proved shortest solution length as its \"best\"");
+  prove->add_option("DIR", prove_dir, "Level directory")->required();
+  prove->add_option("--threads", prove_threads, "Worker threads (0: one per core)");
+
   CLI11_PARSE(app, argc, argv);
+  if (*prove) return run_prove(prove_dir, prove_threads);
   if (*solve) return run_solve(solve_file, fast, budget);
   if (*check) return run_check(check_dir, check_threads);
   if (*plot) return run_plot(plot_dir, plot_out, plot_threads);

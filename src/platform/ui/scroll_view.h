@@ -42,6 +42,13 @@ class ScrollView : public Behaviour {
   glm::vec2 glide_left() const;
   /// Moves the glide on by `seconds` (the frame does this with its scaled time).
   void advance_glide(float seconds);
+  /// A turn of the mouse wheel worth `screen_delta` pixels: a glide where the view asks for
+  /// one (set_wheel_glides), else moved at once as a drag is.
+  void wheel_by(glm::vec2 screen_delta) {
+    if (wheel_glides_) glide_by(screen_delta);
+    else drag_by(screen_delta);
+  }
+  void set_wheel_glides(bool on) { wheel_glides_ = on; }
   /// How quickly a glide settles: the distance left shrinks by e every this many seconds.
   static constexpr float kGlideSeconds = 0.045f;
 
@@ -55,6 +62,7 @@ class ScrollView : public Behaviour {
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;
+  bool wheel_glides_ = false;
   glm::vec2 glide_{0.f};  // left to go, in the content parent's layout units (y up)
 
   void on_frame() override;

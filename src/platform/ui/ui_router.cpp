@@ -67,7 +67,7 @@ void UiRouter::process(const Pointer& pointer) {
   if (pointer.wheel != 0.f)
     if (Graphic* g = topmost_at(pointer.position))
       if (ScrollView* sv = scroll_view_of(g->node()); sv && sv->is_active())
-        sv->drag_by({0.f, pointer.wheel * kWheelStep});
+        sv->wheel_by({0.f, pointer.wheel * kWheelStep});
   if (pointer.pressed_this_frame) {
     reset();
     press_position_ = last_position_ = pointer.position;

@@ -359,6 +359,18 @@ TEST_F(Scroll, AGlideEasesToItsGoalWithoutPassingItAndStopsAtTheLimits) {
   EXPECT_EQ(content->screen_rect().min.y, held);
 }
 
+TEST_F(Scroll, AWheelTurnGlidesInWhereTheViewAsksForIt) {
+  view->set_wheel_glides(true);
+  input.inject_move(540, 1000);
+  input.inject_wheel(-2.f);
+  frame();
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f, 0.01f) << "no jump";
+  EXPECT_NEAR(view->glide_left().y, -2.f * UiRouter::kWheelStep, 0.01f) << "the whole turn is under way";
+  for (int i = 0; i < 60; ++i) view->advance_glide(1.f / 60.f);
+  EXPECT_NEAR(content->screen_rect().min.y, 660.f - 2.f * UiRouter::kWheelStep, 0.01f);
+  EXPECT_TRUE(journal.empty()) << "a turn of the wheel clicks nothing";
+}
+
 TEST_F(Router, AnInputFieldTakesTypingAfterAClickUntilAPressElsewhere) {
   Node& n = scene.create_node("Input", canvas);
   place(n, {0, 0}, {400, 120});

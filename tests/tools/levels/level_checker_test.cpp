@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "level_files.h"
+#include "shortest_proof.h"
 #include "tap_board.h"
 
 namespace gt {
@@ -229,6 +230,55 @@ TEST_F(BadSet, LevelNumbersWithoutGaps) {
   const std::string gap = "Level8.json to Level99999.json: missing (levels run 1..100000 without gaps)";
   EXPECT_EQ(std::count(far.faults.begin(), far.faults.end(), gap), 1) << testing::PrintToString(far.faults);
   EXPECT_LE(far.faults.size(), 6u);
+}
+
+TEST_F(BadSet, TheStatedBestMustBeTheProvedShortest) {
+  const int32_t shortest = proved_shortest(level_of(kOtherDeal));
+  ASSERT_GT(shortest, 0);
+  struct Case {
+    int32_t best;
+    std::string fault;  // empty: the set passes
+  } cases[] = {
+      {shortest, ""},
+      {0, ""},  // none stated: nothing to check
+      {shortest - 1, "Level2.json: best " + std::to_string(shortest - 1) + " but the proved shortest is " +
+                         std::to_string(shortest)},
+      {shortest + 1, "Level2.json: best " + std::to_string(shortest + 1) + " but the proved shortest is " +
+                         std::to_string(shortest)},
+  };
+  for (const Case& c : cases) {
+    LevelAsset level = level_of(kOtherDeal);
+    level.best = c.best;
+    write_level(2, level);
+    const CheckReport report = check_level_dir(dir_);
+    if (c.fault.empty()) EXPECT_TRUE(report.ok()) << c.best << testing::PrintToString(report.faults);
+    else EXPECT_EQ(report.faults, std::vector<std::string>{c.fault}) << c.best;
+  }
+  // A level with no solution has no shortest to state.
+  LevelAsset stuck = level_of(kLargeUnsolvable);
+  stuck.best = 40;
+  EXPECT_NE(best_fault(stuck, "Level9.json").find("Level9.json: best 40 is not proved"), std::string::npos);
+}
+
+TEST_F(BadSet, ProvingASetWritesEachBestAndTheCheckAgrees) {
+  write_level(2, level_of(kOtherDeal));
+  LevelAsset wrong = level_of(kThirdDeal);
+  wrong.best = 1;
+  write_level(3, wrong);
+  write("Level4.json", "{ not json");
+  const ProveReport report = prove_level_dir(dir_, 2);
+  EXPECT_EQ(report.written, 3);
+  EXPECT_EQ(report.unproved, 0);
+  ASSERT_EQ(report.faults.size(), 1u);
+  EXPECT_NE(report.faults[0].find("Level4.json"), std::string::npos);
+  for (int n = 1; n <= 3; ++n) {
+    const auto level = read_level_file(dir_ / ("Level" + std::to_string(n) + ".json"), nullptr);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->best, proved_shortest(*level)) << n;
+    EXPECT_GT(level->best, 0) << n;
+  }
+  fs::remove(dir_ / "Level4.json");
+  EXPECT_TRUE(check_level_dir(dir_).ok());
 }
 
 TEST_F(BadSet, TheCommandPrintsFaultsAndFails) {

@@ -93,7 +93,7 @@ TEST_F(SmallSet, TutorialLevelsAreTheShippedOnesAndLevelOneStartsOnTubeOneToTwo)
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(level_asset_to_json_text(levels()[i].asset), level_asset_to_json_text(tutorial[i]));
     EXPECT_EQ(levels()[i].kind, LevelKind::tutorial);
-    // Byte for byte what the game has always shipped: the tutorial points at these tubes.
+    // Byte for byte what the game ships: the tutorial points at these tubes.
     std::ifstream file(dir / ("Level" + std::to_string(i + 1) + ".json"), std::ios::binary);
     const std::string shipped((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(shipped, level_asset_to_json_text(tutorial[i])) << "level " << i + 1;
