@@ -317,6 +317,13 @@ TEST_F(GameWindowTest, AFrameRedrawnOnlyWhereItChangedEqualsTheWholeFrame) {
 TEST_F(GameWindowTest, WhereOnlyTheInterfaceChangesTheBoardIsNotDrawnAgain) {
   start_largest_board();
   frames(30);
+  // The shop's pictures are painted on a worker and grow the atlas when they come in; on a
+  // loaded machine that can land between a checked frame and its whole redraw, which then
+  // samples the grown atlas. Let them come in first.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
+  ASSERT_FALSE(window_->ui().sprites_pending()) << "the late pictures came in";
+  frames(2);
   const glm::ivec2 size = window_->drawable_size();
   std::vector<std::uint8_t> part, whole;
   struct Case {
