@@ -183,7 +183,9 @@ TEST_F(LevelLibraryTest, ReadInTheBackgroundItHoldsAndTellsWhatAReadAtOnceDoes) 
     SCOPED_TRACE(first);
     LevelLibrary background(root, LevelLibrary::Reading::kInBackground);
     EXPECT_EQ(background.count(), 301) << "known from the listing alone";
-    EXPECT_TRUE(any_has(errors(), "Level3.json to Level4.json missing")) << "gaps are told at once";
+    // What the worker has told by now counts too: on a quick worker Level5's fault comes early.
+    std::vector<std::string> told = errors();
+    EXPECT_TRUE(any_has(told, "Level3.json to Level4.json missing")) << "gaps are told at once";
     // The board's first level does not wait for the other files.
     const LevelAsset* early = background.find(first, kTubeCapacity);
     ASSERT_NE(early, nullptr);
@@ -193,7 +195,7 @@ TEST_F(LevelLibraryTest, ReadInTheBackgroundItHoldsAndTellsWhatAReadAtOnceDoes) 
     EXPECT_EQ(background.max_tubes(), at_once.max_tubes());
     EXPECT_EQ(background.max_balls(), at_once.max_balls());
     EXPECT_EQ(background.find(first, kTubeCapacity), early) << "read once, never moved";
-    std::vector<std::string> told = errors();
+    for (std::string& line : errors()) told.push_back(std::move(line));
     for (const std::string& line : at_once_log) {
       if (line.find("missing in") != std::string::npos) continue;  // the gaps, told above
       EXPECT_TRUE(any_has(told, line)) << line;
