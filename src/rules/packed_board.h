@@ -120,7 +120,8 @@ inline PackedBoard apply_move(const PackedBoard& board, int a, int b) {
 }
 
 /// A lower bound on the moves still needed: every ball above its tube's bottom run must move,
-/// and of the bottom runs of one colour in several tubes all but the longest must move.
+/// of the bottom runs of one colour in several tubes all but the one kept must move, and a ball
+/// sitting above another colour in the tube its colour ends in must move out and back.
 int moves_lower_bound(const PackedBoard& board, int n);
 
 }  // namespace gt

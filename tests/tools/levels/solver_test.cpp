@@ -10,6 +10,7 @@
 #include <set>
 
 #include "rules/deal_random.h"
+#include "rules/packed_board.h"
 #include "level_files.h"
 #include "tap_board.h"
 
@@ -109,6 +110,154 @@ TEST(Solver, ShortestLengthAndSolvabilityMatchAPlainSearchOnSmallDeals) {
   }
   EXPECT_GT(solvable, 0);
   EXPECT_GT(unsolvable, 0);
+}
+
+// Every position reachable from a small deal, with its exact distance to a won board: the
+// boards as tapped (no merging of tube orders), searched breadth first from the deal, then
+// backwards from the won ones. -1 where no win is reachable.
+struct Reachable {
+  std::vector<std::vector<TubeState>> positions;
+  std::vector<int> distance;
+};
+
+Reachable reachable_from(const std::vector<TubeState>& start) {
+  using Key = std::vector<std::vector<int32_t>>;
+  auto key_of = [](const std::vector<TubeState>& t) {
+    Key k;
+    for (const auto& s : t) k.push_back(s.balls);
+    return k;
+  };
+  Reachable r;
+  std::map<Key, size_t> index{{key_of(start), 0}};
+  std::vector<std::vector<size_t>> before(1);  // positions one move before each
+  r.positions.push_back(start);
+  for (size_t i = 0; i < r.positions.size(); ++i) {
+    for (size_t a = 0; a < start.size(); ++a) {
+      for (size_t b = 0; b < start.size(); ++b) {
+        if (a == b) continue;
+        Board board = board_of(r.positions[i]);
+        if (board.tap(r.positions[i][a].id).kind != Board::TapKind::lift ||
+            board.tap(r.positions[i][b].id).kind != Board::TapKind::drop)
+          continue;
+        std::vector<TubeState> next = r.positions[i];
+        next[b].balls.push_back(next[a].balls.back());
+        next[a].balls.pop_back();
+        const auto [it, added] = index.emplace(key_of(next), r.positions.size());
+        if (added) {
+          r.positions.push_back(next);
+          before.emplace_back();
+        }
+        before[it->second].push_back(i);
+      }
+    }
+  }
+  r.distance.assign(r.positions.size(), -1);
+  std::deque<size_t> queue;
+  for (size_t i = 0; i < r.positions.size(); ++i) {
+    if (board_of(r.positions[i]).won()) {
+      r.distance[i] = 0;
+      queue.push_back(i);
+    }
+  }
+  while (!queue.empty()) {
+    const size_t i = queue.front();
+    queue.pop_front();
+    for (size_t p : before[i]) {
+      if (r.distance[p] >= 0) continue;
+      r.distance[p] = r.distance[i] + 1;
+      queue.push_back(p);
+    }
+  }
+  return r;
+}
+
+PackedBoard packed(const std::vector<TubeState>& tubes) {
+  PackedBoard board;
+  for (size_t t = 0; t < tubes.size(); ++t)
+    for (size_t s = 0; s < tubes[t].balls.size(); ++s)
+      board.tubes[t] = static_cast<PackedTube>(board.tubes[t] | (tubes[t].balls[s] << (4 * s)));
+  return board;
+}
+
+// Small deals of full tubes, and deals with a tube short of balls and its balls on a spare
+// tube, so that many positions have a ball above another colour in its own colour's tube.
+std::vector<std::vector<TubeState>> small_deals() {
+  std::vector<std::vector<TubeState>> deals;
+  for (uint64_t seed = 1; seed <= 24; ++seed) {
+    DealRandom random(seed * 7919);
+    const int colours = 2 + static_cast<int>(seed % 2);
+    const int empties = 1 + static_cast<int>((seed / 2) % 2);
+    std::vector<int32_t> balls;
+    for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
+    random.shuffle(balls);
+    std::vector<std::vector<int32_t>> deal;
+    for (int t = 0; t < colours; ++t) deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
+    for (int e = 0; e < empties; ++e) deal.emplace_back();
+    if (seed % 3 == 0) {
+      deal.back().push_back(deal.front().back());
+      deal.front().pop_back();
+    }
+    deals.push_back(numbered(deal));
+  }
+  return deals;
+}
+
+// The lower bound the shortest search is steered by must never pass the real distance, or
+// the first solution it takes need not be a shortest one.
+TEST(Solver, TheMovesBoundNeverPassesTheExactDistance) {
+  int positions = 0;
+  int tight = 0;
+  for (const auto& deal : small_deals()) {
+    const Reachable r = reachable_from(deal);
+    const int n = static_cast<int>(deal.size());
+    for (size_t i = 0; i < r.positions.size(); ++i) {
+      if (r.distance[i] < 0) continue;
+      PackedBoard board = packed(r.positions[i]);
+      const int bound = moves_lower_bound(board, n);
+      ASSERT_LE(bound, r.distance[i]) << "deal " << positions << " position " << i;
+      board.sort(n);
+      ASSERT_EQ(moves_lower_bound(board, n), bound) << "the order of the tubes does not count";
+      ++positions;
+      tight += bound == r.distance[i];
+    }
+  }
+  EXPECT_GT(positions, 5000);
+  EXPECT_GT(tight, positions / 10) << "the bound is not trivially low";
+}
+
+// A hint is the first move of a shortest solution: from positions in play (not only deals),
+// the solution has the exact length and its first move leaves one move less to go.
+TEST(Solver, TheFirstMoveFromAnyPositionIsOnAShortestSolution) {
+  int checked = 0;
+  for (const auto& deal : small_deals()) {
+    const Reachable r = reachable_from(deal);
+    std::map<std::vector<std::vector<int32_t>>, int> distance;
+    for (size_t i = 0; i < r.positions.size(); ++i) {
+      std::vector<std::vector<int32_t>> key;
+      for (const auto& t : r.positions[i]) key.push_back(t.balls);
+      distance[key] = r.distance[i];
+    }
+    for (size_t i = 0; i < r.positions.size(); i += 5) {
+      const SolveResult s = solve(r.positions[i]);
+      if (r.distance[i] < 0) {
+        EXPECT_TRUE(s.unsolvable);
+        continue;
+      }
+      ASSERT_TRUE(s.solved && s.optimal);
+      ASSERT_EQ(static_cast<int>(s.moves.size()), r.distance[i]);
+      if (s.moves.empty()) continue;
+      Board board = board_of(r.positions[i]);
+      ASSERT_TRUE(replay(board, {s.moves.front()}));
+      std::vector<std::vector<int32_t>> after;
+      for (const auto& t : r.positions[i]) after.push_back(t.balls);
+      const Move m = s.moves.front();  // tubes are numbered 1..n
+      after[static_cast<size_t>(m.to_id - 1)].push_back(after[static_cast<size_t>(m.from_id - 1)].back());
+      after[static_cast<size_t>(m.from_id - 1)].pop_back();
+      EXPECT_EQ(distance.at(after), r.distance[i] - 1);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 TEST(Solver, ProvesKnownDealsUnsolvable) {
