@@ -28,6 +28,51 @@ bool PackedBoard::won(int n) const {
   return true;
 }
 
+namespace {
+
+// The tubes of a shortest cycle through live nodes of the graph `next` (a mask of successors
+// per node), as a mask; 0 when there is none.
+uint32_t shortest_cycle(const std::array<uint32_t, kMaxBoardTubes>& next, uint32_t live) {
+  uint32_t best = 0;
+  int best_length = kMaxBoardTubes + 1;
+  for (uint32_t from = live; from != 0; from &= from - 1) {
+    const int v = std::countr_zero(from);
+    // Breadth first from v, one layer per step, until v is reached again.
+    std::array<uint32_t, kMaxBoardTubes + 1> layer{};
+    layer[0] = 1u << v;
+    uint32_t seen = 0;
+    int length = 0;
+    bool closed = false;
+    while (!closed && length + 1 < best_length) {
+      uint32_t out = 0;
+      for (uint32_t l = layer[static_cast<std::size_t>(length)]; l != 0; l &= l - 1)
+        out |= next[static_cast<std::size_t>(std::countr_zero(l))];
+      out &= live;
+      ++length;
+      closed = (out & (1u << v)) != 0;
+      out &= ~seen;
+      if (out == 0) break;
+      seen |= out;
+      layer[static_cast<std::size_t>(length)] = out;
+    }
+    if (!closed) continue;
+    // Walk back from v through the layers for one node of each.
+    uint32_t cycle = 1u << v;
+    int at = v;
+    for (int k = length - 1; k >= 1; --k) {
+      uint32_t l = layer[static_cast<std::size_t>(k)];
+      while ((next[static_cast<std::size_t>(std::countr_zero(l))] & (1u << at)) == 0) l &= l - 1;
+      at = std::countr_zero(l);
+      cycle |= 1u << at;
+    }
+    best = cycle;
+    best_length = length;
+  }
+  return best;
+}
+
+}  // namespace
+
 int moves_lower_bound(const PackedBoard& board, int n) {
   // Each colour ends in one tube of its own. With tube T as the end of colour c, a ball of c
   // outside T moves at least once; a ball of c in T's bottom run of c stays; a ball of c in T
@@ -38,8 +83,13 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   // this below every real solution.
   constexpr int kNoTube = -16;
   int best[kBallPaletteSize + 1];
+  int8_t home[kBallPaletteSize + 1];  // the one tube of the best value, -1 on a tie
   uint8_t holding[kBallPaletteSize + 1] = {};  // tubes that hold the colour
-  for (int c = 0; c <= kBallPaletteSize; ++c) best[c] = kNoTube;
+  for (int c = 0; c <= kBallPaletteSize; ++c) {
+    best[c] = kNoTube;
+    home[c] = -1;
+  }
+  std::array<uint16_t, kMaxBoardTubes> upper{};  // colours above the bottom run, a bit each
   int balls = 0;
   for (int i = 0; i < n; ++i) {
     const PackedTube t = board.tubes[static_cast<std::size_t>(i)];
@@ -62,6 +112,7 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     }
     int bottom_value = info.run;
     for (int k = 0; k < kinds; ++k) {
+      upper[static_cast<std::size_t>(i)] = static_cast<uint16_t>(upper[static_cast<std::size_t>(i)] | (1u << colour[k]));
       if (colour[k] == info.bottom) {
         bottom_value -= above[k];
         continue;
@@ -69,7 +120,12 @@ int moves_lower_bound(const PackedBoard& board, int n) {
       best[colour[k]] = std::max<int>(best[colour[k]], -above[k]);
       ++holding[colour[k]];
     }
-    best[info.bottom] = std::max(best[info.bottom], bottom_value);
+    if (bottom_value > best[info.bottom]) {
+      best[info.bottom] = bottom_value;
+      home[info.bottom] = static_cast<int8_t>(i);
+    } else if (bottom_value == best[info.bottom]) {
+      home[info.bottom] = -1;
+    }
     ++holding[info.bottom];
   }
   int kept = 0;
@@ -77,9 +133,53 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     if (holding[c] == 0) continue;
     int value = best[c];
     if (holding[c] < n) value = std::max(value, 0);
+    if (value <= 0) home[c] = -1;
     kept += value;
   }
-  return balls - kept;
+  // Tube T "waits for" tube U when U is the one best end of a colour found above T's bottom
+  // run, and both are the one best end of their bottom colour with other balls above it. A
+  // ball w of U's colour in T that moves only once goes straight to U, after U's lowest ball
+  // above the run has left; that ball leaves only after w's own tube T has let go of the
+  // balls above its run, so along a cycle T1 -> T2 -> ... -> T1 each tube's lowest upper
+  // ball would have to leave before itself: one ball of each cycle moves at least twice. Any
+  // other choice of end for one of the cycle's colours costs at least one move more already
+  // (its best was the only best), and tubes of disjoint cycles are ends of distinct colours,
+  // so disjoint cycles add one move each.
+  std::array<uint32_t, kMaxBoardTubes> next{};
+  uint32_t live = 0;
+  for (int i = 0; i < n; ++i) {
+    const TubeInfo& info = tube_info(board.tubes[static_cast<std::size_t>(i)]);
+    if (info.count > info.run && home[info.bottom] == i) live |= 1u << i;
+  }
+  for (uint32_t l = live; l != 0; l &= l - 1) {
+    const int i = std::countr_zero(l);
+    for (uint32_t cs = upper[static_cast<std::size_t>(i)]; cs != 0; cs &= cs - 1) {
+      const int h = home[std::countr_zero(cs)];
+      if (h >= 0 && h != i && (live & (1u << h))) next[static_cast<std::size_t>(i)] |= 1u << h;
+    }
+  }
+  // Tubes with no way in or no way out within the rest lie on no cycle: most boards keep none.
+  for (;;) {
+    uint32_t in = 0;
+    uint32_t out = 0;
+    for (uint32_t l = live; l != 0; l &= l - 1) {
+      const int i = std::countr_zero(l);
+      const uint32_t to = next[static_cast<std::size_t>(i)] & live;
+      in |= to;
+      if (to != 0) out |= 1u << i;
+    }
+    const uint32_t on_cycles = live & in & out;
+    if (on_cycles == live) break;
+    live = on_cycles;
+  }
+  int cycles = 0;
+  while (live != 0) {
+    const uint32_t cycle = shortest_cycle(next, live);
+    if (cycle == 0) break;
+    live &= ~cycle;
+    ++cycles;
+  }
+  return balls - kept + cycles;
 }
 
 }  // namespace gt
