@@ -96,43 +96,40 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     const TubeInfo& info = tube_info(t);
     if (info.count == 0) continue;
     balls += info.count;
-    // Balls of each colour above the bottom run (at most three distinct colours).
-    uint8_t colour[kTubeCapacity];
-    int8_t above[kTubeCapacity];
-    int kinds = 0;
+    unsigned colours = 0;
+    int returning = 0;  // balls of the bottom colour above the run
     for (int s = info.run; s < info.count; ++s) {
-      const uint8_t c = static_cast<uint8_t>((t >> (4 * s)) & 0xFu);
-      int k = 0;
-      while (k < kinds && colour[k] != c) ++k;
-      if (k == kinds) {
-        colour[kinds] = c;
-        above[kinds++] = 0;
-      }
-      ++above[k];
+      const unsigned c = (t >> (4 * s)) & 0xFu;
+      colours |= 1u << c;
+      returning += c == info.bottom;
     }
-    int bottom_value = info.run;
-    for (int k = 0; k < kinds; ++k) {
-      upper[static_cast<std::size_t>(i)] = static_cast<uint16_t>(upper[static_cast<std::size_t>(i)] | (1u << colour[k]));
-      if (colour[k] == info.bottom) {
-        bottom_value -= above[k];
-        continue;
-      }
-      best[colour[k]] = std::max<int>(best[colour[k]], -above[k]);
-      ++holding[colour[k]];
-    }
-    if (bottom_value > best[info.bottom]) {
-      best[info.bottom] = bottom_value;
+    upper[static_cast<std::size_t>(i)] = static_cast<uint16_t>(colours);
+    for (unsigned held = colours | (1u << info.bottom); held != 0; held &= held - 1) ++holding[std::countr_zero(held)];
+    const int value = info.run - returning;
+    if (value > best[info.bottom]) {
+      best[info.bottom] = value;
       home[info.bottom] = static_cast<int8_t>(i);
-    } else if (bottom_value == best[info.bottom]) {
+    } else if (value == best[info.bottom]) {
       home[info.bottom] = -1;
     }
-    ++holding[info.bottom];
   }
   int kept = 0;
   for (int c = 1; c <= kBallPaletteSize; ++c) {
     if (holding[c] == 0) continue;
     int value = best[c];
-    if (holding[c] < n) value = std::max(value, 0);
+    if (holding[c] < n) {
+      value = std::max(value, 0);
+    } else {
+      // Every tube holds c: a tube with c only above another colour is worth minus those balls.
+      for (int i = 0; i < n; ++i) {
+        const PackedTube t = board.tubes[static_cast<std::size_t>(i)];
+        const TubeInfo& info = tube_info(t);
+        if (info.bottom == c) continue;
+        int above = 0;
+        for (int s = info.run; s < info.count; ++s) above += ((t >> (4 * s)) & 0xFu) == static_cast<unsigned>(c);
+        value = std::max(value, -above);
+      }
+    }
     if (value <= 0) home[c] = -1;
     kept += value;
   }
