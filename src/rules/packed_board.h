@@ -90,23 +90,23 @@ inline bool legal_move(const TubeInfo& from, const TubeInfo& to) {
 /// first empty tube (all empty tubes are alike). Pruning keeps every solvable position solvable.
 template <typename Fn>
 void for_each_useful_move(const PackedBoard& board, int n, Fn&& fn) {
+  // Tubes with room by the colour on top (0: empty), a bit each, so each source meets only
+  // the tubes it may drop on.
+  std::array<uint32_t, kBallPaletteSize + 1> room_under{};
   std::array<TubeInfo, kMaxBoardTubes> info;
-  for (int i = 0; i < n; ++i) info[static_cast<std::size_t>(i)] = tube_info(board.tubes[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) {
+    const TubeInfo& t = info[static_cast<std::size_t>(i)] = tube_info(board.tubes[static_cast<std::size_t>(i)]);
+    if (t.count < kTubeCapacity) room_under[t.top] |= 1u << i;
+  }
+  // Only the first empty tube: all empty tubes are alike.
+  const uint32_t first_empty = room_under[0] & (0u - room_under[0]);
   for (int a = 0; a < n; ++a) {
     const TubeInfo& ia = info[static_cast<std::size_t>(a)];
     if (ia.count == 0 || ia.complete) continue;
-    bool empty_tried = false;
-    for (int b = 0; b < n; ++b) {
-      if (b == a) continue;
-      const TubeInfo& ib = info[static_cast<std::size_t>(b)];
-      if (ib.count == 0) {
-        if (ia.uniform || empty_tried) continue;
-        empty_tried = true;
-      } else if (ib.top != ia.top || ib.count >= kTubeCapacity) {
-        continue;
-      }
-      fn(a, b);
-    }
+    uint32_t to = room_under[ia.top] & ~(1u << a);
+    if (!ia.uniform) to |= first_empty;
+    // Targets in ascending order, the order the search has always tried them in.
+    for (; to != 0; to &= to - 1) fn(a, std::countr_zero(to));
   }
 }
 
