@@ -84,17 +84,22 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   constexpr int kNoTube = -16;
   int best[kBallPaletteSize + 1];
   int8_t home[kBallPaletteSize + 1];  // the one tube of the best value, -1 on a tie
-  uint8_t holding[kBallPaletteSize + 1] = {};  // tubes that hold the colour
   for (int c = 0; c <= kBallPaletteSize; ++c) {
     best[c] = kNoTube;
     home[c] = -1;
   }
   std::array<uint16_t, kMaxBoardTubes> upper{};  // colours above the bottom run, a bit each
+  unsigned present = 0;     // colours on the board
+  unsigned everywhere = ~0u;  // colours that every tube holds
+  uint32_t dirty = 0;       // tubes with balls above the bottom run
   int balls = 0;
   for (int i = 0; i < n; ++i) {
     const PackedTube t = board.tubes[static_cast<std::size_t>(i)];
     const TubeInfo& info = tube_info(t);
-    if (info.count == 0) continue;
+    if (info.count == 0) {
+      everywhere = 0;
+      continue;
+    }
     balls += info.count;
     unsigned colours = 0;
     int returning = 0;  // balls of the bottom colour above the run
@@ -104,7 +109,10 @@ int moves_lower_bound(const PackedBoard& board, int n) {
       returning += c == info.bottom;
     }
     upper[static_cast<std::size_t>(i)] = static_cast<uint16_t>(colours);
-    for (unsigned held = colours | (1u << info.bottom); held != 0; held &= held - 1) ++holding[std::countr_zero(held)];
+    const unsigned held = colours | (1u << info.bottom);
+    present |= held;
+    everywhere &= held;
+    if (info.count > info.run) dirty |= 1u << i;
     const int value = info.run - returning;
     if (value > best[info.bottom]) {
       best[info.bottom] = value;
@@ -114,10 +122,10 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     }
   }
   int kept = 0;
-  for (int c = 1; c <= kBallPaletteSize; ++c) {
-    if (holding[c] == 0) continue;
+  for (unsigned cs = present; cs != 0; cs &= cs - 1) {
+    const int c = std::countr_zero(cs);
     int value = best[c];
-    if (holding[c] < n) {
+    if ((everywhere & (1u << c)) == 0) {
       value = std::max(value, 0);
     } else {
       // Every tube holds c: a tube with c only above another colour is worth minus those balls.
@@ -144,9 +152,9 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   // so disjoint cycles add one move each.
   std::array<uint32_t, kMaxBoardTubes> next{};
   uint32_t live = 0;
-  for (int i = 0; i < n; ++i) {
-    const TubeInfo& info = tube_info(board.tubes[static_cast<std::size_t>(i)]);
-    if (info.count > info.run && home[info.bottom] == i) live |= 1u << i;
+  for (unsigned cs = present; cs != 0; cs &= cs - 1) {
+    const int h = home[std::countr_zero(cs)];
+    if (h >= 0) live |= dirty & (1u << h);
   }
   for (uint32_t l = live; l != 0; l &= l - 1) {
     const int i = std::countr_zero(l);
