@@ -1,11 +1,14 @@
 // Speed of the hint and the dead-end warning, one core, on the shipped levels.
-// Aims: a hint (first move of a shortest solution) on the hardest shipped level within 50 ms;
+// Aims: a hint (first move of a shortest solution) on the hardest shipped level within 20 ms,
+// and within 5 ms at the 95th percentile over every level's start;
 // the dead-end check after a move within 20 ms at the 95th percentile over every position met
 // while walking a solution of every shipped level.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -90,6 +93,41 @@ void BM_HintFromEveryLevelStart(benchmark::State& state) {
   state.counters["not_shortest"] = not_optimal;
 }
 BENCHMARK(BM_HintFromEveryLevelStart)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A player who takes a hint after every move, from the start of every tenth shipped level to
+// the win, through the game's worker: the first hint of a level is a search, the ones after
+// follow the solution it found.
+void BM_HintAfterEachMoveAlongASolution(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> first_ms, next_ms;
+  for (auto _ : state) {
+    first_ms.clear();
+    next_ms.clear();
+    for (size_t i = 0; i < shipped().size(); i += 10) {
+      SolverWorker worker;
+      Board board = board_of(shipped()[i]);
+      for (uint64_t serial = 1;; ++serial) {
+        const auto began = Clock::now();
+        worker.request(SolverWorker::Job::kHint, SolverPosition::of(board), serial, 2.0);
+        worker.wait_idle();
+        const std::optional<SolverWorker::Answer> a = worker.take();
+        const double ms = std::chrono::duration<double>(Clock::now() - began).count() * 1e3;
+        if (!a || !a->has_move) break;
+        if (!a->optimal) state.SkipWithError("a hint off a shortest solution");
+        (serial == 1 ? first_ms : next_ms).push_back(ms);
+        board.tap(a->from);
+        board.tap(a->to);
+      }
+      if (!board.won()) state.SkipWithError("the hints did not win the level");
+    }
+  }
+  state.counters["levels"] = static_cast<double>(first_ms.size());
+  state.counters["hints"] = static_cast<double>(first_ms.size() + next_ms.size());
+  state.counters["first_p95_ms"] = percentile(first_ms, 0.95);
+  state.counters["next_p95_ms"] = percentile(next_ms, 0.95);
+  state.counters["next_max_ms"] = next_ms.empty() ? 0.0 : *std::max_element(next_ms.begin(), next_ms.end());
+}
+BENCHMARK(BM_HintAfterEachMoveAlongASolution)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The dead-end check at every position of a solution walk of every shipped level.
 void BM_DeadEndCheckAlongSolutions(benchmark::State& state) {

@@ -115,6 +115,49 @@ SolverWorker::Answer SolverWorker::solve_now(Job job, const SolverPosition& posi
   return answer_of(job, &search->result());
 }
 
+std::optional<SolverWorker::Answer> SolverWorker::known_answer(Job job, const SolverPosition& position) const {
+  for (std::size_t i = 0; i < known_moves_.size(); ++i) {
+    if (!(known_positions_[i] == position)) continue;
+    Answer a;
+    a.job = job;
+    a.decided = true;
+    a.solvable = true;
+    a.optimal = true;
+    a.has_move = job == Job::kHint;
+    if (a.has_move) {
+      a.from = known_moves_[i].from_id;
+      a.to = known_moves_[i].to_id;
+    }
+    return a;
+  }
+  return std::nullopt;
+}
+
+void SolverWorker::remember(Job job, const SolverPosition& position, const SolveResult& result) {
+  if (job != Job::kHint || !result.optimal || result.moves.empty()) return;
+  known_positions_.assign(1, position);
+  known_moves_ = result.moves;
+  SolverPosition at = position;
+  for (std::size_t i = 0; i + 1 < known_moves_.size(); ++i) {
+    SolverPosition::Tube* from = nullptr;
+    SolverPosition::Tube* to = nullptr;
+    for (int32_t t = 0; t < at.tube_count; ++t) {
+      SolverPosition::Tube& tube = at.tubes[static_cast<std::size_t>(t)];
+      if (tube.id == known_moves_[i].from_id) from = &tube;
+      if (tube.id == known_moves_[i].to_id) to = &tube;
+    }
+    if (!from || !to || from->count == 0 || to->count >= Board::kMaxStack) {
+      // Not a move of this board: keep nothing rather than a wrong tail.
+      known_positions_.clear();
+      known_moves_.clear();
+      return;
+    }
+    to->colours[static_cast<std::size_t>(to->count++)] = from->colours[static_cast<std::size_t>(--from->count)];
+    from->colours[static_cast<std::size_t>(from->count)] = 0;
+    known_positions_.push_back(at);
+  }
+}
+
 void SolverWorker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -126,7 +169,16 @@ void SolverWorker::run() {
     requests_[job].pending = false;
     busy_ = true;
     lock.unlock();
-    Answer a = solve_now(static_cast<Job>(job), r.position, r.seconds, &cancel_);
+    Answer a;
+    if (std::optional<Answer> known = known_answer(static_cast<Job>(job), r.position)) {
+      a = *known;
+    } else if (std::optional<SolveJob> search = search_of(static_cast<Job>(job), r.position, r.seconds, &cancel_)) {
+      search->run_for(std::numeric_limits<double>::infinity());
+      a = answer_of(static_cast<Job>(job), &search->result());
+      remember(static_cast<Job>(job), r.position, search->result());
+    } else {
+      a = answer_of(static_cast<Job>(job), nullptr);
+    }
     a.serial = r.serial;
     lock.lock();
     busy_ = false;
@@ -143,8 +195,15 @@ void SolverWorker::solve_pending(double seconds) {
     Request& r = requests_[job];
     if (!r.pending) continue;
     r.pending = false;
+    sliced_[job].search.reset();
+    if (std::optional<Answer> known = known_answer(static_cast<Job>(job), r.position)) {
+      answers_[job] = known;
+      answers_[job]->serial = r.serial;
+      continue;
+    }
     sliced_[job].search = search_of(static_cast<Job>(job), r.position, r.seconds, &cancel_);
     sliced_[job].serial = r.serial;
+    sliced_[job].position = r.position;
     if (!sliced_[job].search) {
       answers_[job] = answer_of(static_cast<Job>(job), nullptr);
       answers_[job]->serial = r.serial;
@@ -157,6 +216,7 @@ void SolverWorker::solve_pending(double seconds) {
     if (left <= 0.0 || !s.search->run_for(left)) break;
     answers_[job] = answer_of(static_cast<Job>(job), &s.search->result());
     answers_[job]->serial = s.serial;
+    remember(static_cast<Job>(job), s.position, s.search->result());
     s.search.reset();
   }
 }

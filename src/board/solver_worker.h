@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/host/host.h"
 #include "rules/board.h"
@@ -93,15 +94,25 @@ class SolverWorker {
     double seconds = 0.0;
   };
   void run();
+  /// The answer for `position` when it lies on the last shortest solution found (the tail of
+  /// a shortest solution is a shortest solution of where it starts), else none.
+  std::optional<Answer> known_answer(Job job, const SolverPosition& position) const;
+  /// Keeps the positions and moves of a shortest solution the hint search found.
+  void remember(Job job, const SolverPosition& position, const SolveResult& result);
   /// Sliced mode: starts the waiting requests (a newer one replaces the search of its job)
   /// and searches on for about `seconds`, hint first; a search that ends leaves its answer.
   void solve_pending(double seconds);
   struct Sliced {
     std::optional<SolveJob> search;
     uint64_t serial = 0;
+    SolverPosition position;
   };
   std::array<Sliced, 2> sliced_{};  // by job
   bool threaded_ = true;
+  // The last shortest solution: the position before each move, and the moves. Used by the
+  // searching side only (the worker thread, or the main thread in the sliced mode).
+  std::vector<SolverPosition> known_positions_;
+  std::vector<Move> known_moves_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

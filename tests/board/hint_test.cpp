@@ -193,5 +193,70 @@ TEST(SolverWorker, InSlicesAnswersAsAWholeSearchDoes) {
   EXPECT_EQ(got[1].solvable, dead.solvable);
 }
 
+SolverPosition after_move(SolverPosition p, int32_t from, int32_t to) {
+  SolverPosition::Tube* a = nullptr;
+  SolverPosition::Tube* b = nullptr;
+  for (int32_t i = 0; i < p.tube_count; ++i) {
+    if (p.tubes[static_cast<std::size_t>(i)].id == from) a = &p.tubes[static_cast<std::size_t>(i)];
+    if (p.tubes[static_cast<std::size_t>(i)].id == to) b = &p.tubes[static_cast<std::size_t>(i)];
+  }
+  EXPECT_TRUE(a && b && a->count > 0);
+  b->colours[static_cast<std::size_t>(b->count++)] = a->colours[static_cast<std::size_t>(--a->count)];
+  a->colours[static_cast<std::size_t>(a->count)] = 0;
+  return p;
+}
+
+size_t shortest_length(const SolverPosition& p) {
+  std::vector<TubeState> tubes;
+  for (int32_t i = 0; i < p.tube_count; ++i) {
+    const SolverPosition::Tube& t = p.tubes[static_cast<std::size_t>(i)];
+    tubes.push_back({t.id, std::vector<int32_t>(t.colours.begin(), t.colours.begin() + t.count)});
+  }
+  const SolveResult r = solve(tubes);
+  EXPECT_TRUE(r.optimal);
+  return r.moves.size();
+}
+
+// A player who follows the hints asks again where the last shortest solution goes on: its
+// next move is told without a search and is still the first move of a shortest solution; the
+// warning check on such a board knows it solvable; a board off that solution is searched.
+TEST(SolverWorker, HintsAlongTheLastSolutionNeedNoNewSearch) {
+  for (const bool threaded : {true, false}) {
+    SolverWorker worker(threaded);
+    uint64_t serial = 0;
+    auto ask = [&](SolverWorker::Job job, const SolverPosition& p) {
+      worker.request(job, p, ++serial, 5.0);
+      worker.wait_idle();
+      std::optional<SolverWorker::Answer> a = worker.take();
+      EXPECT_TRUE(a && a->serial == serial);
+      return a.value_or(SolverWorker::Answer{});
+    };
+    SolverPosition p = level_position(1429);
+    const SolverWorker::Answer first = ask(SolverWorker::Job::kHint, p);
+    ASSERT_TRUE(first.has_move && first.optimal);
+    EXPECT_GT(first.seconds, 0.0) << "the first hint of a level is searched";
+    size_t left = shortest_length(p);
+    p = after_move(p, first.from, first.to);
+    for (int step = 0; step < 3; ++step) {
+      const SolverWorker::Answer next = ask(SolverWorker::Job::kHint, p);
+      ASSERT_TRUE(next.has_move && next.optimal);
+      EXPECT_EQ(next.seconds, 0.0) << "step " << step << " was searched again";
+      const SolverPosition then = after_move(p, next.from, next.to);
+      EXPECT_EQ(shortest_length(then) + 2, left) << "step " << step;
+      --left;
+      p = then;
+      const SolverWorker::Answer check = ask(SolverWorker::Job::kDeadEnd, p);
+      EXPECT_TRUE(check.decided && check.solvable);
+      EXPECT_EQ(check.seconds, 0.0);
+    }
+    const SolverPosition elsewhere = level_position(1200);
+    const SolverWorker::Answer fresh = ask(SolverWorker::Job::kHint, elsewhere);
+    const SolverWorker::Answer whole = SolverWorker::solve_now(SolverWorker::Job::kHint, elsewhere, 5.0);
+    EXPECT_GT(fresh.seconds, 0.0);
+    EXPECT_EQ(fresh.from, whole.from);
+    EXPECT_EQ(fresh.to, whole.to);
+  }
+}
+
 }  // namespace
 }  // namespace gt::test
