@@ -22,7 +22,7 @@ uint64_t PackedBoard::hash() const {
 
 bool PackedBoard::won(int n) const {
   for (int i = 0; i < n; ++i) {
-    const TubeInfo& info = tube_info(tubes[i]);
+    const TubeInfo& info = valid_tube_info(tubes[i]);
     if (info.count != 0 && !info.complete) return false;
   }
   return true;
@@ -95,7 +95,7 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   int balls = 0;
   for (int i = 0; i < n; ++i) {
     const PackedTube t = board.tubes[static_cast<std::size_t>(i)];
-    const TubeInfo& info = tube_info(t);
+    const TubeInfo& info = valid_tube_info(t);
     if (info.count == 0) {
       everywhere = 0;
       continue;
@@ -131,7 +131,7 @@ int moves_lower_bound(const PackedBoard& board, int n) {
       // Every tube holds c: a tube with c only above another colour is worth minus those balls.
       for (int i = 0; i < n; ++i) {
         const PackedTube t = board.tubes[static_cast<std::size_t>(i)];
-        const TubeInfo& info = tube_info(t);
+        const TubeInfo& info = valid_tube_info(t);
         if (info.bottom == c) continue;
         int above = 0;
         for (int s = info.run; s < info.count; ++s) above += ((t >> (4 * s)) & 0xFu) == static_cast<unsigned>(c);

@@ -31,19 +31,15 @@ struct TubeInfo {
   bool valid = false;     // free slots only above balls
 };
 
-/// Facts of a packed tube, worked out from its bits (the search asks for them at every move,
-/// so they cost no memory read). An encoding with a free slot below a ball is not valid and
-/// has no other facts. Pure; any thread.
-constexpr TubeInfo tube_info(PackedTube tube) {
+/// Facts of a packed tube known to be valid (free slots only above balls, as every board the
+/// search makes): the search asks for them at every move, so they are worked out from the
+/// bits and cost no memory read, and no check. Pure; any thread.
+constexpr TubeInfo valid_tube_info(PackedTube tube) {
   const unsigned t = tube;
   TubeInfo info;
+  info.valid = true;
   // Balls sit from the bottom up: the count is the number of the highest used slot.
   info.count = static_cast<uint8_t>((std::bit_width(t) + 3) / 4);
-  // One bit per slot that holds a ball; a valid tube has no free slot below a ball.
-  unsigned used = t | (t >> 1);
-  used = (used | (used >> 2)) & 0x1111u;
-  if (used != (0x1111u >> (16 - 4 * info.count))) return TubeInfo{};
-  info.valid = true;
   if (info.count == 0) return info;
   info.top = static_cast<uint8_t>((t >> (4 * (info.count - 1))) & 0xFu);
   info.bottom = static_cast<uint8_t>(t & 0xFu);
@@ -53,6 +49,18 @@ constexpr TubeInfo tube_info(PackedTube tube) {
   info.uniform = info.run == info.count;
   info.complete = info.uniform && info.count == kTubeCapacity;
   return info;
+}
+
+/// Facts of any packed tube: an encoding with a free slot below a ball is not valid and has
+/// no other facts. Pure; any thread.
+constexpr TubeInfo tube_info(PackedTube tube) {
+  const unsigned t = tube;
+  const int count = (std::bit_width(t) + 3) / 4;
+  // One bit per slot that holds a ball; a valid tube has no free slot below a ball.
+  unsigned used = t | (t >> 1);
+  used = (used | (used >> 2)) & 0x1111u;
+  if (used != (0x1111u >> (16 - 4 * count))) return TubeInfo{};
+  return valid_tube_info(tube);
 }
 
 /// `tube` with its top ball removed. Requires a non-empty tube.
@@ -95,17 +103,18 @@ void for_each_useful_move(const PackedBoard& board, int n, Fn&& fn) {
   std::array<uint32_t, kBallPaletteSize + 1> room_under{};
   std::array<TubeInfo, kMaxBoardTubes> info;
   for (int i = 0; i < n; ++i) {
-    const TubeInfo& t = info[static_cast<std::size_t>(i)] = tube_info(board.tubes[static_cast<std::size_t>(i)]);
+    const TubeInfo& t = info[static_cast<std::size_t>(i)] = valid_tube_info(board.tubes[static_cast<std::size_t>(i)]);
     if (t.count < kTubeCapacity) room_under[t.top] |= 1u << i;
   }
   // Only the first empty tube: all empty tubes are alike.
   const uint32_t first_empty = room_under[0] & (0u - room_under[0]);
-  for (int a = 0; a < n; ++a) {
+  // Sources from the last tube back: the search expands the last child made first, so of
+  // equally promising moves it follows the one from the first tube of the sorted board.
+  for (int a = n - 1; a >= 0; --a) {
     const TubeInfo& ia = info[static_cast<std::size_t>(a)];
     if (ia.count == 0 || ia.complete) continue;
     uint32_t to = room_under[ia.top] & ~(1u << a);
     if (!ia.uniform) to |= first_empty;
-    // Targets in ascending order, the order the search has always tried them in.
     for (; to != 0; to &= to - 1) fn(a, std::countr_zero(to));
   }
 }
@@ -113,9 +122,9 @@ void for_each_useful_move(const PackedBoard& board, int n, Fn&& fn) {
 /// The board after moving the top ball of tube `a` onto tube `b` (unsorted).
 inline PackedBoard apply_move(const PackedBoard& board, int a, int b) {
   PackedBoard next = board;
-  const TubeInfo& ia = tube_info(board.tubes[a]);
+  const TubeInfo& ia = valid_tube_info(board.tubes[a]);
   next.tubes[a] = tube_pop(board.tubes[a], ia);
-  next.tubes[b] = tube_push(board.tubes[b], tube_info(board.tubes[b]), ia.top);
+  next.tubes[b] = tube_push(board.tubes[b], valid_tube_info(board.tubes[b]), ia.top);
   return next;
 }
 

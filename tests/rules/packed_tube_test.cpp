@@ -44,6 +44,12 @@ TEST(PackedTube, EveryEncodingsFactsMatchItsSlots) {
     ASSERT_EQ(got.run, want.run) << std::hex << t;
     ASSERT_EQ(got.uniform, want.uniform) << std::hex << t;
     ASSERT_EQ(got.complete, want.complete) << std::hex << t;
+    if (want.valid) {
+      const TubeInfo fast = valid_tube_info(static_cast<PackedTube>(t));
+      ASSERT_TRUE(fast.valid && fast.count == want.count && fast.top == want.top && fast.bottom == want.bottom &&
+                  fast.run == want.run && fast.uniform == want.uniform && fast.complete == want.complete)
+          << "the unchecked reading of a valid tube " << std::hex << t;
+    }
   }
   // 1 empty tube + 15 + 15^2 + 15^3 + 15^4 filled ones.
   EXPECT_EQ(valid, 1 + 15 + 225 + 3375 + 50625);
