@@ -96,13 +96,14 @@ BENCHMARK(BM_HintFromEveryLevelStart)->Unit(benchmark::kSecond)->Iterations(1);
 
 // A player who takes a hint after every move, from the start of every tenth shipped level to
 // the win, through the game's worker: the first hint of a level is a search, the ones after
-// follow the solution it found.
+// follow the solution it found. `searched_p95_ms`: the same later hints each searched afresh.
 void BM_HintAfterEachMoveAlongASolution(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  std::vector<double> first_ms, next_ms;
+  std::vector<double> first_ms, next_ms, searched_ms;
   for (auto _ : state) {
     first_ms.clear();
     next_ms.clear();
+    searched_ms.clear();
     for (size_t i = 0; i < shipped().size(); i += 10) {
       SolverWorker worker;
       Board board = board_of(shipped()[i]);
@@ -115,6 +116,9 @@ void BM_HintAfterEachMoveAlongASolution(benchmark::State& state) {
         if (!a || !a->has_move) break;
         if (!a->optimal) state.SkipWithError("a hint off a shortest solution");
         (serial == 1 ? first_ms : next_ms).push_back(ms);
+        if (serial > 1)
+          searched_ms.push_back(
+              SolverWorker::solve_now(SolverWorker::Job::kHint, SolverPosition::of(board), 2.0).seconds * 1e3);
         board.tap(a->from);
         board.tap(a->to);
       }
@@ -125,6 +129,8 @@ void BM_HintAfterEachMoveAlongASolution(benchmark::State& state) {
   state.counters["hints"] = static_cast<double>(first_ms.size() + next_ms.size());
   state.counters["first_p95_ms"] = percentile(first_ms, 0.95);
   state.counters["next_p95_ms"] = percentile(next_ms, 0.95);
+  state.counters["searched_p95_ms"] = percentile(searched_ms, 0.95);
+  state.counters["searched_max_ms"] = searched_ms.empty() ? 0.0 : *std::max_element(searched_ms.begin(), searched_ms.end());
   state.counters["next_max_ms"] = next_ms.empty() ? 0.0 : *std::max_element(next_ms.begin(), next_ms.end());
 }
 BENCHMARK(BM_HintAfterEachMoveAlongASolution)->Unit(benchmark::kSecond)->Iterations(1);
