@@ -20,9 +20,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("cannot start SDL audio");
-  // The mixer runs in the synthesiser's own format (mono floats at its rate), so a chunk plays
-  // the clip's samples where they are; SDL converts the mixed stream for the device.
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
+  // The mixer runs in the clips' own format (mono 16-bit at their rate), so a chunk plays the
+  // clip's samples where they are; SDL converts the mixed stream for the device.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail("cannot open an audio device");
   }
@@ -50,12 +50,12 @@ Mix_Chunk* MixerAudioBackend::chunk_for(const std::shared_ptr<const AudioClip>& 
   Sample s;
   s.clip = clip;
   // The mixer only reads a chunk's samples: in the clip's own format it plays them in place.
-  auto* data = reinterpret_cast<Uint8*>(const_cast<float*>(clip->samples.data()));
-  Uint32 length = static_cast<Uint32>(clip->samples.size() * sizeof(float));
+  auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
+  Uint32 length = static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t));
   if (!plays_clips_in_place()) {
-    // A device that would not take mono floats: the clip converted once to its format.
+    // A mixer in another format than asked for: the clip converted once to it.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, AudioClip::kSampleRate, format_,
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AudioClip::kSampleRate, format_,
                           static_cast<Uint8>(device_channels_), frequency_) < 0) {
       log_error("audio: cannot convert clip {}: {}", clip->name, SDL_GetError());
       return nullptr;
@@ -85,7 +85,7 @@ Mix_Chunk* MixerAudioBackend::chunk_for(const std::shared_ptr<const AudioClip>& 
 }
 
 bool MixerAudioBackend::plays_clips_in_place() const {
-  return frequency_ == AudioClip::kSampleRate && format_ == AUDIO_F32SYS && device_channels_ == 1;
+  return frequency_ == AudioClip::kSampleRate && format_ == AUDIO_S16SYS && device_channels_ == 1;
 }
 
 int MixerAudioBackend::channel_of(const AudioSource& source) const {

@@ -51,17 +51,17 @@ class MixerDiskTest : public ::testing::Test {
       SDL_Delay(10);
     }
   }
-  // The disk device takes the mixer's own output: mono floats.
-  std::vector<float> samples() {
+  // The disk device takes the mixer's own output: mono 16-bit.
+  std::vector<std::int16_t> samples() {
     std::ifstream in(file_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> out(bytes.size() / sizeof(float));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
   }
-  static float peak(const std::vector<float>& s, std::size_t from, std::size_t to) {
-    float p = 0.f;
-    for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::abs(s[i]));
+  static int peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    int p = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
     return p;
   }
   std::size_t bytes_so_far() {
@@ -82,26 +82,26 @@ TEST_F(MixerDiskTest, APlayedCueIsHeardAndEndsOnItsOwn) {
   const float length = button.clip()->length;
   ASSERT_GT(length, 0.f);
   run_for(100);
-  EXPECT_EQ(peak(samples(), 0, samples().size()), 0.f) << "silence before any play";
+  EXPECT_EQ(peak(samples(), 0, samples().size()), 0) << "silence before any play";
   button.play();
   EXPECT_TRUE(button.is_playing());
   run_for(static_cast<int>(length * 1000.f) + 300);
   EXPECT_FALSE(button.is_playing()) << "a one-shot cue ends by itself";
   mixer_.reset();  // closes the device and flushes the file
-  const std::vector<float> heard = samples();
-  EXPECT_GT(peak(heard, 0, heard.size()), 0.03f) << "the cue reached the device";
+  const std::vector<std::int16_t> heard = samples();
+  EXPECT_GT(peak(heard, 0, heard.size()), 1000) << "the cue reached the device";
   // Played alone at full volume, the cue reaches the device sample for sample as synthesised
   // (the mixer plays the clip's own samples, with no copy in another format between).
-  const std::vector<float>& made = button.clip()->samples;
-  const auto first = std::find_if(heard.begin(), heard.end(), [](float v) { return v != 0.f; });
+  const std::vector<std::int16_t>& made = button.clip()->samples;
+  const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; });
   const auto at = static_cast<std::size_t>(first - heard.begin());
   const auto lead = static_cast<std::size_t>(
-      std::find_if(made.begin(), made.end(), [](float v) { return v != 0.f; }) - made.begin());
+      std::find_if(made.begin(), made.end(), [](std::int16_t v) { return v != 0; }) - made.begin());
   ASSERT_GE(at, lead);
   ASSERT_LE(at - lead + made.size(), heard.size()) << "the whole cue was played";
   for (std::size_t i = 0; i < made.size(); ++i)
     ASSERT_EQ(heard[at - lead + i], made[i]) << "sample " << i << " of " << made.size();
-  EXPECT_EQ(peak(heard, at - lead + made.size(), heard.size()), 0.f) << "silence after the cue";
+  EXPECT_EQ(peak(heard, at - lead + made.size(), heard.size()), 0) << "silence after the cue";
 }
 
 TEST_F(MixerDiskTest, AStoppedLoopingCueFallsSilent) {
@@ -113,13 +113,13 @@ TEST_F(MixerDiskTest, AStoppedLoopingCueFallsSilent) {
   music.stop();
   EXPECT_FALSE(music.is_playing());
   // What the device had taken before the stop, plus a buffer or two in flight.
-  const std::size_t at_stop = bytes_so_far() / sizeof(float) + 4 * 1024;
+  const std::size_t at_stop = bytes_so_far() / 2 + 4 * 1024;
   run_for(500);
   mixer_.reset();
-  std::vector<float> s = samples();
+  std::vector<std::int16_t> s = samples();
   ASSERT_GT(s.size(), at_stop + 4096) << "the device kept running after the stop";
-  EXPECT_GT(peak(s, 0, at_stop), 0.03f) << "the music sounded";
-  EXPECT_EQ(peak(s, at_stop, s.size()), 0.f) << "the loop went on after stop()";
+  EXPECT_GT(peak(s, 0, at_stop), 1000) << "the music sounded";
+  EXPECT_EQ(peak(s, at_stop, s.size()), 0) << "the loop went on after stop()";
 }
 
 TEST_F(MixerDiskTest, ADelayedPlayWaitsAndAStopCancelsIt) {
@@ -134,7 +134,7 @@ TEST_F(MixerDiskTest, ADelayedPlayWaitsAndAStopCancelsIt) {
   run_for(350);
   EXPECT_TRUE(win.is_playing());
   mixer_.reset();
-  EXPECT_GT(peak(samples(), 0, samples().size()), 0.03f);
+  EXPECT_GT(peak(samples(), 0, samples().size()), 1000);
 }
 
 }  // namespace
