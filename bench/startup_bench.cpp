@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/app/app.h"
 #include "platform/tween/tweens.h"
@@ -31,7 +32,10 @@
 #include "panels/shopcontroll.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/scroll_view.h"
+#include "look/game_icons.h"
+#include "look/theme_picture.h"
 #include "support/window_game.h"
 
 namespace gt {
@@ -383,6 +387,25 @@ int rss_child(const std::string& what) {
   std::filesystem::remove_all(data);
   return 0;
 }
+
+// The shop's theme pictures are painted on a worker once the first frame is drawn, and the
+// atlas grows by them a frame or two later. Painted only when the shop first opens, its first
+// frame would wait for this: the paintings (in parallel, as the worker does) and the atlas
+// of the game's icons grown by them, before the upload.
+void BM_ShopPicturesPaintedAndAdded(benchmark::State& state) {
+  const std::vector<SpritePainting> icons = game_icons();
+  const std::vector<SpritePainting> pictures = theme_pictures();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SpriteAtlas atlas(icons);
+    state.ResumeTiming();
+    const std::vector<const SpritePainting*> list = atlas.missing(pictures);
+    const std::vector<raster::Image> cells = SpriteAtlas::paint(list);
+    benchmark::DoNotOptimize(atlas.add_painted(list, cells));
+  }
+  state.counters["pictures"] = static_cast<double>(pictures.size());
+}
+BENCHMARK(BM_ShopPicturesPaintedAndAdded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 std::string self_path;
 
