@@ -250,6 +250,15 @@ bool touches(glm::vec2 min, glm::vec2 max, const DamageRegion::Rect& r) {
 }
 }  // namespace
 
+DamageRegion::Rect GlRenderer::movers_box() const {
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Footprint& m : movers_) {
+    lo = glm::min(lo, m.min);
+    hi = glm::max(hi, m.max);
+  }
+  return {glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(glm::ceil(hi)) + 1};
+}
+
 void GlRenderer::split(DamageRegion& still_changes, bool movers_allowed) {
   movers_.clear();
   for (DrawItem& item : opaque_) item.moving = false;
@@ -275,6 +284,12 @@ void GlRenderer::split(DamageRegion& still_changes, bool movers_allowed) {
       f.item->moving = true;
       movers_.push_back(f);
     }
+    // Over a large part of the screen (the balls of a board coming in), drawing the movers
+    // and all they reach again costs more than the board there: it is drawn as it is.
+    if (!movers_.empty() && movers_box().area() * 4 > static_cast<long>(viewport_.x) * viewport_.y) {
+      for (DrawItem& item : opaque_) item.moving = false;
+      movers_.clear();
+    }
   }
   still_next_.clear();
   for (const Footprint& f : prepared_)
@@ -290,12 +305,7 @@ void GlRenderer::draw_movers(const DamageRegion& region) {
   // and in the order of the whole frame, on a depth cleared there: so each pixel shows the
   // nearest (of two at one depth, the later one), as the whole frame does. Then the glass and
   // water that reach into the box are blended again, on those meshes' pixels only.
-  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (const Footprint& m : movers_) {
-    lo = glm::min(lo, m.min);
-    hi = glm::max(hi, m.max);
-  }
-  DamageRegion::Rect box{glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(glm::ceil(hi)) + 1};
+  const DamageRegion::Rect box = movers_box();
   build_batches([&box](const DrawItem& item) { return item.moving || touches(item.min, item.max, box); });
   for (const Batch& b : batches_) build_program(b.program);
   glViewport(0, 0, viewport_.x, viewport_.y);

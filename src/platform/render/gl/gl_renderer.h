@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/damage_region.h"
 #include "platform/render/gl/gl_mesh_cache.h"
 #include "platform/render/gl/gl_shader.h"
 
@@ -18,7 +19,6 @@ namespace gt {
 
 class Behaviour;
 class Camera;
-class DamageRegion;
 class Material;
 class MeshRenderer;
 class ParticleEffect;
@@ -76,7 +76,8 @@ class GlRenderer {
   /// unlike their picture in the still board) out of the still board, and adds to
   /// `still_changes` where the still board's picture changes: where a mover stood in it, where
   /// a mesh stopped and joins it, and where anything else changed. Without `movers_allowed`,
-  /// with particles on screen, or with no still board to compare with, nothing is a mover.
+  /// with particles on screen, with no still board to compare with, or with movers spread over
+  /// a quarter of the screen or more, nothing is a mover.
   void split(DamageRegion& still_changes, bool movers_allowed);
   /// Whether split() found meshes that move over the still board.
   bool has_movers() const { return !movers_.empty(); }
@@ -140,6 +141,8 @@ class GlRenderer {
   void collect(std::span<Scene* const> scenes, const Camera& camera);
   std::uint64_t global_signature() const;
   void footprints(std::vector<Footprint>& out);
+  /// The screen box around every mover (with a pixel of margin); only with movers.
+  DamageRegion::Rect movers_box() const;
   void draw_frame(const DamageRegion* region);
   void draw_passes();
   /// Where the items of `from` and `to` differ: both boxes of a changed item, the box of one
