@@ -125,7 +125,7 @@ void GameControll::CreateLevel() {
     glm::vec3 row1_pos = LocalPosRow1;
     if (n <= 4) row1_pos.y = 0.f;
     instantiateColumn(row1_pos, n > 4, row1_capacity(n));
-    tutorial->CheckTut();
+    tutorial->CheckTut(replay_level_ > 0);
   } else {
     // The library has logged why; the board stays empty and the game keeps running.
     built = Built::kRefused;

@@ -118,6 +118,9 @@ class GameControll : public SingleInstance<GameControll> {
   int32_t replaying() const { return replay_level_; }
   /// The level number on the board (the replayed one during a replay).
   int32_t built_level() const { return built_level_; }
+  /// Whether a board stands: not past the last level nor where a level could not be read, where
+  /// an aid (and the advert it asks for) would have nothing to act on.
+  bool has_board() const { return !columnList.empty(); }
   /// From a level that could not be read, on to the next level that can (stored as the level).
   /// False, and nothing changes, when no later level can be read.
   bool SkipUnreadableLevel();

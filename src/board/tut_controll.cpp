@@ -63,10 +63,11 @@ bool TutControll::hand_reach(const Column& tube, Bounds& box) const {
   return true;
 }
 
-void TutControll::CheckTut() {
+void TutControll::CheckTut(bool replay) {
   // The copies of an earlier board are on tubes that went back to the pool: off they come.
   retire_copies();
-  const int32_t level = progress->Level();
+  // During a replay the stored level is the one reached, not the one on the board.
+  const int32_t level = replay ? 3 : progress->Level();
   Node* reset = ResetBTN;
   switch (level) {
     case 1:

@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial of levels 1 and 2: on level 1 a bobbing hand and a tap target lead the first lift
 // (tube 1) and drop (tube 2) while the other tubes are covered by marks; level 2 shows a hint;
-// level 3 clears it away. The restart button is hidden on levels 1 and 2.
+// level 3 clears it away. The restart button is hidden on levels 1 and 2. A replay of a solved
+// level teaches nothing: it clears as level 3 does, and the level reached teaches again after it.
 //
 // The copies of the hand, the target and the marks sit on the tubes they mark. They are the
 // tutorial's own: at every level build they are taken off the tubes (which went back to the
@@ -43,8 +44,9 @@ class TutControll : public SingleInstance<TutControll> {
   GameControll* game = nullptr;     // the board whose tubes it marks
   Datacontroll* progress = nullptr;  // the level number decides the lesson
 
-  /// Called by the level build once the tubes are shown and before the level label is set.
-  void CheckTut();
+  /// Called by the level build once the tubes are shown and before the level label is set;
+  /// `replay` when the board is a solved level played again.
+  void CheckTut(bool replay);
 
   /// Switches off the last hand and target, and every mark.
   void switch_off_hints();

@@ -137,7 +137,7 @@ const AidRow kAids[] = {
     {"OpenRemoveBallTable", {1.f, 0.f}, -150.f, "burst", kRemoveAid,
      [](UiBuilder&, Node& b, GameControll& game) {
        // Used once a level: locked from the removal until the next build.
-       b.add<ButtonDimmer>().usable = [&game] { return !game._removeballed(); };
+       b.add<ButtonDimmer>().usable = [&game] { return game.has_board() && !game._removeballed(); };
      },
      {"Removeballtable", SkillPanel::kRemoveballTween, "Remove Colour",
       "Watch a short video and every\nball of one colour leaves\nthe board.", "RemoveBall",

@@ -20,6 +20,7 @@
 #include "board/return_ball_controll.h"
 #include "board/tut_controll.h"
 #include "board/ball_symbols.h"
+#include "look/button_dimmer.h"
 #include "look/button_effect.h"
 #include "look/camera_scaler.h"
 #include "economy/coin_manager.h"
@@ -293,6 +294,8 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   ui.icon("HintVideoIcon", &hint_btn, "video", {66.f, 66.f}, {60.f, 60.f});
   ui.label("Label", &hint_btn, "Hint", 40, {0.f, -66.f}, {190.f, 60.f});
   hint.HintBTN = hint_btn.get<Button>();
+  // No hint (nor its advert) where no board stands.
+  hint_btn.add<ButtonDimmer>().usable = [&game] { return game.has_board(); };
   hint_btn.get<Button>()->on_click.add([&hint] { hint.ShowHint(); });
   Node& warning = ui.panel("DeadEndPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 170.f},
                            {0.55f, 0.12f, 0.15f, 1.f});

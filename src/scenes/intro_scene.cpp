@@ -330,7 +330,8 @@ void build_intro_scene(Scene& scene) {
   Label& skip = ui.label("SkipText", &canvas, "Tap to skip", 44, {0.f, 0.f}, {600.f, 70.f});
   skip.node().get<Rect>()->set_anchors({0.5f, 0.f}, {0.5f, 0.f});
   skip.node().get<Rect>()->set_anchored_position({0.f, 150.f});
-  skip.set_color({1.f, 1.f, 1.f, 0.75f});
+  // The bubble's ink, softened: it stands on the pale floor, where white could hardly be read.
+  skip.set_color({0.25f, 0.2f, 0.35f, 0.7f});
 
   IntroControll& intro = scene.create_node("IntroControll").add<IntroControll>();
   intro.Mom = &mom;

@@ -12,6 +12,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
 #include "rules/stars.h"
+#include "scenes/overlay_card.h"
 #include "scenes/ui_builder.h"
 #include "sound/audio.h"
 
@@ -24,8 +25,6 @@ constexpr glm::vec4 kRibbon{0.3f, 0.62f, 1.f, 1.f};
 constexpr glm::vec4 kHeader{0.22f, 0.25f, 0.55f, 1.f};
 constexpr glm::vec4 kGold{1.f, 0.84f, 0.3f, 1.f};
 constexpr glm::vec4 kLevelsButton{0.55f, 0.72f, 1.f, 1.f};
-// The same card as the shop's: it fits every screen shape the shop does.
-constexpr glm::vec2 kCardSize{980.f, 1560.f};
 constexpr glm::vec2 kViewport{920.f, 1280.f};
 constexpr float kViewportY = -70.f;
 constexpr int kColumns = 5;
@@ -98,21 +97,16 @@ void build_chapters(Scene& scene, LevelMap& map, int32_t levels) {
 
 void add_level_map_screen(Scene& scene, Node& canvas, Node& overlay_canvas, GameControll& game) {
   UiBuilder ui(scene);
-  Node& root = scene.create_node("LevelMap", &overlay_canvas);
-  Rect& stretch = root.add<Rect>();
-  stretch.set_anchors({0.f, 0.f}, {1.f, 1.f});
-  stretch.set_size_delta({0.f, 0.f});
+  Node& root = ui.stretch("LevelMap", &overlay_canvas);
   root.hide();
   LevelMap& map = root.add<LevelMap>();
   map.game = &game;
 
-  Node& card = ui.panel("MapCard", &root, {0.5f, 0.5f}, {0.f, -20.f}, kCardSize, kCard);
-  Node& ribbon = ui.panel("MapRibbon", &card, {0.5f, 1.f}, {0.f, 0.f}, {620.f, 140.f}, kRibbon);
-  ribbon.get<Image>()->set_sprite("pill");
-  ui.label("MapTitle", &ribbon, "Levels", 84, {0.f, 4.f}, {600.f, 130.f});
-  Node& close = ui.button("CloseLevels", &card, {1.f, 1.f}, {-40.f, -40.f}, {130.f, 130.f}, glm::vec4(1.f));
-  close.get<Image>()->set_sprite("close");
-  close.get<Button>()->on_click.add([&map] { map.Active(false); });
+  // The same card as the shop's.
+  const OverlayCard sheet =
+      overlay_card(ui, root, {"MapCard", "MapRibbon", "MapTitle", "CloseLevels", "Levels", kCard, kRibbon});
+  Node& card = sheet.card;
+  sheet.close.on_click.add([&map] { map.Active(false); });
 
   // A well that clips the chapters; a drag, a touch or the wheel scrolls them.
   Node& viewport = ui.panel("MapPages", &card, {0.5f, 0.5f}, {0.f, kViewportY}, kViewport, kWell);
@@ -130,8 +124,7 @@ void add_level_map_screen(Scene& scene, Node& canvas, Node& overlay_canvas, Game
   Node& open = ui.button("LevelsBTN", &canvas, {0.f, 1.f}, {300.f, -345.f}, {130.f, 130.f}, kLevelsButton);
   ui.icon("LevelsIcon", &open, "starflat", {0.f, 12.f}, {78.f, 78.f});
   ui.label("LevelsText", &open, "Levels", 30, {0.f, -44.f}, {124.f, 40.f});
-  // A control of the game screen: under the overlay that covers it while a panel is open.
-  if (Node* black = canvas.find_child("BlackPanel")) open.set_sibling_index(black->sibling_index());
+  under_panel_overlay(canvas, open);
   map.LevelsBTN = open.get<Button>();
   open.get<Button>()->on_click.add([&map] { map.Active(true); });
 }

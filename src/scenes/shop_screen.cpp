@@ -20,6 +20,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
+#include "scenes/overlay_card.h"
 #include "scenes/ui_builder.h"
 
 namespace gt {
@@ -36,20 +37,11 @@ constexpr glm::vec4 kInk{0.16f, 0.12f, 0.3f, 1.f};
 constexpr glm::vec4 kGold{1.f, 0.84f, 0.3f, 1.f};
 
 // The card's layout, in reference pixels from its centre.
-constexpr glm::vec2 kCardSize{980.f, 1560.f};
 constexpr glm::vec2 kViewport{920.f, 940.f};
 constexpr float kViewportY = -30.f;
 constexpr int kColumns = 3;
 constexpr glm::vec2 kCell{300.f, 380.f};
 constexpr float kItemSize = 256.f;
-
-Node& stretch_node(Scene& scene, const char* name, Node* parent) {
-  Node& n = scene.create_node(name, parent);
-  Rect& rect = n.add<Rect>();
-  rect.set_anchors({0.f, 0.f}, {1.f, 1.f});
-  rect.set_size_delta({0.f, 0.f});
-  return n;
-}
 
 void on_click(Node& button, std::function<void()> fn) { button.get<Button>()->on_click.add(std::move(fn)); }
 
@@ -166,25 +158,21 @@ void add_shop_screen(Scene& scene, Node& canvas, Stylecontroller& style) {
     });
   });
   // Above the overlay that every panel shares, which the economy screen put on this canvas.
-  Node& root = stretch_node(scene, "Shopcontroll", &canvas);
+  Node& root = ui.stretch("Shopcontroll", &canvas);
   root.hide();
   Shopcontroll& shop = root.add<Shopcontroll>();
   shop.GoldSprite = "coin";
 
   // The gold counter stays above the shop, between its title and its tabs.
-  Node& card = ui.panel("ShopCard", &root, {0.5f, 0.5f}, {0.f, -20.f}, kCardSize, kCard);
+  const OverlayCard sheet =
+      overlay_card(ui, root, {"ShopCard", "ShopRibbon", "ShopTitle", "ShopClose", "Theme Shop", kCard, kRibbon});
+  Node& card = sheet.card;
+  sheet.close.on_click.add([&shop] { shop.Active(false); });
   // "shop": the card rises into place; played back it drops away and takes the shop with it.
   TweenManager::main()
       .register_authored(Shopcontroll::kTweenId, card,
                          Tweens::scale(card, 1.f, 0.35f).from(glm::vec3(0.4f)).ease(Ease::kOutBack))
       .on_rewind([&root] { root.hide(); });
-
-  Node& ribbon = ui.panel("ShopRibbon", &card, {0.5f, 1.f}, {0.f, 0.f}, {620.f, 140.f}, kRibbon);
-  ribbon.get<Image>()->set_sprite("pill");
-  ui.label("ShopTitle", &ribbon, "Theme Shop", 84, {0.f, 4.f}, {600.f, 130.f});
-  Node& close = ui.button("ShopClose", &card, {1.f, 1.f}, {-40.f, -40.f}, {130.f, 130.f}, glm::vec4(1.f));
-  close.get<Image>()->set_sprite("close");
-  on_click(close, [&shop] { shop.Active(false); });
 
   // The pages slide under a well that clips them; a drag or the wheel scrolls the page shown.
   Node& viewport = ui.panel("ShopPages", &card, {0.5f, 0.5f}, {0.f, kViewportY}, kViewport, kWell);
@@ -225,8 +213,7 @@ void add_shop_screen(Scene& scene, Node& canvas, Stylecontroller& style) {
 
   Node& open = ui.button("ShopBTN", &canvas, {1.f, 1.f}, {-150.f, -345.f}, {130.f, 130.f}, kShopButton);
   ui.icon("ShopIcon", &open, "shop", {0.f, 4.f}, {96.f, 96.f});
-  // A control of the game screen: under the overlay that covers it while a panel is open.
-  if (Node* black = canvas.find_child("BlackPanel")) open.set_sibling_index(black->sibling_index());
+  under_panel_overlay(canvas, open);
   shop.ShopBTN = open.get<Button>();
   on_click(open, [&shop] { shop.Active(true); });
 }

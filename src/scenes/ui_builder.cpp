@@ -20,6 +20,14 @@ Node& UiBuilder::rect_node(const std::string& name, Node* parent, glm::vec2 anch
   return n;
 }
 
+Node& UiBuilder::stretch(const std::string& name, Node* parent) {
+  Node& n = scene_.create_node(name, parent);
+  Rect& rect = n.add<Rect>();
+  rect.set_anchors({0.f, 0.f}, {1.f, 1.f});
+  rect.set_size_delta({0.f, 0.f});
+  return n;
+}
+
 Node& UiBuilder::panel(const std::string& name, Node* parent, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, const glm::vec4* color) {
   Node& n = rect_node(name, parent, anchor, position, size);

@@ -15,6 +15,8 @@ class UiBuilder {
  public:
   explicit UiBuilder(Scene& scene) : scene_(scene) {}
 
+  /// An empty group that fills its parent (the root of a panel that covers the screen).
+  Node& stretch(const std::string& name, Node* parent);
   /// A panel anchored at `anchor` of its parent, `position` from that point, in reference
   /// pixels. With a colour it gets a rounded image; otherwise it is an empty group.
   Node& panel(const std::string& name, Node* parent, glm::vec2 anchor, glm::vec2 position,

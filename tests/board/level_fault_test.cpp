@@ -125,5 +125,34 @@ TEST_F(LevelFault, NoReadableLevelsResetNothingAndTheStoredLevelComesBackWithThe
   EXPECT_FALSE(shown("LevelFault"));
 }
 
+// Where no board stands an aid has nothing to act on: its button is dimmed and refuses a tap (so
+// no advert is watched for nothing). The board's return unlocks them.
+TEST_F(LevelFault, WithoutABoardTheAidsAreLockedAndComeBackWithIt) {
+  struct Case {
+    const char* what;
+    int level;
+    bool unreadable;
+  };
+  for (Case c : {Case{"an unreadable level", 3, true}, Case{"past the last level", 10, false}}) {
+    SCOPED_TRACE(c.what);
+    const std::string assets = level_folder(9, c.what);
+    if (c.unreadable) std::ofstream(fs::path(assets) / "Level/Level3.json") << "{\"column\": [";
+    start(c.level, assets);
+    wait(3.f);
+    ASSERT_TRUE(game().columnList.empty());
+    for (const char* aid : {"HintBTN", "OpenRemoveBallTable", "AddcolumnBTN"}) {
+      Button* b = find(aid)->get<Button>();
+      EXPECT_FALSE(b->interactable()) << aid;
+      EXPECT_FALSE(b->click()) << aid;
+    }
+    ASSERT_TRUE(find(c.unreadable ? "SkipLevelBTN" : "ResetALlLevel")->get<Button>()->click());
+    wait(1.f);
+    ASSERT_FALSE(game().columnList.empty());
+    for (const char* aid : {"HintBTN", "OpenRemoveBallTable", "AddcolumnBTN"})
+      EXPECT_TRUE(find(aid)->get<Button>()->interactable()) << aid;
+    app.reset();
+  }
+}
+
 }  // namespace
 }  // namespace gt::test

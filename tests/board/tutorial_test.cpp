@@ -170,5 +170,40 @@ TEST_F(Tutorial, AfterRestartsOfLevelOneEveryTapOfLevelThreeCounts) {
   }
 }
 
+// A solved level played again teaches nothing (its lesson was the level reached's, shown over it);
+// back at the level reached, that level's own lesson returns.
+TEST_F(Tutorial, AReplayTeachesNothingAndTheLevelReachedTeachesAgainAfterIt) {
+  struct Case {
+    int reached;
+    bool second_lesson_after;  // the level reached shows the level-two hint again
+  };
+  for (Case c : {Case{2, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.reached);
+    start(c.reached);
+    ASSERT_TRUE(game().ReplayLevel(1));
+    frames(1);
+    EXPECT_EQ(game().replaying(), 1);
+    EXPECT_FALSE(shown(tut().TutText1));
+    EXPECT_FALSE(shown(tut().TutText2));
+    EXPECT_TRUE(reset_shown());
+    for (Column* tube : game().columnList) {
+      OnTube t = on_tube(tube->ID);
+      EXPECT_EQ(t.targets + t.marks + t.hands_drawn, 0) << "tube " << tube->ID;
+    }
+    tap_tube(3);
+    EXPECT_EQ(game().Ballchoise, nullptr) << "an empty tube lifts nothing";
+    tap_tube(2);
+    EXPECT_NE(game().Ballchoise, nullptr) << "no mark swallows the tap on tube 2";
+    tap_tube(2);
+
+    game().EndReplay();
+    frames(1);
+    EXPECT_EQ(game().replaying(), 0);
+    EXPECT_FALSE(shown(tut().TutText1));
+    EXPECT_EQ(shown(tut().TutText2), c.second_lesson_after);
+    EXPECT_EQ(reset_shown(), !c.second_lesson_after);
+  }
+}
+
 }  // namespace
 }  // namespace gt::test

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,22 +23,13 @@ constexpr const char* kOpenAndPlay = "press DailyBTN\nwait 0.3\npress DailyPlay\
 class DailyDriver : public ::testing::Test {
  protected:
   std::vector<Json> run(const std::string& install, const std::string& date, const std::string& script) {
-    std::ofstream(scratch / "script") << script;
-    const GameRun r = run_game({"--headless", "--scene", "GamePlay", "--data-dir", (scratch / install).string(),
-                                "--assets", GT_ASSETS_DIR, "--seed", "1", "--level", std::to_string(kLevel),
-                                "--date", date, "--script", (scratch / "script").string()},
-                               scratch.path());
+    const GameRun r = run_script({"--headless", "--scene", "GamePlay", "--data-dir", (scratch / install).string(),
+                                  "--assets", GT_ASSETS_DIR, "--seed", "1", "--level", std::to_string(kLevel),
+                                  "--date", date},
+                                 scratch.path(), script);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    std::vector<Json> states;
-    std::size_t start = 0;
-    while (start < r.out.size()) {
-      std::size_t end = r.out.find('\n', start);
-      if (end == std::string::npos) end = r.out.size();
-      states.push_back(Json::parse(r.out.substr(start, end - start)));
-      start = end + 1;
-    }
-    return states;
+    return driver_states(r);
   }
   static Json balls(const Json& state) {
     Json out = Json::array();

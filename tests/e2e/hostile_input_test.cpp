@@ -28,21 +28,7 @@ class HostileInput : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
-  GameRun run_script(const std::string& script) {
-    std::ofstream(scratch / "script") << script;
-    return run_game(game_args({"--script", (scratch / "script").string()}), scratch.path());
-  }
-  static std::vector<Json> states(const GameRun& run) {
-    std::vector<Json> out;
-    std::size_t start = 0;
-    while (start < run.out.size()) {
-      std::size_t end = run.out.find('\n', start);
-      if (end == std::string::npos) end = run.out.size();
-      out.push_back(Json::parse(run.out.substr(start, end - start)));
-      start = end + 1;
-    }
-    return out;
-  }
+  GameRun run_script(const std::string& script) { return test::run_script(game_args({}), scratch.path(), script); }
   static bool logged(const Json& state, const std::string& part) {
     for (const Json& line : state["log"])
       if (line["text"].get<std::string>().find(part) != std::string::npos) return true;
@@ -57,7 +43,7 @@ TEST_F(HostileInput, FrameCountsPastTheBoundAreRefusedAtOnce) {
                                  "wait 0.5\nstate\n");
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  const std::vector<Json> got = states(run);
+  const std::vector<Json> got = driver_states(run);
   ASSERT_EQ(got.size(), 1u) << run.out;
   for (int line = 1; line <= 4; ++line)
     EXPECT_TRUE(logged(got[0], "driver line " + std::to_string(line) + ":")) << got[0]["log"];
@@ -136,7 +122,7 @@ TEST_F(HostileInput, BytesThatAreNotUtf8NeverBreakTheState) {
     SCOPED_TRACE(run_number);
     const GameRun run = run_script(run_number == 1 ? script : "state\n");
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    const std::vector<Json> got = states(run);
+    const std::vector<Json> got = driver_states(run);
     ASSERT_EQ(got.size(), 1u) << run.out;
     EXPECT_EQ(got[0]["prefs"]["udjdk"], "caf\xef\xbf\xbd\xef\xbf\xbd") << "each bad byte is U+FFFD";
     if (run_number == 1) {
@@ -162,7 +148,7 @@ TEST_F(HostileInput, TheNextLevelToolAtTheLastLevelNumberGoesNowhere) {
   // player would, since a press reaches only a button that no panel covers.
   const GameRun run = run_script("prefs int jsud 2147483647\nscene GamePlay\nkey Escape\npress testlv\nstate\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;  // the sanitizer build aborts on a signed overflow
-  const std::vector<Json> got = states(run);
+  const std::vector<Json> got = driver_states(run);
   ASSERT_EQ(got.size(), 1u) << run.out;
   EXPECT_EQ(got[0]["level"], 2147483647);
   EXPECT_TRUE(logged(got[0], "there is no next"));
@@ -175,7 +161,7 @@ TEST_F(HostileInput, StoredGoldThatIsNoAmountReadsAsNothingWithAWarning) {
     Preferences::open(scratch / "data")->set_float("jdkr", bad);
     const GameRun run = run_script("scene GamePlay\nstate\n");
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    const std::vector<Json> got = states(run);
+    const std::vector<Json> got = driver_states(run);
     ASSERT_EQ(got.size(), 1u) << run.out;
     EXPECT_EQ(got[0]["gold"], 0.0);
     EXPECT_EQ(got[0]["labels"]["CoinText"], "0");

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/assets/json.h"
+
 namespace gt::test {
 
 struct GameRun {
@@ -79,6 +81,29 @@ inline GameRun run_game(const std::vector<std::string>& args, const std::filesys
   run.out = slurp(scratch / "stdout");
   run.err = slurp(scratch / "stderr");
   return run;
+}
+
+/// Runs the game on the driver commands in `script`, written to a file under `scratch`.
+inline GameRun run_script(std::vector<std::string> args, const std::filesystem::path& scratch,
+                          const std::string& script) {
+  const std::filesystem::path file = scratch / "script";
+  std::ofstream(file) << script;
+  args.push_back("--script");
+  args.push_back(file.string());
+  return run_game(args, scratch);
+}
+
+/// The states the driver printed, one JSON line each.
+inline std::vector<Json> driver_states(const GameRun& run) {
+  std::vector<Json> out;
+  std::size_t start = 0;
+  while (start < run.out.size()) {
+    std::size_t end = run.out.find('\n', start);
+    if (end == std::string::npos) end = run.out.size();
+    out.push_back(Json::parse(run.out.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace gt::test

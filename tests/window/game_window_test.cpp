@@ -52,6 +52,7 @@
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
 #include "support/scratch_dir.h"
+#include "support/window_fixture.h"
 #include "support/screen_box.h"
 
 // SDL's D-Bus connection keeps a buffer that libdbus never frees; it is not ours to fix.
@@ -67,89 +68,37 @@ std::string board_levels() { return std::string(GT_SOURCE_DIR) + "/tests/board/l
 
 float distance(glm::u8vec4 p, glm::vec3 c) { return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f); }
 
-AppOptions window_options(const test::ScratchDir& data) {
-  AppOptions o;
-  o.window = kWindow;
-  o.data_dir = data.path().string();
-  o.assets_dir = board_levels();
-  o.scene = "GamePlay";
-  o.seed = 7;
-  return o;
-}
+AppOptions window_options(const test::ScratchDir& data) { return test::window_game_options(data, board_levels()); }
 
-// One window for the suite (Mesa stays loaded for the leak checker); a fresh game per test.
-class GameWindowTest : public ::testing::Test {
+// A fresh game on the second of the board tests' levels for each test.
+class GameWindowTest : public test::WindowFixture<GameWindowTest> {
  protected:
   static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
-    window_ = GameWindow::open(window_options(scratch), game_icons(), &error_).release();
+    open_window(window_options(scratch));
   }
-
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(window_options(data_), make_game_setup(at_level(2)));
-    window_->attach(*app_);
-    ASSERT_TRUE(app_->start());
-    frames(3);
-  }
-  void TearDown() override {
-    if (!window_) return;
-    // The shop's pictures are painted and the shipped levels read on worker threads; a test
-    // that ends first leaves them starting and stopping under the sanitizer's leak check,
-    // whose stop of threads then crashes now and then.
-    if (app_) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
-      LevelLibrary::main().wait();
-    }
-    window_->detach();
-    app_.reset();
+    WindowFixture::SetUp();
+    if (IsSkipped()) return;
+    start_game(window_options(data_), at_level(2), 3);
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pump_events();
-      window_->frame(App::kFixedStep);
-    }
-  }
-  glm::u8vec4 pixel(glm::vec2 screen) const {
-    return read_pixel(glm::ivec2(screen), window_->drawable_size().y);
-  }
   glm::u8vec4 pixel_of(const Transform& t) const {
     return pixel(glm::vec2(Camera::main()->world_to_screen_point(t.position(), Screen::size())));
   }
   static glm::vec3 colour_of(const Ball& b) { return glm::vec3(b.node().get<MeshRenderer>()->material()->color()); }
-  void push_mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    e.button.windowID = SDL_GetWindowID(window_->window().sdl());
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
   GameControll& game() { return *GameControll::instance; }
-  /// With GT_SHOT_DIR set, the frame is also written there as a PNG (to look at by eye).
-  void shoot(const std::string& name) const {
-    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
-  }
   /// A fresh game on shipped level 1802: fourteen tubes, twelve colours.
-  void start_largest_board() {
-    window_->detach();
+  void start_largest_board() { restart_game(shipped_levels(), at_level(1802)); }
+  /// A fresh game on this test's store, started as `game` asks (a level, a day for today).
+  void restart_at(const GameOptions& game) { restart_game(window_options(data_), game, 3); }
+  AppOptions shipped_levels() const {
     AppOptions o = window_options(data_);
     o.assets_dir = GT_ASSETS_DIR;
-    app_.reset();
-    app_ = std::make_unique<App>(o, make_game_setup(at_level(1802)));
-    window_->attach(*app_);
-    ASSERT_TRUE(app_->start());
+    return o;
   }
 
-  static inline GameWindow* window_ = nullptr;
-  static inline std::string error_;
   test::ScratchDir data_;
-  std::unique_ptr<App> app_;
 };
 
 TEST_F(GameWindowTest, EveryBallShowsItsMaterialColourOverTheBackdrop) {
@@ -508,13 +457,7 @@ bool draws_over(Node& node, const ScreenRect& area) {
 TEST_F(GameWindowTest, NoPanelCardSharesThePlaceOfTheGoldCounterAtAnyShape) {
   // The gold counter is drawn above every panel (coins fly to it), so a card's ribbon or badge
   // under it would be cut. A real tenth level brings the rating card with it.
-  window_->detach();
-  AppOptions o = window_options(data_);
-  o.assets_dir = GT_ASSETS_DIR;
-  app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup(at_level(10)));
-  window_->attach(*app_);
-  ASSERT_TRUE(app_->start());
+  ASSERT_NO_FATAL_FAILURE(restart_game(shipped_levels(), at_level(10)));
   frames(40);
   Scene& scene = *app_->scenes().active();
   struct Card {
@@ -574,15 +517,15 @@ TEST_F(GameWindowTest, F11TurnsFullscreenOnAndOff) {
   window_->present();  // the display's buffers take the size back at a swap
 }
 
+// The daily tests' start: the stored level 5, with 26 December 2026 for today.
+GameOptions daily_start() {
+  GameOptions options = at_level(5);
+  options.date = CalendarDate{2026, 12, 26};
+  return options;
+}
+
 TEST_F(GameWindowTest, TheDailyCalendarDrawsTheSolvedDaysTodayAndTheStreakAtEveryShape) {
-  window_->detach();
-  GameOptions game_options = at_level(5);
-  game_options.date = CalendarDate{2026, 12, 26};
-  app_.reset();
-  app_ = std::make_unique<App>(window_options(data_), make_game_setup(game_options));
-  window_->attach(*app_);
-  ASSERT_TRUE(app_->start());
-  frames(3);
+  ASSERT_NO_FATAL_FAILURE(restart_at(daily_start()));
   // A streak of four to the day before, after a gap: the 1st, then the 22nd to the 25th.
   for (int day : {1, 22, 23, 24, 25}) ASSERT_TRUE(DailyRecord::record_win({2026, 12, day}));
   Scene& scene = *app_->scenes().active();
@@ -645,14 +588,7 @@ TEST_F(GameWindowTest, TheDailyCalendarDrawsTheSolvedDaysTodayAndTheStreakAtEver
 }
 
 TEST_F(GameWindowTest, ADailyWinByMouseOpensTheCalendarWithTheDayTickedAndGoesBackToTheLevel) {
-  window_->detach();
-  GameOptions game_options = at_level(5);
-  game_options.date = CalendarDate{2026, 12, 26};
-  app_.reset();
-  app_ = std::make_unique<App>(window_options(data_), make_game_setup(game_options));
-  window_->attach(*app_);
-  ASSERT_TRUE(app_->start());
-  frames(3);
+  ASSERT_NO_FATAL_FAILURE(restart_at(daily_start()));
   for (int day : {24, 25}) ASSERT_TRUE(DailyRecord::record_win({2026, 12, day}));
   Scene& scene = *app_->scenes().active();
   const auto label = [&](const char* name) { return scene.find(name)->get<Label>()->text(); };
@@ -706,13 +642,9 @@ TEST_F(GameWindowTest, ADailyWinByMouseOpensTheCalendarWithTheDayTickedAndGoesBa
 
 TEST_F(GameWindowTest, TheDeadEndWarningIsDrawnClearOfTheBoardAndTheGoldCounter) {
   // A hand-made board with no way out from its first move.
-  window_->detach();
   AppOptions o = window_options(data_);
   o.assets_dir = std::string(GT_SOURCE_DIR) + "/tests/board/hint_levels";
-  app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup(at_level(4)));
-  window_->attach(*app_);
-  ASSERT_TRUE(app_->start());
+  ASSERT_NO_FATAL_FAILURE(restart_game(o, at_level(4)));
   for (int i = 0; i < 300 && !(HintControll::instance && HintControll::instance->dead_end_shown()); ++i) frames(1);
   ASSERT_TRUE(HintControll::instance->dead_end_shown());
   auto overlaps = [](const ScreenRect& a, const ScreenRect& b) {
@@ -958,13 +890,8 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 }
 
 TEST_F(GameWindowTest, TheTutorialHandStaysClearOfTheButtonsAndLeavesWithTheWin) {
-  window_->detach();
-  AppOptions o = window_options(data_);
-  o.assets_dir = GT_ASSETS_DIR;  // the shipped first level, which the tutorial is made for
-  app_.reset();
-  app_ = std::make_unique<App>(o, make_game_setup(at_level(1)));
-  window_->attach(*app_);
-  ASSERT_TRUE(app_->start());
+  // The shipped first level, which the tutorial is made for.
+  ASSERT_NO_FATAL_FAILURE(restart_game(shipped_levels(), at_level(1)));
   // The banner comes once the house adverts have loaded it.
   for (int i = 0; i < 600 && !UiRouter::main().find_shown<Graphic>("HouseBanner"); ++i) frames(1);
   for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 720), glm::ivec2(800, 800), glm::ivec2(420, 980), kWindow}) {

@@ -36,6 +36,7 @@
 #include "scenes/game_options.h"
 #include "scenes/game_setup.h"
 #include "support/scratch_dir.h"
+#include "support/window_fixture.h"
 
 namespace gt {
 namespace {
@@ -43,80 +44,30 @@ namespace {
 constexpr glm::ivec2 kWindow{540, 960};
 constexpr glm::ivec2 kLargest{1280, 1170};
 
-class MovesAndMap : public ::testing::Test {
+class MovesAndMap : public test::WindowFixture<MovesAndMap> {
  protected:
   static AppOptions options(const test::ScratchDir& data, glm::ivec2 size = kWindow) {
-    AppOptions o;
-    o.window = size;
-    o.data_dir = data.path().string();
-    o.assets_dir = GT_ASSETS_DIR;
-    o.scene = "GamePlay";
-    o.seed = 7;
-    return o;
+    return test::window_game_options(data, GT_ASSETS_DIR, "GamePlay", size);
   }
   static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
     // Kept open for the whole run, as the other window suites do (Mesa stays loaded). It opens
     // as large as both shapes and only ever shrinks: this server leaves the grown part of a
     // resized window unpainted.
-    window_ = GameWindow::open(options(scratch, kLargest), game_icons(), &error_).release();
-  }
-  void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no display: " << error_;
+    open_window(options(scratch, kLargest));
   }
   /// A fresh game on `level`, with a store of its own, in a window of `size`.
   void start(int level, glm::ivec2 size = kWindow) {
-    if (app_) stop();
+    stop_game();
     resize(size);
     screen_ = size;
     data_ = std::make_unique<test::ScratchDir>();
-    app_ = std::make_unique<App>(options(*data_, size), make_game_setup(at_level(level)));
-    window_->attach(*app_);
-    ASSERT_TRUE(app_->start());
-    frames(3);
-  }
-  void TearDown() override {
-    if (app_) stop();
-  }
-  void stop() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
-    LevelLibrary::main().wait();
-    window_->detach();
-    app_.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pump_events();
-      window_->frame(App::kFixedStep);
-    }
+    start_game(options(*data_, size), at_level(level), 3);
   }
   void resize(glm::ivec2 size) {
     SDL_SetWindowSize(window_->window().sdl(), size.x, size.y);
     for (int i = 0; i < 100 && window_->drawable_size() != size; ++i) SDL_Delay(10);
     if (app_) frames(3);
-  }
-  void shoot(const std::string& name) const {
-    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
-  }
-  Uint32 window_id() const { return SDL_GetWindowID(window_->window().sdl()); }
-  void push_mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(at.x);
-      e.motion.y = static_cast<int>(at.y);
-      e.motion.state = SDL_BUTTON_LMASK;
-      e.motion.windowID = window_id();
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      e.button.windowID = window_id();
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   void push_finger(Uint32 type, glm::vec2 at) {
     SDL_Event e{};
@@ -146,7 +97,6 @@ class MovesAndMap : public ::testing::Test {
     push_mouse(SDL_MOUSEBUTTONUP, at);
     frames(24);
   }
-  glm::u8vec4 pixel(glm::vec2 at) const { return read_pixel(glm::ivec2(at), window_->drawable_size().y); }
   ScreenRect rect_of(const char* name) const {
     Node* n = app_->scenes().active()->find(name);
     return n ? Rect::screen_rect_of(*n) : ScreenRect{};
@@ -163,11 +113,8 @@ class MovesAndMap : public ::testing::Test {
   static bool light(glm::u8vec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; }
   static bool gold(glm::u8vec4 p) { return p.r > 200 && p.g > 150 && p.b < 130; }
 
-  static inline GameWindow* window_ = nullptr;
-  static inline std::string error_;
   glm::ivec2 screen_ = kWindow;
   std::unique_ptr<test::ScratchDir> data_;
-  std::unique_ptr<App> app_;
 };
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {

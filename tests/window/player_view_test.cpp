@@ -53,54 +53,26 @@
 #include "platform/ui/draw/ui_renderer.h"
 #include "scenes/game_setup.h"
 #include "support/scratch_dir.h"
+#include "support/window_fixture.h"
 
 namespace gt {
 namespace {
 
 constexpr glm::ivec2 kWindow{540, 960};
 
-class PlayerView : public ::testing::Test {
+class PlayerView : public test::WindowFixture<PlayerView> {
  protected:
   static AppOptions options(const test::ScratchDir& data, std::string assets = GT_ASSETS_DIR,
                             const char* scene = "GamePlay") {
-    AppOptions o;
-    o.window = kWindow;
-    o.data_dir = data.path().string();
-    o.assets_dir = std::move(assets);
-    o.scene = scene;
-    o.seed = 7;
-    return o;
+    return test::window_game_options(data, std::move(assets), scene);
   }
   static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
     // Kept open for the whole run, as the other window suites do (Mesa stays loaded).
-    window_ = GameWindow::open(options(scratch), game_icons(), &error_).release();
+    open_window(options(scratch));
   }
   void start(int level, std::string assets = GT_ASSETS_DIR, const char* scene = "GamePlay") {
-    if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, std::move(assets), scene), make_game_setup(at_level(level)));
-    window_->attach(*app_);
-    ASSERT_TRUE(app_->start());
-    frames(3);
-  }
-  void TearDown() override {
-    if (!window_ || !app_) return;
-    // Worker threads (the shop's pictures, the shipped levels) end before the game does.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
-    LevelLibrary::main().wait();
-    window_->detach();
-    app_.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pump_events();
-      window_->frame(App::kFixedStep);
-    }
-  }
-  void shoot(const std::string& name) const {
-    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
+    start_game(options(data_, std::move(assets), scene), at_level(level), 3);
   }
   GameControll& game() { return *GameControll::instance; }
   void push_key(SDL_Keycode key, SDL_Scancode code) {
@@ -114,16 +86,6 @@ class PlayerView : public ::testing::Test {
       ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
   }
-  void push_mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    e.button.windowID = SDL_GetWindowID(window_->window().sdl());
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
   /// The mean colour of a small square of the screen, 0..255.
   glm::vec3 patch(glm::vec2 at) const {
     glm::vec3 sum(0.f);
@@ -135,10 +97,7 @@ class PlayerView : public ::testing::Test {
     return sum / 25.f;
   }
 
-  static inline GameWindow* window_ = nullptr;
-  static inline std::string error_;
   test::ScratchDir data_;
-  std::unique_ptr<App> app_;
 };
 
 float to_linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }

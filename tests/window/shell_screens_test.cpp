@@ -33,6 +33,7 @@
 #include "panels/pause_panel.h"
 #include "panels/rate_panel.h"
 #include "support/scratch_dir.h"
+#include "support/window_fixture.h"
 #include "support/screen_box.h"
 
 namespace gt {
@@ -42,59 +43,22 @@ constexpr glm::ivec2 kWindow{540, 960};
 
 float distance(glm::u8vec4 p, glm::vec3 c) { return glm::distance(glm::vec3(p.r, p.g, p.b), c * 255.f); }
 
-class ShellScreens : public ::testing::Test {
+class ShellScreens : public test::WindowFixture<ShellScreens> {
  protected:
   static AppOptions options(const test::ScratchDir& data, const char* scene,
                             std::string assets = std::string(GT_SOURCE_DIR) + "/tests/board/levels") {
-    AppOptions o;
-    o.window = kWindow;
-    o.data_dir = data.path().string();
-    o.assets_dir = std::move(assets);
-    o.scene = scene;
-    o.seed = 7;
-    return o;
+    return test::window_game_options(data, std::move(assets), scene);
   }
   static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
-    // Kept open for the whole run, as the other window suite does (Mesa stays loaded).
-    window_ = GameWindow::open(options(scratch, "GamePlay"), game_icons(), &error_).release();
+    // Kept open for the whole run, as the other window suites do (Mesa stays loaded).
+    open_window(options(scratch, "GamePlay"));
   }
   void start(const char* scene, std::string assets = std::string(GT_SOURCE_DIR) + "/tests/board/levels") {
-    if (!window_) GTEST_SKIP() << "no display: " << error_;
-    app_ = std::make_unique<App>(options(data_, scene, std::move(assets)), make_game_setup(at_level(9)));
-    window_->attach(*app_);
-    ASSERT_TRUE(app_->start());
-    frames(2);
-  }
-  void TearDown() override {
-    if (!window_ || !app_) return;
-    // The shop's pictures are painted and the shipped levels read on worker threads; a test
-    // that ends first leaves them starting and stopping under the sanitizer's leak check,
-    // whose stop of threads then crashes now and then.
-    if (app_) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
-      LevelLibrary::main().wait();
-    }
-    window_->detach();
-    app_.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pump_events();
-      window_->frame(App::kFixedStep);
-    }
-  }
-  glm::u8vec4 pixel(glm::vec2 at) const { return read_pixel(glm::ivec2(at), window_->drawable_size().y); }
-  void shoot(const std::string& name) const {
-    if (const char* dir = std::getenv("GT_SHOT_DIR")) window_->save_screenshot(std::string(dir) + "/" + name + ".png");
+    start_game(options(data_, scene, std::move(assets)), at_level(9), 2);
   }
 
-  static inline GameWindow* window_ = nullptr;
-  static inline std::string error_;
   test::ScratchDir data_;
-  std::unique_ptr<App> app_;
 };
 
 TEST_F(ShellScreens, TheSettingsPanelIsDrawnWithItsSwitchesInTheirColours) {
