@@ -11,90 +11,49 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/column.h"
 #include "board/game_controll.h"
 #include "board/return_ball_controll.h"
-#include "levels/level_library.h"
-#include "look/game_icons.h"
 #include "look/stylecontroller.h"
 #include "look/theme.h"
-#include "platform/app/app.h"
-#include "platform/app/window/game_window.h"
-#include "platform/app/window/window.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/gl_readback.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/ui/draw/ui_renderer.h"
-#include "scenes/game_setup.h"
-#include "support/scratch_dir.h"
+#include "support/window_fixture.h"
 
 namespace gt {
 namespace {
 
-constexpr glm::ivec2 kWindow{540, 960};
-
-class MovingFrame : public ::testing::Test {
+class MovingFrame : public test::WindowFixture<MovingFrame> {
  protected:
   static AppOptions options(const test::ScratchDir& data) {
-    AppOptions o;
-    o.window = kWindow;
-    o.window_given = true;
-    o.data_dir = data.path().string();
-    o.assets_dir = GT_ASSETS_DIR;
-    o.scene = "GamePlay";
-    o.seed = 7;
+    AppOptions o = test::window_game_options(data, GT_ASSETS_DIR);
+    o.window_given = true;  // drawn at the size asked, whatever the display
     return o;
   }
   static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::ScratchDir scratch;
-    window_ = GameWindow::open(options(scratch), game_icons(), &error_).release();
+    open_window(options(scratch));
   }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no display: " << error_;
+    WindowFixture::SetUp();
+    if (IsSkipped()) return;
     // The largest board: fourteen tubes, twelve colours.
-    app_ = std::make_unique<App>(options(data_), make_game_setup(at_level(1802)));
-    window_->attach(*app_);
-    ASSERT_TRUE(app_->start());
-    frames(30);
+    ASSERT_NO_FATAL_FAILURE(start_game(options(data_), at_level(1802), 30));
     // The shop's late pictures grow the atlas when they come in; not between a checked frame
     // and its redraw.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
     ASSERT_FALSE(window_->ui().sprites_pending());
   }
-  void TearDown() override {
-    if (!window_) return;
-    LevelLibrary::main().wait();
-    window_->detach();
-    app_.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pump_events();
-      window_->frame(App::kFixedStep);
-    }
-  }
-  void press(Column* tube, Uint32 type) {
-    const glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    e.button.windowID = SDL_GetWindowID(window_->window().sdl());
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
   void tap(Column* tube) {
-    press(tube, SDL_MOUSEBUTTONDOWN);
+    const glm::vec2 at(Camera::main()->world_to_screen_point(tube->center(), Screen::size()));
+    push_mouse(SDL_MOUSEBUTTONDOWN, at);
     frames(1);
-    press(tube, SDL_MOUSEBUTTONUP);
+    push_mouse(SDL_MOUSEBUTTONUP, at);
   }
   /// Bytes that differ between the frame just drawn and the same state drawn from nothing;
   /// `whole_meshes` gets how many meshes the latter drew.
@@ -110,10 +69,7 @@ class MovingFrame : public ::testing::Test {
   }
   static GameControll& game() { return *GameControll::instance; }
 
-  static inline GameWindow* window_ = nullptr;
-  static inline std::string error_;
   test::ScratchDir data_;
-  std::unique_ptr<App> app_;
   std::vector<std::uint8_t> part_, whole_;
 };
 
