@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/app/app.h"
 #include "platform/tween/tweens.h"
@@ -31,7 +32,10 @@
 #include "panels/shopcontroll.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/scroll_view.h"
+#include "look/game_icons.h"
+#include "look/theme_picture.h"
 #include "support/window_game.h"
 
 namespace gt {
@@ -285,6 +289,42 @@ long resident_kib() {
   return -1;
 }
 
+// Where the resident pages are, from /proc/self/smaps: the malloc heap, other anonymous maps
+// (Mesa's textures, framebuffers and compiled code, large mallocs) and mapped files
+// (libraries, the shader compiler's among them).
+struct ResidentParts {
+  long heap = 0, anonymous = 0, files = 0;
+};
+
+ResidentParts resident_parts() {
+  ResidentParts parts;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  long* into = nullptr;
+  while (std::getline(smaps, line)) {
+    if (line.rfind("Rss:", 0) == 0) {
+      if (into) *into += std::stol(line.substr(4));
+      continue;
+    }
+    // A mapping's header: "start-end perms offset dev inode [path]"; its fields follow it.
+    unsigned long start = 0, end = 0, offset = 0, inode = 0;
+    char perms[8] = {}, device[16] = {};
+    int path_at = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s %lx %15s %lu %n", &start, &end, perms, &offset, device, &inode,
+                    &path_at) < 6)
+      continue;
+    const std::string path = path_at > 0 ? line.substr(static_cast<std::size_t>(path_at)) : std::string();
+    into = path == "[heap]" ? &parts.heap : path.empty() || path[0] == '[' ? &parts.anonymous : &parts.files;
+  }
+  return parts;
+}
+
+void print_resident() {
+  const ResidentParts parts = resident_parts();
+  std::cout << "parts " << parts.heap << ' ' << parts.anonymous << ' ' << parts.files << '\n';
+  std::cout << "rss " << resident_kib() << std::endl;
+}
+
 GLuint one_line_program() {
   const char* vs =
       "#version 300 es\n"
@@ -330,7 +370,7 @@ int rss_child(const std::string& what) {
       }
       window->swap();
     }
-    std::cout << "rss " << resident_kib() << std::endl;
+    print_resident();
     return 0;
   }
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "gt-rss-bench";
@@ -342,37 +382,66 @@ int rss_child(const std::string& what) {
     window->frame(App::kFixedStep);
     window->present();
   }
-  std::cout << "rss " << resident_kib() << std::endl;
+  print_resident();
   window->detach();
   std::filesystem::remove_all(data);
   return 0;
 }
 
+// The shop's theme pictures are painted on a worker once the first frame is drawn, and the
+// atlas grows by them a frame or two later. Painted only when the shop first opens, its first
+// frame would wait for this: the paintings (in parallel, as the worker does) and the atlas
+// of the game's icons grown by them, before the upload.
+void BM_ShopPicturesPaintedAndAdded(benchmark::State& state) {
+  const std::vector<SpritePainting> icons = game_icons();
+  const std::vector<SpritePainting> pictures = theme_pictures();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SpriteAtlas atlas(icons);
+    state.ResumeTiming();
+    const std::vector<const SpritePainting*> list = atlas.missing(pictures);
+    const std::vector<raster::Image> cells = SpriteAtlas::paint(list);
+    benchmark::DoNotOptimize(atlas.add_painted(list, cells));
+  }
+  state.counters["pictures"] = static_cast<double>(pictures.size());
+}
+BENCHMARK(BM_ShopPicturesPaintedAndAdded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
 std::string self_path;
 
-long child_rss(const char* what) {
+long child_rss(const char* what, ResidentParts* parts = nullptr) {
   const std::string command = self_path + " --rss-child " + what;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return -1;
   long kib = -1;
+  ResidentParts read;
   char line[512];
-  while (std::fgets(line, sizeof line, out))
+  while (std::fgets(line, sizeof line, out)) {
+    std::sscanf(line, "parts %ld %ld %ld", &read.heap, &read.anonymous, &read.files);
     if (std::sscanf(line, "rss %ld", &kib) == 1) break;
+  }
   pclose(out);
+  if (parts) *parts = read;
   return kib;
 }
 
 void BM_ResidentMemory540(benchmark::State& state) {
   for (auto _ : state) {
+    ResidentParts shaded_parts, game_parts;
     const long empty = child_rss("empty");
-    const long shaded = child_rss("shaded");
-    const long game = child_rss("game");
+    const long shaded = child_rss("shaded", &shaded_parts);
+    const long game = child_rss("game", &game_parts);
     if (empty <= 0 || shaded <= 0 || game <= 0) return state.SkipWithError("a child process failed");
     state.counters["empty_window_MB"] = static_cast<double>(empty) / 1024.0;
     state.counters["one_shader_window_MB"] = static_cast<double>(shaded) / 1024.0;
     state.counters["game_MB"] = static_cast<double>(game) / 1024.0;
     state.counters["ratio"] = static_cast<double>(game) / static_cast<double>(empty);
     state.counters["ratio_one_shader"] = static_cast<double>(game) / static_cast<double>(shaded);
+    // Where the game's pages above the one-shader window are.
+    auto over = [](long game_kib, long shaded_kib) { return static_cast<double>(game_kib - shaded_kib) / 1024.0; };
+    state.counters["over_shader_heap_MB"] = over(game_parts.heap, shaded_parts.heap);
+    state.counters["over_shader_anon_MB"] = over(game_parts.anonymous, shaded_parts.anonymous);
+    state.counters["over_shader_files_MB"] = over(game_parts.files, shaded_parts.files);
   }
 }
 BENCHMARK(BM_ResidentMemory540)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -126,11 +126,15 @@ void DailyPanel::show() {
   std::string status;
   std::string play;
   bool can_play = true;
+  // Either way the board on screen is given up: a board played on (moves made or an aid used)
+  // starts over when it comes back, so the card says so before the tap.
+  const bool board_begun = game && (game->board.moves() > 0 || game->_removeballed() || game->_addcolumned());
+  const int32_t reached = game && game->progress ? game->progress->playable_level() : 1;
   if (game && game->playing_daily() && !left_after_win_) {
-    play = "Back to Level " + std::to_string(game->progress ? game->progress->playable_level() : 1);
-    status = "Today's puzzle is on the board";
+    play = "Back to Level " + std::to_string(reached);
+    status = board_begun ? "Leaving starts today's puzzle over" : "Today's puzzle is on the board";
   } else if (left_after_win_) {
-    play = "Back to Level " + std::to_string(game && game->progress ? game->progress->playable_level() : 1);
+    play = "Back to Level " + std::to_string(reached);
     status = paid_ > 0 ? "Solved! +" + std::to_string(paid_) + " gold" : "Solved again: today's gold was paid";
   } else if (game && game->progress && game->progress->Level() < kFirstDailyLevel) {
     // The first levels teach the moves on their own boards; the daily waits for them.
@@ -143,7 +147,8 @@ void DailyPanel::show() {
     status = "Dealing today's puzzle";
   } else {
     play = s.solved ? "Play again" : "Play";
-    status = std::string(s.solved ? "Solved today. Best " : "Best solution: ") + std::to_string(p->best()) + " moves";
+    status = board_begun ? "Level " + std::to_string(reached) + " will start over. Best: " + std::to_string(p->best()) + " moves"
+                         : std::string(s.solved ? "Solved today. Best " : "Best solution: ") + std::to_string(p->best()) + " moves";
   }
   if (StatusText) StatusText->set_text(status);
   if (PlayText) PlayText->set_text(play);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,14 @@ struct AudioClip {
   std::string name;
   /// Seconds of real time one play lasts.
   float length = 0.f;
-  /// Mono samples in -1..1 at kSampleRate; may be empty for the recording backend.
-  std::vector<float> samples;
+  /// Mono 16-bit samples at kSampleRate, the form the mixer plays them in (the output is 16-bit,
+  /// so floats would only double the memory); may be empty for the recording backend.
+  std::vector<std::int16_t> samples;
 
   /// A clip of `length` seconds without samples.
   static AudioClip silent(std::string name, float length) { return {std::move(name), length, {}}; }
   /// A clip made from samples; its length follows from their count.
-  static AudioClip from_samples(std::string name, std::vector<float> samples) {
+  static AudioClip from_samples(std::string name, std::vector<std::int16_t> samples) {
     float length = static_cast<float>(samples.size()) / static_cast<float>(kSampleRate);
     return {std::move(name), length, std::move(samples)};
   }

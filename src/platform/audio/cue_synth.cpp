@@ -70,12 +70,12 @@ class Track {
   }
 
   /// Scales the whole clip so its loudest sample is `peak`.
-  AudioClip finish(std::string_view name, float peak = 0.8f) {
+  std::vector<float> finish(float peak = 0.8f) {
     float top = 0.f;
     for (float s : samples_) top = std::max(top, std::abs(s));
     if (top > 0.f)
       for (float& s : samples_) s *= peak / top;
-    return AudioClip::from_samples(std::string(name), std::move(samples_));
+    return std::move(samples_);
   }
 
  private:
@@ -90,7 +90,7 @@ class Track {
 
 float note(int semitones_from_a4) { return 440.f * std::pow(2.f, static_cast<float>(semitones_from_a4) / 12.f); }
 
-AudioClip music() {
+std::vector<float> music() {
   // Four bars of gentle arpeggios over C, A minor, F and G; 12 s that loop seamlessly
   // (every note ends inside the clip).
   const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
@@ -104,64 +104,69 @@ AudioClip music() {
       t.tone(at + static_cast<float>(k) * step, step * 1.8f, note(pick), 0.22f, 3.5f, 1.f, 0.2f, 0.01f);
     }
   }
-  return t.finish("Musicgame", 0.5f);
+  return t.finish(0.5f);
 }
 
-}  // namespace
+// A cue's waveform with how it is meant to play.
+struct Wave {
+  std::vector<float> samples;
+  bool loop = false;
+  float volume = 1.f;
+};
 
-CueClip synthesize_cue(std::string_view name) {
+Wave synthesize(std::string_view name) {
   if (name == "Musicgame") return {music(), true, 0.45f};
   if (name == "Demtien") {
     Track t(0.32f);  // a coin tick four times per loop
     for (int i = 0; i < 4; ++i) t.tone(0.08f * static_cast<float>(i), 0.06f, 2093.f, 0.6f, 40.f, 1.05f, 0.4f);
-    return {t.finish(name, 0.5f), true, 0.7f};
+    return {t.finish(0.5f), true, 0.7f};
   }
   if (name == "Phao") {
     Track t(0.9f);  // a soft firework pop with a crackle
     t.noise(0.f, 0.35f, 1.f, 14.f, 0.25f);
     t.tone(0.f, 0.25f, 180.f, 0.6f, 16.f, 0.5f, 0.f);
     for (int i = 0; i < 7; ++i) t.noise(0.25f + 0.07f * static_cast<float>(i), 0.03f, 0.35f, 80.f, 0.6f);
-    return {t.finish(name, 0.7f), false, 0.8f};
+    return {t.finish(0.7f), false, 0.8f};
   }
   if (name == "Win") {
     Track t(1.5f);  // a short fanfare: rising arpeggio, then the chord
     const int notes[] = {3, 7, 10, 15};
     for (int i = 0; i < 4; ++i) t.tone(0.12f * static_cast<float>(i), 0.3f, note(notes[i]), 0.5f, 5.f);
     for (int n : notes) t.tone(0.5f, 1.0f, note(n), 0.3f, 2.5f);
-    return {t.finish(name), false, 0.9f};
+    return {t.finish(), false, 0.9f};
   }
   if (name == "Button") {
     Track t(0.06f);
     t.tone(0.f, 0.05f, 1400.f, 0.8f, 70.f, 0.7f, 0.1f, 0.001f);
     t.noise(0.f, 0.02f, 0.3f, 200.f, 0.5f);
-    return {t.finish(name, 0.6f), false, 0.8f};
+    return {t.finish(0.6f), false, 0.8f};
   }
   if (name == "ChooseBall") {
     Track t(0.16f);  // a light pick-up: a quick rising blip
     t.tone(0.f, 0.15f, 660.f, 0.8f, 14.f, 1.6f, 0.3f);
-    return {t.finish(name, 0.6f), false, 0.8f};
+    return {t.finish(0.6f), false, 0.8f};
   }
   if (name == "Datbong") {
     Track t(0.2f);  // a soft drop: a falling, rounded thump
     t.tone(0.f, 0.18f, 520.f, 0.8f, 18.f, 0.55f, 0.15f);
     t.noise(0.f, 0.04f, 0.2f, 90.f, 0.1f);
-    return {t.finish(name, 0.6f), false, 0.8f};
+    return {t.finish(0.6f), false, 0.8f};
   }
   if (name == "GetGift") {
     Track t(0.7f);  // a sparkle chime
     const int notes[] = {15, 19, 22, 27};
     for (int i = 0; i < 4; ++i) t.tone(0.07f * static_cast<float>(i), 0.5f, note(notes[i]), 0.4f, 6.f, 1.f, 0.5f);
-    return {t.finish(name), false, 0.8f};
+    return {t.finish(), false, 0.8f};
   }
   if (name == "Runtext") {
     Track t(0.5f);  // soft typing ticks
     for (int i = 0; i < 8; ++i) t.tone(0.06f * static_cast<float>(i), 0.03f, 1800.f + 120.f * static_cast<float>(i % 3), 0.4f, 90.f);
-    return {t.finish(name, 0.4f), false, 0.6f};
+    return {t.finish(0.4f), false, 0.6f};
   }
   if (name == "Tientrinh") {
     Track t(0.7f);  // a rising progress sweep
     t.tone(0.f, 0.68f, 300.f, 0.6f, 1.5f, 3.f, 0.3f, 0.05f);
-    return {t.finish(name, 0.5f), false, 0.7f};
+    return {t.finish(0.5f), false, 0.7f};
   }
   if (name == "Quaydo") {
     Track t(0.9f);  // a roulette: ticks slowing down
@@ -171,11 +176,29 @@ CueClip synthesize_cue(std::string_view name) {
       at += gap;
       gap *= 1.18f;
     }
-    return {t.finish(name, 0.5f), false, 0.7f};
+    return {t.finish(0.5f), false, 0.7f};
   }
   Track t(0.1f);
   t.tone(0.f, 0.09f, 880.f, 0.5f, 30.f);
-  return {t.finish(name, 0.4f), false, 0.6f};
+  return {t.finish(0.4f), false, 0.6f};
+}
+
+}  // namespace
+
+std::vector<std::int16_t> to_pcm16(std::span<const float> wave) {
+  std::vector<std::int16_t> out(wave.size());
+  for (std::size_t i = 0; i < wave.size(); ++i)
+    out[i] = static_cast<std::int16_t>(std::lround(std::clamp(wave[i], -1.f, 1.f) * 32767.f));
+  return out;
+}
+
+std::vector<float> synthesize_waveform(std::string_view name) { return synthesize(name).samples; }
+
+CueClip synthesize_cue(std::string_view name) {
+  Wave wave = synthesize(name);
+  std::vector<std::int16_t> pcm = to_pcm16(wave.samples);
+  wave.samples = {};  // the floats go before the clip is handed out
+  return {AudioClip::from_samples(std::string(name), std::move(pcm)), wave.loop, wave.volume};
 }
 
 }  // namespace gt

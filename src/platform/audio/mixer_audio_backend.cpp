@@ -1,14 +1,12 @@
 #include "platform/audio/mixer_audio_backend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -22,7 +20,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("cannot start SDL audio");
-  if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // The mixer runs in the clips' own format (mono 16-bit at their rate), so a chunk plays the
+  // clip's samples where they are; SDL converts the mixed stream for the device.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail("cannot open an audio device");
   }
@@ -47,29 +47,34 @@ MixerAudioBackend::~MixerAudioBackend() {
 Mix_Chunk* MixerAudioBackend::chunk_for(const std::shared_ptr<const AudioClip>& clip) {
   if (!clip || clip->samples.empty()) return nullptr;
   if (auto it = samples_.find(clip.get()); it != samples_.end()) return it->second.chunk;
-  // The synthesiser's mono floats, converted once to the device's own format.
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, AudioClip::kSampleRate, format_,
-                        static_cast<Uint8>(device_channels_), frequency_) < 0) {
-    log_error("audio: cannot convert clip {}: {}", clip->name, SDL_GetError());
-    return nullptr;
-  }
   Sample s;
   s.clip = clip;
-  const std::size_t in_bytes = clip->samples.size() * sizeof(float);
-  s.bytes.resize(in_bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-  std::memcpy(s.bytes.data(), clip->samples.data(), in_bytes);
-  cvt.buf = s.bytes.data();
-  cvt.len = static_cast<int>(in_bytes);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    log_error("audio: cannot convert clip {}: {}", clip->name, SDL_GetError());
-    return nullptr;
+  // The mixer only reads a chunk's samples: in the clip's own format it plays them in place.
+  auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
+  Uint32 length = static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t));
+  if (!plays_clips_in_place()) {
+    // A mixer in another format than asked for: the clip converted once to it.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AudioClip::kSampleRate, format_,
+                          static_cast<Uint8>(device_channels_), frequency_) < 0) {
+      log_error("audio: cannot convert clip {}: {}", clip->name, SDL_GetError());
+      return nullptr;
+    }
+    s.bytes.resize(length * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(s.bytes.data(), data, length);
+    cvt.buf = s.bytes.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+      log_error("audio: cannot convert clip {}: {}", clip->name, SDL_GetError());
+      return nullptr;
+    }
+    s.bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    // The conversion needed room for its widest step (len_mult times the input).
+    s.bytes.shrink_to_fit();
+    data = s.bytes.data();
+    length = static_cast<Uint32>(s.bytes.size());
   }
-  s.bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  // The conversion needed room for its widest step (len_mult times the input); the music's
-  // buffer would keep megabytes it no longer uses.
-  s.bytes.shrink_to_fit();
-  s.chunk = Mix_QuickLoad_RAW(s.bytes.data(), static_cast<Uint32>(s.bytes.size()));
+  s.chunk = Mix_QuickLoad_RAW(data, length);
   if (!s.chunk) {
     log_error("audio: cannot load clip {}: {}", clip->name, Mix_GetError());
     return nullptr;
@@ -77,6 +82,10 @@ Mix_Chunk* MixerAudioBackend::chunk_for(const std::shared_ptr<const AudioClip>& 
   Mix_Chunk* chunk = s.chunk;
   samples_.emplace(clip.get(), std::move(s));
   return chunk;
+}
+
+bool MixerAudioBackend::plays_clips_in_place() const {
+  return frequency_ == AudioClip::kSampleRate && format_ == AUDIO_S16SYS && device_channels_ == 1;
 }
 
 int MixerAudioBackend::channel_of(const AudioSource& source) const {

@@ -42,9 +42,12 @@ class MixerAudioBackend : public AudioBackend {
   /// frame loop wakes in time to start it.
   double seconds_until_pending() const;
 
-  /// The device's sample rate and channel count.
+  /// The mixer's sample rate and channel count (SDL converts its output for the device).
   int frequency() const { return frequency_; }
   int device_channels() const { return device_channels_; }
+  /// Whether the mixer runs in the clips' own format, so each plays from the clip's samples
+  /// without a copy of its own.
+  bool plays_clips_in_place() const;
 
  private:
   MixerAudioBackend() = default;
@@ -60,11 +63,12 @@ class MixerAudioBackend : public AudioBackend {
   int frequency_ = 0;
   int device_channels_ = 0;
   std::uint16_t format_ = 0;
-  // Chunks are made once per clip; the clip is held so its address is never reused.
+  // Chunks are made once per clip; the clip is held so its address is never reused (and its
+  // samples live as long as the chunk that plays them).
   struct Sample {
     std::shared_ptr<const AudioClip> clip;
     Mix_Chunk* chunk = nullptr;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // the clip in the mixer's format, when that is another
   };
   std::unordered_map<const AudioClip*, Sample> samples_;
   // Which source started the sound on each channel (a channel is reused once it ends).

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -49,6 +51,7 @@ class MixerDiskTest : public ::testing::Test {
       SDL_Delay(10);
     }
   }
+  // The disk device takes the mixer's own output: mono 16-bit.
   std::vector<std::int16_t> samples() {
     std::ifstream in(file_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -74,6 +77,7 @@ class MixerDiskTest : public ::testing::Test {
 
 TEST_F(MixerDiskTest, APlayedCueIsHeardAndEndsOnItsOwn) {
   ASSERT_EQ(mixer_->frequency(), 44100);
+  ASSERT_TRUE(mixer_->plays_clips_in_place());
   AudioSource& button = cue("Button");
   const float length = button.clip()->length;
   ASSERT_GT(length, 0.f);
@@ -84,7 +88,20 @@ TEST_F(MixerDiskTest, APlayedCueIsHeardAndEndsOnItsOwn) {
   run_for(static_cast<int>(length * 1000.f) + 300);
   EXPECT_FALSE(button.is_playing()) << "a one-shot cue ends by itself";
   mixer_.reset();  // closes the device and flushes the file
-  EXPECT_GT(peak(samples(), 0, samples().size()), 1000) << "the cue reached the device";
+  const std::vector<std::int16_t> heard = samples();
+  EXPECT_GT(peak(heard, 0, heard.size()), 1000) << "the cue reached the device";
+  // Played alone at full volume, the cue reaches the device sample for sample as synthesised
+  // (the mixer plays the clip's own samples, with no copy in another format between).
+  const std::vector<std::int16_t>& made = button.clip()->samples;
+  const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; });
+  const auto at = static_cast<std::size_t>(first - heard.begin());
+  const auto lead = static_cast<std::size_t>(
+      std::find_if(made.begin(), made.end(), [](std::int16_t v) { return v != 0; }) - made.begin());
+  ASSERT_GE(at, lead);
+  ASSERT_LE(at - lead + made.size(), heard.size()) << "the whole cue was played";
+  for (std::size_t i = 0; i < made.size(); ++i)
+    ASSERT_EQ(heard[at - lead + i], made[i]) << "sample " << i << " of " << made.size();
+  EXPECT_EQ(peak(heard, at - lead + made.size(), heard.size()), 0) << "silence after the cue";
 }
 
 TEST_F(MixerDiskTest, AStoppedLoopingCueFallsSilent) {
@@ -96,7 +113,7 @@ TEST_F(MixerDiskTest, AStoppedLoopingCueFallsSilent) {
   music.stop();
   EXPECT_FALSE(music.is_playing());
   // What the device had taken before the stop, plus a buffer or two in flight.
-  const std::size_t at_stop = bytes_so_far() / 2 + 2 * 1024 * 2 * 2;
+  const std::size_t at_stop = bytes_so_far() / 2 + 4 * 1024;
   run_for(500);
   mixer_.reset();
   std::vector<std::int16_t> s = samples();
