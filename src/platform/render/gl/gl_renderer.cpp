@@ -328,7 +328,6 @@ void GlRenderer::draw_movers(const DamageRegion& region) {
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // The opaque meshes, marking the pixels they take...
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     draw_batches(0, opaque_batches_);
