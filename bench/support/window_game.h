@@ -28,6 +28,8 @@ inline AppOptions window_options(glm::ivec2 size, const std::filesystem::path& d
                                  std::string assets = GT_ASSETS_DIR, std::string scene = "GamePlay") {
   AppOptions options;
   options.window = size;
+  // As if given on the command line: taken as it is, not fitted to the (offscreen) display.
+  options.window_given = true;
   options.assets_dir = std::move(assets);
   options.data_dir = data.string();
   options.scene = std::move(scene);

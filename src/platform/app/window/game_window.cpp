@@ -210,12 +210,21 @@ void GameWindow::draw() {
     if (fresh) damage_.add_whole();
     ui_->damage(damage_);
     const bool board_fresh = !board_->holds(size);
+    // The board layer holds the still board; a ball in flight is drawn over it in the picture
+    // (with what lies in front of it drawn again there), so its frames do not redraw the
+    // backdrop and the glass behind it. A board drawn from nothing has no movers.
+    scene_changes_.reset(size);
+    renderer_->damage(scene_changes_);
     board_changes_.reset(size);
     if (board_fresh) {
       board_changes_.add_whole();
       board_stale_.reset(size);
     }
-    renderer_->damage(board_changes_);
+    renderer_->split(board_changes_, !board_fresh);
+    if (renderer_->has_movers() && !cache_->add_depth_stencil()) {
+      board_changes_.reset(size);
+      renderer_->split(board_changes_, false);
+    }
     // The board layer is drawn again where its picture changed or was left old, except under
     // an opaque panel: there it stays old until the panel goes.
     board_damage_.reset(size);
@@ -225,6 +234,10 @@ void GameWindow::draw() {
         for (const DamageRegion::Rect& r : from->rects())
           (ui_->covers(r) ? still_stale_ : board_damage_).add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
     std::swap(board_stale_, still_stale_);
+    // Where the movers were and are, the picture is made again (not under an opaque panel).
+    if (!scene_changes_.empty())
+      for (const DamageRegion::Rect& r : scene_changes_.rects())
+        if (!ui_->covers(r)) damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
     bool layered = true;
     if (!board_damage_.empty()) {
       bool made = false;
@@ -241,6 +254,7 @@ void GameWindow::draw() {
     }
     if (layered) {
       board_->copy_into_bound(damage_);
+      renderer_->draw_movers(damage_);
       ui_->draw_prepared(damage_);
       cache_->show();
     } else {

@@ -96,7 +96,8 @@ class GameWindow {
   std::unique_ptr<FrameCache> board_;  // the 3D board alone, under the interface
   DamageRegion damage_;
   DamageRegion board_damage_;  // where the board layer was drawn again
-  DamageRegion board_changes_;  // where the 3D picture changed this frame
+  DamageRegion scene_changes_;  // where the 3D picture changed this frame, movers too
+  DamageRegion board_changes_;  // where the still board's picture changed this frame
   DamageRegion board_stale_;   // where the board layer was left old under an opaque panel
   DamageRegion still_stale_;
   SdlInput input_;

@@ -44,6 +44,7 @@ bool FrameCache::bind(glm::ivec2 size, bool& fresh) {
     release();
     size_ = size;
     failed_ = false;
+    depth_failed_ = false;
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &color_);
     if (with_depth_) glGenRenderbuffers(1, &depth_);
@@ -72,6 +73,27 @@ bool FrameCache::bind(glm::ivec2 size, bool& fresh) {
   fresh = !valid_;
   valid_ = true;
   return true;
+}
+
+bool FrameCache::add_depth_stencil() {
+  if (depth_) return true;
+  if (!framebuffer_ || failed_ || depth_failed_) return false;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size_.x, size_.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth_);
+    depth_ = 0;
+    depth_failed_ = true;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return depth_ != 0;
 }
 
 bool FrameCache::ready_copy() {

@@ -29,6 +29,10 @@ class FrameCache {
   void show();
   /// Copies the kept picture into the framebuffer bound now, inside `region` only.
   void copy_into_bound(const DamageRegion& region);
+  /// Gives a frame made without depth a depth and stencil buffer, kept until the size
+  /// changes (what moves over the board is drawn into it with them). False when it cannot
+  /// have one.
+  bool add_depth_stencil();
   /// Whether it holds a picture of `size` (a bind() would not report it fresh).
   bool holds(glm::ivec2 size) const { return valid_ && !failed_ && size_ == size; }
   /// Forgets the picture (the next bind() reports it fresh).
@@ -50,6 +54,7 @@ class FrameCache {
   bool valid_ = false;
   bool failed_ = false;  // made once and incomplete: not tried again at this size
   bool with_depth_ = true;
+  bool depth_failed_ = false;  // add_depth_stencil() failed at this size
 };
 
 }  // namespace gt

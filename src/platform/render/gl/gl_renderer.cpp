@@ -148,6 +148,9 @@ std::uint64_t GlRenderer::prepare(SceneManager& scenes, glm::ivec2 viewport) {
 
 std::uint64_t GlRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   viewport_ = glm::max(viewport, glm::ivec2(1));
+  movers_.clear();
+  split_taken_ = false;
+  boxes_ = false;
   Camera* camera = Camera::main();
   if (camera && (!camera->is_active() || std::find(scenes.begin(), scenes.end(), &camera->scene()) == scenes.end()))
     camera = nullptr;
@@ -213,13 +216,22 @@ std::uint64_t GlRenderer::signature() const {
 }
 
 void GlRenderer::draw_prepared() {
-  // The next damage() has no drawn frame to compare with.
+  // The next damage() has no drawn frame to compare with, nor split() a still board.
   drawn_valid_ = false;
+  still_valid_ = false;
   damage_taken_ = false;
+  for (DrawItem& item : opaque_) item.moving = false;
+  movers_.clear();
   draw_frame(nullptr);
 }
 
 void GlRenderer::draw_prepared(const DamageRegion& region) {
+  if (split_taken_) {
+    still_.swap(still_next_);
+    still_global_ = global_signature();
+  }
+  still_valid_ = split_taken_;
+  split_taken_ = false;
   if (damage_taken_) {
     drawn_.swap(prepared_);
     drawn_global_ = global_signature();
@@ -229,12 +241,125 @@ void GlRenderer::draw_prepared(const DamageRegion& region) {
   draw_frame(&region);
 }
 
+namespace {
+// Whether a screen box can put a pixel inside `r` (a pixel is drawn when its centre is
+// covered; one pixel of margin for the rounding).
+bool touches(glm::vec2 min, glm::vec2 max, const DamageRegion::Rect& r) {
+  return min.x - 1.f < static_cast<float>(r.max.x) && max.x + 1.f > static_cast<float>(r.min.x) &&
+         min.y - 1.f < static_cast<float>(r.max.y) && max.y + 1.f > static_cast<float>(r.min.y);
+}
+}  // namespace
+
+DamageRegion::Rect GlRenderer::movers_box() const {
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Footprint& m : movers_) {
+    lo = glm::min(lo, m.min);
+    hi = glm::max(hi, m.max);
+  }
+  return {glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(glm::ceil(hi)) + 1};
+}
+
+void GlRenderer::split(DamageRegion& still_changes, bool movers_allowed) {
+  movers_.clear();
+  for (DrawItem& item : opaque_) item.moving = false;
+  if (!damage_taken_) footprints(prepared_);
+  const std::uint64_t global = global_signature();
+  const bool comparable = still_valid_ && still_global_ == global;
+  // Particles blend over everything, movers too: with any on screen the board is drawn whole.
+  if (comparable && movers_allowed && confetti_.empty() && sparks_.empty()) {
+    auto find = [](const std::vector<Footprint>& list, const MeshRenderer* r) -> const Footprint* {
+      auto it = std::lower_bound(list.begin(), list.end(), r, [](const Footprint& f, const MeshRenderer* key) {
+        return std::less<>{}(f.renderer, key);
+      });
+      return it != list.end() && it->renderer == r ? &*it : nullptr;
+    };
+    const bool last_known = drawn_valid_ && drawn_global_ == global;
+    for (const Footprint& f : prepared_) {
+      if (!f.item || f.item->material->is_transparent()) continue;
+      const Footprint* still = find(still_, f.renderer);
+      if (still && still->look == f.look) continue;
+      // One that stood still since the last frame joins the still board.
+      const Footprint* last = last_known ? find(drawn_, f.renderer) : nullptr;
+      if (last && last->look == f.look) continue;
+      f.item->moving = true;
+      movers_.push_back(f);
+    }
+    // Over a large part of the screen (the balls of a board coming in), drawing the movers
+    // and all they reach again costs more than the board there: it is drawn as it is.
+    if (!movers_.empty() && movers_box().area() * 4 > static_cast<long>(viewport_.x) * viewport_.y) {
+      for (DrawItem& item : opaque_) item.moving = false;
+      movers_.clear();
+    }
+  }
+  still_next_.clear();
+  for (const Footprint& f : prepared_)
+    if (!f.item || !f.item->moving) still_next_.push_back(f);
+  if (comparable) differences(still_, still_next_, still_changes);
+  else still_changes.add_whole();
+  split_taken_ = true;
+}
+
+void GlRenderer::draw_movers(const DamageRegion& region) {
+  if (!ready_ || !camera_ || movers_.empty() || region.empty()) return;
+  // Inside the movers' box every opaque mesh that reaches into it is drawn again, with them
+  // and in the order of the whole frame, on a depth cleared there: so each pixel shows the
+  // nearest (of two at one depth, the later one), as the whole frame does. Then the glass and
+  // water that reach into the box are blended again, on those meshes' pixels only.
+  const DamageRegion::Rect box = movers_box();
+  build_batches([&box](const DrawItem& item) { return item.moving || touches(item.min, item.max, box); });
+  for (const Batch& b : batches_) build_program(b.program);
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  set_frame_uniforms(*camera_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClearDepthf(1.f);
+  for (const DamageRegion::Rect& damaged : region.rects()) {
+    const DamageRegion::Rect r{glm::max(damaged.min, box.min), glm::min(damaged.max, box.max)};
+    if (r.empty()) continue;
+    glScissor(r.min.x, viewport_.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The opaque meshes, marking the pixels they take...
+    glDisable(GL_BLEND);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    draw_batches(0, opaque_batches_);
+    // ...then, on those pixels only, the glass and water nearer than them.
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_batches(opaque_batches_, batches_.size());
+  }
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
 void GlRenderer::draw_frame(const DamageRegion* region) {
   stats_ = {};
   if (!ready_ || (region && region->empty())) return;
   glViewport(0, 0, viewport_.x, viewport_.y);
+  if (region && !boxes_) footprints(prepared_);
   if (camera_) {
-    build_batches();
+    // Only what can touch the region, and not the movers (drawn over the still board).
+    build_batches([region](const DrawItem& item) {
+      if (item.moving) return false;
+      if (!region || region->whole()) return true;
+      for (const DamageRegion::Rect& r : region->rects())
+        if (touches(item.min, item.max, r)) return true;
+      return false;
+    });
     for (const Batch& b : batches_) build_program(b.program);
     set_frame_uniforms(*camera_);
   }
@@ -261,19 +386,24 @@ void GlRenderer::damage(DamageRegion& region) {
     region.add_whole();
     return;
   }
+  differences(drawn_, prepared_, region);
+}
+
+void GlRenderer::differences(const std::vector<Footprint>& from, const std::vector<Footprint>& to,
+                             DamageRegion& region) {
   // Both lists are sorted by renderer: a walk finds the items that came, went or changed.
   // Particles (null renderer) sort first and always count as changed.
   std::size_t i = 0, j = 0;
   auto add = [&region](const Footprint& f) { region.add(f.min, f.max); };
-  while (i < drawn_.size() || j < prepared_.size()) {
-    if (j == prepared_.size() || (i < drawn_.size() && std::less<>{}(drawn_[i].renderer, prepared_[j].renderer))) {
-      add(drawn_[i++]);
-    } else if (i == drawn_.size() || std::less<>{}(prepared_[j].renderer, drawn_[i].renderer)) {
-      add(prepared_[j++]);
+  while (i < from.size() || j < to.size()) {
+    if (j == to.size() || (i < from.size() && std::less<>{}(from[i].renderer, to[j].renderer))) {
+      add(from[i++]);
+    } else if (i == from.size() || std::less<>{}(to[j].renderer, from[i].renderer)) {
+      add(to[j++]);
     } else {
-      if (!drawn_[i].renderer || drawn_[i].look != prepared_[j].look) {
-        add(drawn_[i]);
-        add(prepared_[j]);
+      if (!from[i].renderer || from[i].look != to[j].look) {
+        add(from[i]);
+        add(to[j]);
       }
       ++i;
       ++j;
@@ -282,8 +412,9 @@ void GlRenderer::damage(DamageRegion& region) {
   }
 }
 
-void GlRenderer::footprints(std::vector<Footprint>& out) const {
+void GlRenderer::footprints(std::vector<Footprint>& out) {
   out.clear();
+  boxes_ = true;
   if (!camera_) return;
   const glm::mat4 view_proj = camera_->projection_matrix(viewport_) * camera_->view_matrix();
   const glm::vec2 size(viewport_);
@@ -308,8 +439,8 @@ void GlRenderer::footprints(std::vector<Footprint>& out) const {
       hi = glm::max(hi, px);
     }
   };
-  for (const auto* items : {&opaque_, &transparent_})
-    for (const DrawItem& item : *items) {
+  for (auto* items : {&opaque_, &transparent_})
+    for (DrawItem& item : *items) {
       const Mesh& mesh = *item.renderer->drawn_mesh();
       FrameSignature look;
       look.add(mesh.uid());
@@ -325,7 +456,10 @@ void GlRenderer::footprints(std::vector<Footprint>& out) const {
       Footprint& f = out.emplace_back();
       f.renderer = item.renderer;
       f.look = look.value();
+      f.item = &item;
       place(mesh.bounds(), item.model, f.min, f.max);
+      item.min = f.min;
+      item.max = f.max;
     }
   for (const auto* particles : {&confetti_, &sparks_})
     for (const ParticleInstance& p : *particles) {
@@ -335,6 +469,7 @@ void GlRenderer::footprints(std::vector<Footprint>& out) const {
       Footprint& f = out.emplace_back();
       f.renderer = nullptr;
       f.look = 0;
+      f.item = nullptr;
       place(Bounds{c - glm::vec3(r), c + glm::vec3(r)}, glm::mat4(1.f), f.min, f.max);
     }
   std::sort(out.begin(), out.end(),
@@ -471,14 +606,16 @@ void GlRenderer::set_frame_uniforms(const Camera& camera) {
   set_vec3(particle_up_, r * glm::vec3(0.f, 1.f, 0.f));
 }
 
-void GlRenderer::build_batches() {
+template <class Keep>
+void GlRenderer::build_batches(Keep keep) {
   instances_.clear();
   batches_.clear();
   // Runs of one mesh and one program in draw order become one call; the instances of a call are
   // drawn in order, so blending back to front is the same as with one call per surface.
-  auto add = [this](const std::vector<DrawItem>& items) {
+  auto add = [this, &keep](const std::vector<DrawItem>& items) {
     bool fresh = true;  // the passes never share a call
     for (const DrawItem& item : items) {
+      if (!keep(item)) continue;
       const Mesh* mesh = item.renderer->drawn_mesh().get();
       if (fresh || batches_.back().program != item.program ||
           batches_.back().renderer->drawn_mesh().get() != mesh) {

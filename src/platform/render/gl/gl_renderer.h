@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/damage_region.h"
 #include "platform/render/gl/gl_mesh_cache.h"
 #include "platform/render/gl/gl_shader.h"
 
@@ -18,7 +19,6 @@ namespace gt {
 
 class Behaviour;
 class Camera;
-class DamageRegion;
 class Material;
 class MeshRenderer;
 class ParticleEffect;
@@ -68,8 +68,25 @@ class GlRenderer {
   /// screen when the view, the light or the backdrop changed, or after a draw without one.
   void damage(DamageRegion& region);
   /// Draws the prepared frame inside the region's rectangles only (each cleared first); the
-  /// framebuffer must hold the last frame drawn this way everywhere else.
+  /// framebuffer must hold the last frame drawn this way everywhere else. After split(), the
+  /// movers are left out: what is drawn is the still board.
   void draw_prepared(const DamageRegion& region);
+
+  /// After damage(): takes the opaque meshes that move (changed since the last drawn frame and
+  /// unlike their picture in the still board) out of the still board, and adds to
+  /// `still_changes` where the still board's picture changes: where a mover stood in it, where
+  /// a mesh stopped and joins it, and where anything else changed. Without `movers_allowed`,
+  /// with particles on screen, with no still board to compare with, or with movers spread over
+  /// a quarter of the screen or more, nothing is a mover.
+  void split(DamageRegion& still_changes, bool movers_allowed);
+  /// Whether split() found meshes that move over the still board.
+  bool has_movers() const { return !movers_.empty(); }
+  /// Draws the movers over the still board inside the region's rectangles: in the movers' box,
+  /// they and the opaque meshes that reach into it, and over those meshes' pixels only, the
+  /// glass and water in front of them (what a ball in a tube passes behind). The bound
+  /// framebuffer must hold the still board's picture there and have depth and stencil (their
+  /// contents do not matter). Nothing without movers.
+  void draw_movers(const DamageRegion& region);
 
   void set_lighting(const Lighting& lighting) { lighting_ = lighting; }
   const Lighting& lighting() const { return lighting_; }
@@ -87,6 +104,8 @@ class GlRenderer {
     int order;     // sorting order
     std::uint64_t seq;  // creation order, the last tie-break
     int program;   // index into programs_, groups opaque draws by program
+    glm::vec2 min{0.f}, max{0.f};  // screen box, pixels, y down
+    bool moving = false;  // drawn over the still board, not in it (split())
   };
   // What one drawn mesh passes to the vertex stage (per-instance attributes 3 to 11).
   struct Instance {
@@ -116,18 +135,26 @@ class GlRenderer {
     const MeshRenderer* renderer;  // the key; null for a particle
     std::uint64_t look;            // hash of everything that decides its pixels
     glm::vec2 min, max;            // screen pixels, y down
+    DrawItem* item;                // the prepared item; null for a particle or a drawn frame's
   };
 
   void collect(std::span<Scene* const> scenes, const Camera& camera);
   std::uint64_t global_signature() const;
-  void footprints(std::vector<Footprint>& out) const;
+  void footprints(std::vector<Footprint>& out);
+  /// The screen box around every mover (with a pixel of margin); only with movers.
+  DamageRegion::Rect movers_box() const;
   void draw_frame(const DamageRegion* region);
   void draw_passes();
+  /// Where the items of `from` and `to` differ: both boxes of a changed item, the box of one
+  /// found in one list only; particles always count. Both sorted by renderer.
+  static void differences(const std::vector<Footprint>& from, const std::vector<Footprint>& to,
+                          DamageRegion& region);
   std::uint64_t signature() const;
   void draw_backdrop();
   void set_frame_uniforms(const Camera& camera);
-  /// Groups the sorted items into batches and uploads their instances.
-  void build_batches();
+  /// Groups the sorted items that `keep` takes into batches and uploads their instances.
+  template <class Keep>
+  void build_batches(Keep keep);
   void draw_batches(std::size_t first, std::size_t end);
   void draw_particles();
   /// Builds surface program `i` unless it is built; false when it cannot be (reason in `error`,
@@ -184,6 +211,16 @@ class GlRenderer {
   std::uint64_t drawn_global_ = 0;
   bool drawn_valid_ = false;
   bool damage_taken_ = false;  // damage() ran on the prepared frame
+
+  // The still board: what the board layer holds, every mesh but the movers (sorted by
+  // renderer), and the prepared frame's movers.
+  std::vector<Footprint> still_;
+  std::uint64_t still_global_ = 0;
+  bool still_valid_ = false;
+  bool split_taken_ = false;  // split() ran on the prepared frame
+  bool boxes_ = false;        // the prepared items' screen boxes are worked out
+  std::vector<Footprint> movers_;
+  std::vector<Footprint> still_next_;
 };
 
 }  // namespace gt
