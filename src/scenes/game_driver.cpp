@@ -14,6 +14,7 @@
 #include "panels/shopcontroll.h"
 #include "board/ball_symbols.h"
 #include "look/stylecontroller.h"
+#include "look/theme_look.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_driver.h"
 #include "platform/core/scene.h"
@@ -114,7 +115,10 @@ void themes_state(Json& v) {
   v = Json::array();
   Shopcontroll* shop = Shopcontroll::instance;
   if (!shop) return;
-  const std::string in_use = Stylecontroller::instance ? Stylecontroller::instance->themeuse() : std::string();
+  // The theme drawn, which a fresh install (nothing stored yet) takes from the shop's first.
+  std::string in_use;
+  if (const Stylecontroller* style = Stylecontroller::instance)
+    in_use = style->look_in_use() ? style->look_in_use()->theme().id : style->themeuse();
   for (Node* n : shop->Theme)
     if (auto* item = n->get<ItemShopControll>())
       v.push_back({{"id", item->IDshop}, {"owned", item->equiped()}, {"inuse", item->IDshop == in_use}});
