@@ -77,21 +77,26 @@ std::optional<int> reference_shortest(const std::vector<TubeState>& start) {
   return std::nullopt;
 }
 
+// Two or three colours of four balls shuffled into full tubes, then one or two empty tubes (by
+// `seed`); the shuffle draws from `random_seed`.
+std::vector<std::vector<int32_t>> small_deal(uint64_t seed, uint64_t random_seed) {
+  DealRandom random(random_seed);
+  const int colours = 2 + static_cast<int>(seed % 2);
+  const int empties = 1 + static_cast<int>((seed / 2) % 2);
+  std::vector<int32_t> balls;
+  for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
+  random.shuffle(balls);
+  std::vector<std::vector<int32_t>> deal;
+  for (int t = 0; t < colours; ++t) deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
+  for (int e = 0; e < empties; ++e) deal.emplace_back();
+  return deal;
+}
+
 TEST(Solver, ShortestLengthAndSolvabilityMatchAPlainSearchOnSmallDeals) {
   int unsolvable = 0;
   int solvable = 0;
   for (uint64_t seed = 1; seed <= 120; ++seed) {
-    DealRandom random(seed);
-    const int colours = 2 + static_cast<int>(seed % 2);
-    const int empties = 1 + static_cast<int>((seed / 2) % 2);
-    std::vector<int32_t> balls;
-    for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
-    random.shuffle(balls);
-    std::vector<std::vector<int32_t>> deal;
-    for (int t = 0; t < colours; ++t)
-      deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
-    for (int e = 0; e < empties; ++e) deal.emplace_back();
-    const auto tubes = numbered(deal);
+    const auto tubes = numbered(small_deal(seed, seed));
 
     const auto expected = reference_shortest(tubes);
     const SolveResult r = solve(tubes);
@@ -184,15 +189,7 @@ PackedBoard packed(const std::vector<TubeState>& tubes) {
 std::vector<std::vector<TubeState>> small_deals() {
   std::vector<std::vector<TubeState>> deals;
   for (uint64_t seed = 1; seed <= 24; ++seed) {
-    DealRandom random(seed * 7919);
-    const int colours = 2 + static_cast<int>(seed % 2);
-    const int empties = 1 + static_cast<int>((seed / 2) % 2);
-    std::vector<int32_t> balls;
-    for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
-    random.shuffle(balls);
-    std::vector<std::vector<int32_t>> deal;
-    for (int t = 0; t < colours; ++t) deal.emplace_back(balls.begin() + 4 * t, balls.begin() + 4 * t + 4);
-    for (int e = 0; e < empties; ++e) deal.emplace_back();
+    auto deal = small_deal(seed, seed * 7919);
     if (seed % 3 == 0) {
       deal.back().push_back(deal.front().back());
       deal.front().pop_back();
