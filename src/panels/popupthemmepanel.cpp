@@ -41,6 +41,10 @@ Routine Popupthemmepanel::Open() {
 
 void Popupthemmepanel::ClosePanel() {
   show_body(false);
+  HideLevelsDone();
+}
+
+void Popupthemmepanel::HideLevelsDone() {
   if (LevelsDone) LevelsDone->hide();
 }
 

@@ -56,6 +56,8 @@ class Popupthemmepanel : public SingleInstance<Popupthemmepanel> {
   void set_text(const std::string& text);
   /// Past the last level: the popup says so, and the start-again control stays up.
   void ShowLevelsDone();
+  /// Puts the start-again control away: any other board (a replay, the daily) stands there.
+  void HideLevelsDone();
 
  protected:
   void on_instance_create() override;

@@ -379,9 +379,12 @@ void connect_board_to_panels(Scene& scene, GameControll& game) {
   }
   game.level_built.connect([&info, &card, &popup, &rate, &game](int32_t number, GameControll::Built built) {
     info.set_level_text(built == GameControll::Built::kDaily ? std::string("Daily") : "Level " + std::to_string(number));
-    if (built == GameControll::Built::kPastLastLevel) popup.ShowLevelsDone();
-    // The daily board stands in the place of the end card (which comes back with the level).
-    if (built == GameControll::Built::kDaily && popup.LevelsDone) popup.LevelsDone->hide();
+    // The end card stands only where no level is left: a replay or the daily board built from
+    // there takes its place, and it comes back with the level.
+    if (built == GameControll::Built::kPastLastLevel)
+      popup.ShowLevelsDone();
+    else
+      popup.HideLevelsDone();
     card.Active(false);
     // Not over the card of a reward still on offer: the prompt comes when the level is rebuilt.
     // A replay is no step along the levels: it never asks.
