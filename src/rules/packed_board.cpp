@@ -71,6 +71,36 @@ uint32_t shortest_cycle(const std::array<uint32_t, kMaxBoardTubes>& next, uint32
   return best;
 }
 
+// What the bound reads of one valid tube, packed in 32 bits: the colours above the bottom
+// run (a bit each), the bottom colour, the ball count and the run less the bottom colour's
+// balls above it (offset by 4 so it is never negative).
+struct BoundTube {
+  static uint32_t of(PackedTube t) {
+    const TubeInfo info = valid_tube_info(t);
+    unsigned colours = 0;
+    int returning = 0;
+    for (int s = info.run; s < info.count; ++s) {
+      const unsigned c = (t >> (4 * s)) & 0xFu;
+      colours |= 1u << c;
+      returning += c == info.bottom;
+    }
+    return colours | static_cast<uint32_t>(info.bottom) << 16 | static_cast<uint32_t>(info.count) << 20 |
+           static_cast<uint32_t>(info.run - returning + 4) << 24;
+  }
+  static unsigned upper(uint32_t e) { return e & 0xFFFFu; }
+  static int bottom(uint32_t e) { return static_cast<int>((e >> 16) & 0xFu); }
+  static int count(uint32_t e) { return static_cast<int>((e >> 20) & 0xFu); }
+  static int value(uint32_t e) { return static_cast<int>(e >> 24) - 4; }
+};
+
+// Every encoding's reading, made once (256 KB; the tubes one search meets are few, so the
+// entries it reads stay in cache).
+const std::vector<uint32_t> kBoundTubes = [] {
+  std::vector<uint32_t> table(1u << 16);
+  for (uint32_t t = 0; t < table.size(); ++t) table[t] = BoundTube::of(static_cast<PackedTube>(t));
+  return table;
+}();
+
 }  // namespace
 
 int moves_lower_bound(const PackedBoard& board, int n) {
@@ -94,31 +124,26 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   uint32_t dirty = 0;       // tubes with balls above the bottom run
   int balls = 0;
   for (int i = 0; i < n; ++i) {
-    const PackedTube t = board.tubes[static_cast<std::size_t>(i)];
-    const TubeInfo& info = valid_tube_info(t);
-    if (info.count == 0) {
+    const uint32_t e = kBoundTubes[board.tubes[static_cast<std::size_t>(i)]];
+    const int count = BoundTube::count(e);
+    if (count == 0) {
       everywhere = 0;
       continue;
     }
-    balls += info.count;
-    unsigned colours = 0;
-    int returning = 0;  // balls of the bottom colour above the run
-    for (int s = info.run; s < info.count; ++s) {
-      const unsigned c = (t >> (4 * s)) & 0xFu;
-      colours |= 1u << c;
-      returning += c == info.bottom;
-    }
+    balls += count;
+    const unsigned colours = BoundTube::upper(e);
+    const int bottom = BoundTube::bottom(e);
     upper[static_cast<std::size_t>(i)] = static_cast<uint16_t>(colours);
-    const unsigned held = colours | (1u << info.bottom);
+    const unsigned held = colours | (1u << bottom);
     present |= held;
     everywhere &= held;
-    if (info.count > info.run) dirty |= 1u << i;
-    const int value = info.run - returning;
-    if (value > best[info.bottom]) {
-      best[info.bottom] = value;
-      home[info.bottom] = static_cast<int8_t>(i);
-    } else if (value == best[info.bottom]) {
-      home[info.bottom] = -1;
+    if (colours != 0) dirty |= 1u << i;
+    const int value = BoundTube::value(e);
+    if (value > best[bottom]) {
+      best[bottom] = value;
+      home[bottom] = static_cast<int8_t>(i);
+    } else if (value == best[bottom]) {
+      home[bottom] = -1;
     }
   }
   int kept = 0;
