@@ -9,14 +9,14 @@ namespace gt {
 void PackedBoard::sort(int n) { std::sort(tubes.begin(), tubes.begin() + n, std::greater<>()); }
 
 uint64_t PackedBoard::hash() const {
-  uint64_t words[4];
-  std::memcpy(words, tubes.data(), sizeof(words));
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (uint64_t w : words) {
-    h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-  }
+  uint64_t w[4];
+  std::memcpy(w, tubes.data(), sizeof(w));
+  // Each word through its own odd multiplier, folded and mixed once.
+  uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^
+               (w[2] * 0x165667B19E3779F9ull) ^ (w[3] * 0xD6E8FEB86659FD93ull);
+  h ^= h >> 32;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
   return h;
 }
 
@@ -93,13 +93,17 @@ struct BoundTube {
   static int value(uint32_t e) { return static_cast<int>(e >> 24) - 4; }
 };
 
-// Every encoding's reading, made once (256 KB; the tubes one search meets are few, so the
-// entries it reads stay in cache).
-const std::vector<uint32_t> kBoundTubes = [] {
-  std::vector<uint32_t> table(1u << 16);
-  for (uint32_t t = 0; t < table.size(); ++t) table[t] = BoundTube::of(static_cast<PackedTube>(t));
+// Every encoding's reading, made at the first bound asked for, so a run that never searches
+// does not pay for it (256 KB; the tubes one search meets are few, so the entries it reads
+// stay in cache).
+const std::vector<uint32_t>& bound_tubes() {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> t(1u << 16);
+    for (uint32_t i = 0; i < t.size(); ++i) t[i] = BoundTube::of(static_cast<PackedTube>(i));
+    return t;
+  }();
   return table;
-}();
+}
 
 }  // namespace
 
@@ -123,8 +127,9 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   unsigned everywhere = ~0u;  // colours that every tube holds
   uint32_t dirty = 0;       // tubes with balls above the bottom run
   int balls = 0;
+  const uint32_t* readings = bound_tubes().data();
   for (int i = 0; i < n; ++i) {
-    const uint32_t e = kBoundTubes[board.tubes[static_cast<std::size_t>(i)]];
+    const uint32_t e = readings[board.tubes[static_cast<std::size_t>(i)]];
     const int count = BoundTube::count(e);
     if (count == 0) {
       everywhere = 0;
@@ -139,12 +144,10 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     everywhere &= held;
     if (colours != 0) dirty |= 1u << i;
     const int value = BoundTube::value(e);
-    if (value > best[bottom]) {
-      best[bottom] = value;
-      home[bottom] = static_cast<int8_t>(i);
-    } else if (value == best[bottom]) {
-      home[bottom] = -1;
-    }
+    const int before = best[bottom];
+    const int8_t was = home[bottom];
+    best[bottom] = value > before ? value : before;
+    home[bottom] = value > before ? static_cast<int8_t>(i) : (value == before ? int8_t{-1} : was);
   }
   int kept = 0;
   for (unsigned cs = present; cs != 0; cs &= cs - 1) {
