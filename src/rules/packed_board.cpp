@@ -145,9 +145,11 @@ int moves_lower_bound(const PackedBoard& board, int n) {
     if (colours != 0) dirty |= 1u << i;
     const int value = BoundTube::value(e);
     const int before = best[bottom];
-    const int8_t was = home[bottom];
-    best[bottom] = value > before ? value : before;
-    home[bottom] = value > before ? static_cast<int8_t>(i) : (value == before ? int8_t{-1} : was);
+    // As masks, not branches: which tube wins is data the branch predictor cannot learn.
+    const int above = -static_cast<int>(value > before);
+    const int tie = -static_cast<int>(value == before);
+    best[bottom] = (value & above) | (before & ~above);
+    home[bottom] = static_cast<int8_t>((i & above) | (~above & (tie | (home[bottom] & ~tie))));
   }
   int kept = 0;
   for (unsigned cs = present; cs != 0; cs &= cs - 1) {
@@ -166,7 +168,7 @@ int moves_lower_bound(const PackedBoard& board, int n) {
         value = std::max(value, -above);
       }
     }
-    if (value <= 0) home[c] = -1;
+    home[c] = static_cast<int8_t>(home[c] | -static_cast<int>(value <= 0));
     kept += value;
   }
   // Tube T "waits for" tube U when U is the one best end of a colour found above T's bottom
@@ -182,14 +184,15 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   uint32_t live = 0;
   for (unsigned cs = present; cs != 0; cs &= cs - 1) {
     const int h = home[std::countr_zero(cs)];
-    if (h >= 0) live |= dirty & (1u << h);
+    live |= dirty & (static_cast<uint32_t>(h >= 0) << (h & 31));
   }
   for (uint32_t l = live; l != 0; l &= l - 1) {
     const int i = std::countr_zero(l);
     for (uint32_t cs = upper[static_cast<std::size_t>(i)]; cs != 0; cs &= cs - 1) {
       const int h = home[std::countr_zero(cs)];
-      if (h >= 0 && h != i && (live & (1u << h))) next[static_cast<std::size_t>(i)] |= 1u << h;
+      next[static_cast<std::size_t>(i)] |= static_cast<uint32_t>(h >= 0) << (h & 31);
     }
+    next[static_cast<std::size_t>(i)] &= live & ~(1u << i);
   }
   // Tubes with no way in or no way out within the rest lie on no cycle: most boards keep none.
   for (;;) {
