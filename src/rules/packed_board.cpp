@@ -2,11 +2,94 @@
 
 #include <algorithm>
 #include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace gt {
 
 void PackedBoard::sort(int n) { std::sort(tubes.begin(), tubes.begin() + n, std::greater<>()); }
+
+#if defined(__SSE2__)
+namespace {
+
+// Sixteen tubes as two registers of eight lanes. Lanes hold the encoding less 0x8000, so the
+// signed lane compare orders them as the unsigned encodings.
+struct Lanes {
+  __m128i lo;
+  __m128i hi;
+};
+
+// Each lane k takes lane k + 1: the lane at `from` and above close up over it.
+Lanes close_over(Lanes t, __m128i at_or_above_lo, __m128i at_or_above_hi) {
+  const __m128i next_lo = _mm_or_si128(_mm_srli_si128(t.lo, 2), _mm_slli_si128(t.hi, 14));
+  const __m128i next_hi = _mm_srli_si128(t.hi, 2);
+  return {_mm_or_si128(_mm_and_si128(at_or_above_lo, next_lo), _mm_andnot_si128(at_or_above_lo, t.lo)),
+          _mm_or_si128(_mm_and_si128(at_or_above_hi, next_hi), _mm_andnot_si128(at_or_above_hi, t.hi))};
+}
+
+// `value` goes in at lane `at`; the lanes from there up move one lane higher.
+Lanes open_at(Lanes t, int at, __m128i value) {
+  const __m128i index_lo = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i index_hi = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i where = _mm_set1_epi16(static_cast<int16_t>(at));
+  const __m128i prev_lo = _mm_slli_si128(t.lo, 2);
+  const __m128i prev_hi = _mm_or_si128(_mm_slli_si128(t.hi, 2), _mm_srli_si128(t.lo, 14));
+  const __m128i above_lo = _mm_cmpgt_epi16(index_lo, where);
+  const __m128i above_hi = _mm_cmpgt_epi16(index_hi, where);
+  const __m128i here_lo = _mm_cmpeq_epi16(index_lo, where);
+  const __m128i here_hi = _mm_cmpeq_epi16(index_hi, where);
+  auto pick = [&](__m128i keep, __m128i above, __m128i here, __m128i prev) {
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(above, prev), _mm_and_si128(here, value)),
+                        _mm_andnot_si128(_mm_or_si128(above, here), keep));
+  };
+  return {pick(t.lo, above_lo, here_lo, prev_lo), pick(t.hi, above_hi, here_hi, prev_hi)};
+}
+
+// How many lanes are greater than `value`.
+int greater_lanes(Lanes t, __m128i value) {
+  const __m128i ones = _mm_packs_epi16(_mm_cmpgt_epi16(t.lo, value), _mm_cmpgt_epi16(t.hi, value));
+  const __m128i sums = _mm_sad_epu8(_mm_and_si128(ones, _mm_set1_epi8(1)), _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+}
+
+}  // namespace
+#endif
+
+void PackedBoard::sort_after_move(int n, int a, int b) {
+#if defined(__SSE2__)
+  // Take the two moved tubes out, then put each back at its rank: no branch on the data.
+  (void)n;
+  const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+  Lanes t{_mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tubes.data())), bias),
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tubes.data() + 8)), bias)};
+  const PackedTube big = std::max(tubes[a], tubes[b]);
+  const PackedTube small = std::min(tubes[a], tubes[b]);
+  const __m128i x = _mm_set1_epi16(static_cast<int16_t>(big ^ 0x8000u));
+  const __m128i y = _mm_set1_epi16(static_cast<int16_t>(small ^ 0x8000u));
+  // Neither moved tube is above the larger one; the larger one is above the smaller when it differs.
+  const int rank_x = greater_lanes(t, x);
+  const int rank_y = greater_lanes(t, y) - (big != small) + 1;
+  const __m128i index_lo = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i index_hi = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+  const int first = std::min(a, b);
+  const int last = std::max(a, b);
+  const __m128i from_last = _mm_set1_epi16(static_cast<int16_t>(last - 1));
+  t = close_over(t, _mm_cmpgt_epi16(index_lo, from_last), _mm_cmpgt_epi16(index_hi, from_last));
+  const __m128i from_first = _mm_set1_epi16(static_cast<int16_t>(first - 1));
+  t = close_over(t, _mm_cmpgt_epi16(index_lo, from_first), _mm_cmpgt_epi16(index_hi, from_first));
+  t = open_at(t, rank_x, x);
+  t = open_at(t, rank_y, y);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(tubes.data()), _mm_xor_si128(t.lo, bias));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(tubes.data() + 8), _mm_xor_si128(t.hi, bias));
+#else
+  (void)a;
+  (void)b;
+  sort(n);
+#endif
+}
 
 uint64_t PackedBoard::hash() const {
   uint64_t w[4];

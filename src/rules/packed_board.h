@@ -80,6 +80,9 @@ struct PackedBoard {
   }
   /// Sorts the first `n` tubes, largest encoding first, so empty tubes come last.
   void sort(int n);
+  /// The same order for a board sorted before apply_move(a, b): only those two tubes are out
+  /// of place. The places past the board's tubes must hold 0.
+  void sort_after_move(int n, int a, int b);
   uint64_t hash() const;
   /// True when every tube is empty or complete: the level counts as won.
   bool won(int n) const;

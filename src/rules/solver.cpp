@@ -119,7 +119,7 @@ class Search {
       for_each_useful_move(board, n_, [&](int a, int b) {
         if (goal || over_budget) return;
         PackedBoard child = apply_move(board, a, b);
-        child.sort(n_);
+        child.sort_after_move(n_, a, b);
         const uint64_t h = child.hash();
         const uint32_t found = store_.find(child, h);
         if (found != PositionStore::kNone) {
