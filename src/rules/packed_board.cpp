@@ -65,17 +65,18 @@ void PackedBoard::sort_after_move(int n, int a, int b) {
   const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(0x8000));
   Lanes t{_mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tubes.data())), bias),
           _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tubes.data() + 8)), bias)};
-  const PackedTube big = std::max(tubes[a], tubes[b]);
-  const PackedTube small = std::min(tubes[a], tubes[b]);
-  const __m128i x = _mm_set1_epi16(static_cast<int16_t>(big ^ 0x8000u));
-  const __m128i y = _mm_set1_epi16(static_cast<int16_t>(small ^ 0x8000u));
+  const __m128i moved_a = _mm_set1_epi16(static_cast<int16_t>(tubes[a] ^ 0x8000u));
+  const __m128i moved_b = _mm_set1_epi16(static_cast<int16_t>(tubes[b] ^ 0x8000u));
+  const __m128i x = _mm_max_epi16(moved_a, moved_b);
+  const __m128i y = _mm_min_epi16(moved_a, moved_b);
   // Neither moved tube is above the larger one; the larger one is above the smaller when it differs.
   const int rank_x = greater_lanes(t, x);
-  const int rank_y = greater_lanes(t, y) - (big != small) + 1;
+  const int rank_y = greater_lanes(t, y) - static_cast<int>(tubes[a] != tubes[b]) + 1;
   const __m128i index_lo = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   const __m128i index_hi = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
-  const int first = std::min(a, b);
-  const int last = std::max(a, b);
+  const int swap = (a ^ b) & -static_cast<int>(b < a);
+  const int first = a ^ swap;
+  const int last = b ^ swap;
   const __m128i from_last = _mm_set1_epi16(static_cast<int16_t>(last - 1));
   t = close_over(t, _mm_cmpgt_epi16(index_lo, from_last), _mm_cmpgt_epi16(index_hi, from_last));
   const __m128i from_first = _mm_set1_epi16(static_cast<int16_t>(first - 1));

@@ -117,7 +117,7 @@ void for_each_useful_move(const PackedBoard& board, int n, Fn&& fn) {
     const TubeInfo& ia = info[static_cast<std::size_t>(a)];
     if (ia.count == 0 || ia.complete) continue;
     uint32_t to = room_under[ia.top] & ~(1u << a);
-    if (!ia.uniform) to |= first_empty;
+    to |= first_empty & (static_cast<uint32_t>(ia.uniform) - 1u);
     for (; to != 0; to &= to - 1) fn(a, std::countr_zero(to));
   }
 }
