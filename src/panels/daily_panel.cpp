@@ -1,5 +1,6 @@
 #include "panels/daily_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/game_controll.h"
@@ -28,8 +29,10 @@ std::string days_text(int32_t n) { return std::to_string(n) + (n == 1 ? " day" :
 }  // namespace
 
 void DailyPanel::request() {
-  // The chapter of the stored level: the daily board plays at its size.
-  const int32_t level = game && game->progress ? game->progress->playable_level() : 1;
+  // The chapter of the stored level: the daily board plays at its size. Past the last level
+  // that is the last chapter (not the smallest board, as a chapter with no levels measures).
+  int32_t level = game && game->progress ? game->progress->playable_level() : 1;
+  if (levels && levels->count() > 0) level = std::min(level, levels->count());
   const int32_t chapter = (level - 1) / kChapterLevels;
   // Measured once a chapter: it reads the chapter's fifty levels (and logs a bad one each time).
   if (!chapter_ || chapter_->first != chapter)
