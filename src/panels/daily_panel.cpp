@@ -133,9 +133,8 @@ void DailyPanel::show() {
   std::string play;
   bool can_play = true;
   bool warning = false;
-  // Either way the board on screen is given up: a board played on (moves made or an aid used)
-  // starts over when it comes back, so the card says so before the tap.
-  const bool board_begun = game && (game->board.moves() > 0 || game->_removeballed() || game->_addcolumned());
+  // Either way the board on screen is given up: the card says so before the tap.
+  const bool board_begun = game && game->board_begun();
   const int32_t reached = game && game->progress ? game->progress->playable_level() : 1;
   if (game && game->playing_daily() && !left_after_win_) {
     play = "Back to Level " + std::to_string(reached);
