@@ -144,13 +144,15 @@ class GlRenderer {
   /// The screen box around every mover (with a pixel of margin); only with movers.
   DamageRegion::Rect movers_box() const;
   void draw_frame(const DamageRegion* region);
-  void draw_passes();
+  /// `scissored`: inside a scissor box, where nothing is cleared (the backdrop stands for it).
+  void draw_passes(bool scissored);
   /// Where the items of `from` and `to` differ: both boxes of a changed item, the box of one
   /// found in one list only; particles always count. Both sorted by renderer.
   static void differences(const std::vector<Footprint>& from, const std::vector<Footprint>& to,
                           DamageRegion& region);
   std::uint64_t signature() const;
-  void draw_backdrop();
+  /// `as_clear`: drawn first, over every pixel (see draw_passes()).
+  void draw_backdrop(bool as_clear);
   void set_frame_uniforms(const Camera& camera);
   /// Groups the sorted items that `keep` takes into batches and uploads their instances.
   template <class Keep>
