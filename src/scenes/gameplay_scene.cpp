@@ -277,11 +277,14 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   undo.ReturnBTNvideoicon = &ui.icon("ReturnBTNvideoicon", &undo_btn, "video", {0.f, 18.f}, {110.f, 110.f});
   undo.ReturnBTNvideoicon->hide();
   ui.label("Label", &undo_btn, "5", 56, {0.f, -62.f}, {180.f, 70.f});
+  // Nothing to take back (nor an advert for more) where no board stands, nor a board to restart.
+  undo_btn.add<ButtonDimmer>().usable = [&game] { return game.has_board(); };
   undo_btn.get<Button>()->on_click.add([&undo] { undo.Return(); });
 
   Node& reset_btn = ui.button("ResetBTN", &canvas_node, {1.f, 1.f}, {-150.f, -170.f}, {200.f, 200.f},
                               {0.45f, 0.78f, 0.98f, 1.f});
   ui.icon("ResetIcon", &reset_btn, "restart", {0.f, 0.f}, {120.f, 120.f});
+  reset_btn.add<ButtonDimmer>().usable = [&game] { return game.has_board(); };
   reset_btn.get<Button>()->on_click.add([&game] { game.ResetLevel(); });
 
   // The hint, between the two aids in their row above the banner. The warning covers the

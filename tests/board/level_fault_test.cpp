@@ -125,9 +125,9 @@ TEST_F(LevelFault, NoReadableLevelsResetNothingAndTheStoredLevelComesBackWithThe
   EXPECT_FALSE(shown("LevelFault"));
 }
 
-// Where no board stands an aid has nothing to act on: its button is dimmed and refuses a tap (so
-// no advert is watched for nothing). The board's return unlocks them.
-TEST_F(LevelFault, WithoutABoardTheAidsAreLockedAndComeBackWithIt) {
+// Where no board stands an aid, undo or restart has nothing to act on: its button is dimmed and
+// refuses a tap (so no advert is watched for nothing). The board's return unlocks them.
+TEST_F(LevelFault, WithoutABoardItsButtonsAreLockedAndComeBackWithIt) {
   struct Case {
     const char* what;
     int level;
@@ -140,7 +140,7 @@ TEST_F(LevelFault, WithoutABoardTheAidsAreLockedAndComeBackWithIt) {
     start(c.level, assets);
     wait(3.f);
     ASSERT_TRUE(game().columnList.empty());
-    for (const char* aid : {"HintBTN", "OpenRemoveBallTable", "AddcolumnBTN"}) {
+    for (const char* aid : {"HintBTN", "OpenRemoveBallTable", "AddcolumnBTN", "ReturnBTN", "ResetBTN"}) {
       Button* b = find(aid)->get<Button>();
       EXPECT_FALSE(b->interactable()) << aid;
       EXPECT_FALSE(b->click()) << aid;
@@ -148,8 +148,12 @@ TEST_F(LevelFault, WithoutABoardTheAidsAreLockedAndComeBackWithIt) {
     ASSERT_TRUE(find(c.unreadable ? "SkipLevelBTN" : "ResetALlLevel")->get<Button>()->click());
     wait(1.f);
     ASSERT_FALSE(game().columnList.empty());
-    for (const char* aid : {"HintBTN", "OpenRemoveBallTable", "AddcolumnBTN"})
-      EXPECT_TRUE(find(aid)->get<Button>()->interactable()) << aid;
+    // (Level 1's tutorial keeps restart hidden until it is taught: it is checked where shown.)
+    for (const char* aid : {"HintBTN", "OpenRemoveBallTable", "AddcolumnBTN", "ReturnBTN", "ResetBTN"})
+      if (find(aid)->active_in_hierarchy()) {
+        EXPECT_TRUE(find(aid)->get<Button>()->interactable()) << aid;
+      }
+    EXPECT_EQ(find("ResetBTN")->active_in_hierarchy(), c.unreadable);
     app.reset();
   }
 }
