@@ -73,6 +73,22 @@ bool GlRenderer::build_program(int i, std::string* error) {
   return true;
 }
 
+bool GlRenderer::build_particles() {
+  if (particles_.id()) return true;
+  if (particles_failed_) return false;
+  std::string why;
+  if (!particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why)) {
+    particles_failed_ = true;
+    log_error("renderer: shader program failed: particles {}; particles are not drawn", why);
+    return false;
+  }
+  particle_view_proj_ = particles_.uniform("u_view_proj");
+  particle_right_ = particles_.uniform("u_right");
+  particle_up_ = particles_.uniform("u_up");
+  particle_confetti_ = particles_.uniform("u_confetti");
+  return true;
+}
+
 int GlRenderer::programs_built() const {
   int n = 0;
   for (const GlShader& p : programs_) n += p.id() != 0;
@@ -81,12 +97,12 @@ int GlRenderer::programs_built() const {
 
 bool GlRenderer::init(std::string* error) {
   // The lit program (the most common) proves the context can run the mesh programs; the
-  // others are built when a frame first draws with them: most of them a player never sees at
-  // start, and a built program keeps a megabyte or so of the driver's memory.
+  // others, and the particles' (a win's), are built when a frame first draws with them: most
+  // of them a player never sees at start, and a built program keeps a megabyte or so of the
+  // driver's memory. Building one takes under a millisecond.
   std::string why;
   bool ok = build_program(kLit, &why);
   ok = ok && backdrop_.build(glsl::kBackdropVertex, glsl::kBackdropFragment, why);
-  ok = ok && particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why);
   if (!ok) {
     log_error("renderer: shader program failed: {}", why);
     if (error) *error = why;
@@ -105,10 +121,6 @@ bool GlRenderer::init(std::string* error) {
   backdrop_glow_ = backdrop_.uniform("u_glow");
   backdrop_aspect_ = backdrop_.uniform("u_aspect");
   backdrop_tint_loc_ = backdrop_.uniform("u_tint");
-  particle_view_proj_ = particles_.uniform("u_view_proj");
-  particle_right_ = particles_.uniform("u_right");
-  particle_up_ = particles_.uniform("u_up");
-  particle_confetti_ = particles_.uniform("u_confetti");
   backdrop_mesh_ = make_background();
 
   // One unit quad drawn once per particle; per-particle data comes from the instance buffer.
@@ -609,6 +621,7 @@ void GlRenderer::set_frame_uniforms(const Camera& camera) {
     set_vec3(loc_[i].sky, lighting_.sky);
     set_vec3(loc_[i].ground, lighting_.ground);
   }
+  if ((confetti_.empty() && sparks_.empty()) || !build_particles()) return;
   particles_.use();
   glUniformMatrix4fv(particle_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
   const glm::quat r = camera.transform().rotation();
@@ -708,7 +721,7 @@ void GlRenderer::draw_batches(std::size_t first, std::size_t end) {
 
 void GlRenderer::draw_particles() {
   const std::size_t total = confetti_.size() + sparks_.size();
-  if (total == 0) return;
+  if (total == 0 || !particles_.id()) return;
   const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
   const auto bytes = static_cast<GLsizeiptr>(total * sizeof(ParticleInstance));
   glBindBuffer(GL_ARRAY_BUFFER, particle_instances_);
