@@ -147,6 +147,9 @@ class GameControll : public SingleInstance<GameControll> {
   /// Back to the stored level, at once (no advert: the player did not restart anything).
   void LeaveDaily();
   bool playing_daily() const { return daily_ != nullptr; }
+  /// The board on screen has been played on (a move made or an aid used): leaving it for
+  /// another board gives that up, as it starts over when it comes back.
+  bool board_begun() const { return board.moves() > 0 || _removeballed() || _addcolumned(); }
 
   /// Whether an open panel blocks the board (the scene connects the panels' table to it).
   void set_board_blocked(bool blocked);

@@ -33,7 +33,8 @@ bool HintControll::dead_end_shown() const {
 }
 
 void HintControll::ShowHint() {
-  if (!game->_playing) return;
+  // At a told dead end there is no move to show: no advert is watched for nothing.
+  if (!game->_playing || dead_end_shown()) return;
   if (test_mode || !ads) {
     ask_hint();
     return;
@@ -85,7 +86,11 @@ void HintControll::answer(const SolverWorker::Answer& a) {
     return;
   }
   hint_wanted_ = false;
-  if (!a.has_move) return;
+  if (!a.has_move) {
+    // The hint's own search may be the first to prove there is no way out: say so.
+    if (a.decided && !a.solvable) show_dead_end(true);
+    return;
+  }
   clear_hint();
   hint_ = Shown{a.from, a.to};
   hint_until_ = Time::unscaled_time() + hint_seconds;

@@ -1,5 +1,6 @@
 #include "panels/daily_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/game_controll.h"
@@ -22,14 +23,19 @@ const glm::vec4 kDayColour{0.88f, 0.9f, 0.96f, 1.f};
 const glm::vec4 kSolvedColour{0.3f, 0.78f, 0.45f, 1.f};
 const glm::vec4 kTodayColour{1.f, 0.72f, 0.25f, 1.f};
 const glm::vec4 kInk{0.22f, 0.26f, 0.42f, 1.f};
+const glm::vec4 kStatusInk{kInk.r, kInk.g, kInk.b, 0.8f};
+// A board about to be given up is said in a colour of its own, not in the grey of the figures.
+const glm::vec4 kWarningInk{0.8f, 0.26f, 0.12f, 1.f};
 
 std::string days_text(int32_t n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
 
 }  // namespace
 
 void DailyPanel::request() {
-  // The chapter of the stored level: the daily board plays at its size.
-  const int32_t level = game && game->progress ? game->progress->playable_level() : 1;
+  // The chapter of the stored level: the daily board plays at its size. Past the last level
+  // that is the last chapter (not the smallest board, as a chapter with no levels measures).
+  int32_t level = game && game->progress ? game->progress->playable_level() : 1;
+  if (levels && levels->count() > 0) level = std::min(level, levels->count());
   const int32_t chapter = (level - 1) / kChapterLevels;
   // Measured once a chapter: it reads the chapter's fifty levels (and logs a bad one each time).
   if (!chapter_ || chapter_->first != chapter)
@@ -126,13 +132,14 @@ void DailyPanel::show() {
   std::string status;
   std::string play;
   bool can_play = true;
-  // Either way the board on screen is given up: a board played on (moves made or an aid used)
-  // starts over when it comes back, so the card says so before the tap.
-  const bool board_begun = game && (game->board.moves() > 0 || game->_removeballed() || game->_addcolumned());
+  bool warning = false;
+  // Either way the board on screen is given up: the card says so before the tap.
+  const bool board_begun = game && game->board_begun();
   const int32_t reached = game && game->progress ? game->progress->playable_level() : 1;
   if (game && game->playing_daily() && !left_after_win_) {
     play = "Back to Level " + std::to_string(reached);
     status = board_begun ? "Leaving starts today's puzzle over" : "Today's puzzle is on the board";
+    warning = board_begun;
   } else if (left_after_win_) {
     play = "Back to Level " + std::to_string(reached);
     status = paid_ > 0 ? "Solved! +" + std::to_string(paid_) + " gold" : "Solved again: today's gold was paid";
@@ -147,10 +154,15 @@ void DailyPanel::show() {
     status = "Dealing today's puzzle";
   } else {
     play = s.solved ? "Play again" : "Play";
-    status = board_begun ? "Level " + std::to_string(reached) + " will start over. Best: " + std::to_string(p->best()) + " moves"
+    // The warning takes the line of the best: its figure read as the level's.
+    status = board_begun ? "Level " + std::to_string(reached) + " will start over"
                          : std::string(s.solved ? "Solved today. Best " : "Best solution: ") + std::to_string(p->best()) + " moves";
+    warning = board_begun;
   }
-  if (StatusText) StatusText->set_text(status);
+  if (StatusText) {
+    StatusText->set_text(status);
+    StatusText->set_color(warning ? kWarningInk : kStatusInk);
+  }
   if (PlayText) PlayText->set_text(play);
   if (PlayBTN) PlayBTN->set_interactable(can_play);
 }

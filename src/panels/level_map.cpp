@@ -69,6 +69,16 @@ void LevelMap::refresh() {
     }
     if (cell.button) cell.button->set_interactable(!s.locked);
   }
+  // Any pick (the level on screen too) deals a fresh board.
+  if (WarningText) {
+    const bool begun = game->board_begun();
+    WarningText->node().set_active(begun);
+    if (begun)
+      WarningText->set_text(game->playing_daily() ? std::string("Picking a level starts today's puzzle over")
+                                                  : "Picking a level starts Level " +
+                                                        std::to_string(game->replaying() > 0 ? game->replaying() : reached_) +
+                                                        " over");
+  }
   for (std::size_t i = 0; i < chapters.size(); ++i)
     if (chapters[i].stars)
       chapters[i].stars->set_text("\u2605 " + std::to_string(chapter_stars(i)) + " / " +

@@ -53,6 +53,8 @@ class LevelMap : public SingleInstance<LevelMap> {
   ScrollView* scroll = nullptr;
   Rect* content = nullptr;
   Button* LevelsBTN = nullptr;
+  /// Says which board a pick gives up, while the one on screen has been played on.
+  Label* WarningText = nullptr;
   /// Builds the chapters and cells of `levels` levels under `content` (the scene's builder, run
   /// at the first opening so that a launch does not make two thousand cells).
   std::function<void(LevelMap&, int32_t levels)> build;

@@ -297,8 +297,8 @@ Node& add_screen(Scene& scene, GameControll& game, ReturnBallControll& undo, Hin
   ui.icon("HintVideoIcon", &hint_btn, "video", {66.f, 66.f}, {60.f, 60.f});
   ui.label("Label", &hint_btn, "Hint", 40, {0.f, -66.f}, {190.f, 60.f});
   hint.HintBTN = hint_btn.get<Button>();
-  // No hint (nor its advert) where no board stands.
-  hint_btn.add<ButtonDimmer>().usable = [&game] { return game.has_board(); };
+  // No hint (nor its advert) where no board stands, nor while the board is told to have no way out.
+  hint_btn.add<ButtonDimmer>().usable = [&game, &hint] { return game.has_board() && !hint.dead_end_shown(); };
   hint_btn.get<Button>()->on_click.add([&hint] { hint.ShowHint(); });
   Node& warning = ui.panel("DeadEndPanel", &canvas_node, {0.5f, 1.f}, {0.f, -170.f}, {560.f, 170.f},
                            {0.55f, 0.12f, 0.15f, 1.f});

@@ -119,6 +119,12 @@ void add_level_map_screen(Scene& scene, Node& canvas, Node& overlay_canvas, Game
   scroll.set_content(map.content);
   map.scroll = &scroll;
   map.build = [&scene](LevelMap& m, int32_t levels) { build_chapters(scene, m, levels); };
+  // Under the well, on the card's last strip.
+  map.WarningText = &ui.label("MapWarning", &card, "", 40,
+                              {0.f, (kViewportY - kViewport.y * 0.5f - kOverlayCardSize.y * 0.5f) * 0.5f},
+                              {kViewport.x, 60.f});
+  map.WarningText->set_color({1.f, 0.7f, 0.42f, 1.f});
+  map.WarningText->node().hide();
 
   // In the top bar's second row, between the settings gear and the gold counter.
   Node& open = ui.button("LevelsBTN", &canvas, {0.f, 1.f}, {300.f, -345.f}, {130.f, 130.f}, kLevelsButton);

@@ -8,7 +8,10 @@
 namespace gt {
 
 OverlayCard overlay_card(UiBuilder& ui, Node& root, const OverlayCardLook& look) {
-  Node& card = ui.panel(look.card, &root, {0.5f, 0.5f}, {0.f, -20.f}, kOverlayCardSize, look.card_color);
+  // Hung from the top at the place it has on the reference screen: a taller screen (whose
+  // interface keeps its width) must not slide the ribbon under the gold counter of the top bar.
+  Node& card = ui.panel(look.card, &root, {0.5f, 1.f}, {0.f, -(kOverlayCardTop + kOverlayCardSize.y * 0.5f)},
+                        kOverlayCardSize, look.card_color);
   Node& ribbon = ui.panel(look.ribbon, &card, {0.5f, 1.f}, {0.f, 0.f}, {620.f, 140.f}, look.ribbon_color);
   ribbon.get<Image>()->set_sprite("pill");
   ui.label(look.title, &ribbon, look.title_text, 84, {0.f, 4.f}, {600.f, 130.f});

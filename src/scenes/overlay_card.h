@@ -13,6 +13,8 @@ class UiBuilder;
 
 /// Fits every screen shape the game supports, with the gold counter clear of its ribbon.
 inline constexpr glm::vec2 kOverlayCardSize{980.f, 1560.f};
+/// From the top of the screen to the card's top edge, in interface units.
+inline constexpr float kOverlayCardTop = 200.f;
 
 /// Node names and colours of one overlay card.
 struct OverlayCardLook {

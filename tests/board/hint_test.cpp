@@ -109,10 +109,13 @@ TEST_F(Hint, ADeadEndIsToldAtOnceAndASolvableBoardIsNot) {
   hint().ShowHint();
   frames(1);
   EXPECT_FALSE(hint().hint().has_value()) << "no move to show";
+  EXPECT_FALSE(hint().HintBTN->interactable()) << "nor a hint to ask for";
+  EXPECT_FALSE(hint().HintBTN->click());
   ReturnBallControll::instance->Return();
   wait(0.5f);
   EXPECT_FALSE(hint().dead_end_shown());
   EXPECT_FLOAT_EQ(undo.transform().local_scale().x, 1.f);
+  EXPECT_TRUE(hint().HintBTN->interactable());
 }
 
 TEST(SolverWorker, AnswersEachJobWithTheSerialItWasAskedWith) {

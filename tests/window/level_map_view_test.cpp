@@ -303,6 +303,11 @@ TEST_F(MovesAndMap, TheMapShowsChaptersWithTheirStarsAndScrollsByWheelDragAndTou
       EXPECT_GT(r.size().x, 0.f);
     }
     EXPECT_GE(rect_of("MapLevel1").size().x, 40.f) << "a cell stays big enough for a thumb";
+    // The gold counter stays in the top bar, above every panel: clear of the card's title.
+    const ScreenRect ribbon = rect_of("MapRibbon"), gold = rect_of("CoinManager");
+    EXPECT_TRUE(gold.max.y <= ribbon.min.y || gold.min.y >= ribbon.max.y || gold.max.x <= ribbon.min.x ||
+                gold.min.x >= ribbon.max.x)
+        << "gold " << gold.min.y << ".." << gold.max.y << ", ribbon " << ribbon.min.y << ".." << ribbon.max.y;
   }
 }
 
