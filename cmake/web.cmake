@@ -22,7 +22,7 @@ gt_web_library(PkgConfig::SDL2MIXER libSDL2_mixer.a)
 gt_web_library(PkgConfig::SDL2TTF libSDL2_ttf.a libfreetype.a)
 gt_web_library(SQLite::SQLite3 libsqlite3.a)
 # WebGL 2 stands for GLES 3; the header-only ones need only the include folder.
-foreach(name PkgConfig::GLES PkgConfig::FONTCONFIG glm::glm nlohmann_json::nlohmann_json
+foreach(name PkgConfig::GLES PkgConfig::EGL PkgConfig::FONTCONFIG glm::glm nlohmann_json::nlohmann_json
              spdlog::spdlog CLI11::CLI11 Threads::Threads)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
 endforeach()

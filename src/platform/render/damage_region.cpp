@@ -77,4 +77,10 @@ std::span<const DamageRegion::Rect> DamageRegion::rects() const {
   return {rects_.data(), static_cast<std::size_t>(count_)};
 }
 
+void DamageRegion::add(const DamageRegion& other) {
+  if (other.whole()) whole_ = true;
+  if (whole_) return;
+  for (const Rect& r : other.rects()) add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
+}
+
 }  // namespace gt

@@ -28,6 +28,8 @@ class DamageRegion {
   /// clipped to the screen.
   void add(glm::vec2 min, glm::vec2 max, float margin = 1.f);
   void add_whole() { whole_ = true; }
+  /// Marks everything `other` marks (on the same screen).
+  void add(const DamageRegion& other);
 
   bool empty() const { return !whole_ && count_ == 0; }
   bool whole() const { return whole_; }

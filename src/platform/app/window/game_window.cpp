@@ -244,9 +244,7 @@ void GameWindow::draw() {
       layered = board_->bind(size, made);
       if (layered) {
         renderer_->draw_prepared(board_damage_);
-        if (board_damage_.whole()) damage_.add_whole();
-        else
-          for (const DamageRegion::Rect& r : board_damage_.rects()) damage_.add(glm::vec2(r.min), glm::vec2(r.max), 0.f);
+        damage_.add(board_damage_);
         cache_->bind(size, fresh);
       }
     } else {
@@ -256,13 +254,14 @@ void GameWindow::draw() {
       board_->copy_into_bound(damage_);
       renderer_->draw_movers(damage_);
       ui_->draw_prepared(damage_);
-      cache_->show();
+      show_picture(size);
     } else {
       // No board layer of the screen's size: every frame is drawn whole, straight to the screen.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       cache_->invalidate();
       renderer_->draw_prepared();
       ui_->draw_prepared();
+      foreign_since_present_ = true;
     }
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -270,6 +269,7 @@ void GameWindow::draw() {
     board_->invalidate();
     if (app_) renderer_->draw_prepared();
     ui_->draw_prepared();
+    foreign_since_present_ = true;
   }
   last_signature_ = signature;
   has_drawn_ = true;
@@ -280,13 +280,40 @@ void GameWindow::draw() {
 void GameWindow::redraw_whole() {
   cache_->invalidate();
   board_->invalidate();
+  presents_known_ = 0;  // the back buffer is not trusted either
   has_drawn_ = false;
   draw();
+}
+
+void GameWindow::show_picture(glm::ivec2 size) {
+  const int age = window_->buffer_age();
+  to_show_.reset(size);
+  if (age < 1 || age > presents_known_ || size != presented_size_) {
+    to_show_.add_whole();
+  } else {
+    to_show_.add(damage_);
+    for (int k = 0; k + 1 < age; ++k) to_show_.add(presented_changes_[static_cast<std::size_t>(k)]);
+  }
+  cache_->show(to_show_);
+  if (!own_since_present_ || changes_since_present_.screen() != size) changes_since_present_.reset(size);
+  changes_since_present_.add(damage_);
+  own_since_present_ = true;
 }
 
 void GameWindow::present() {
   if (!drawn_ && on_demand_) return;
   window_->swap();
+  // A present of a back buffer this window did not draw since the last one (the caller drew
+  // it, or nothing did) leaves pixels of unknown age on screen: the next frame shows whole.
+  if (own_since_present_ && !foreign_since_present_) {
+    std::move_backward(presented_changes_.begin(), presented_changes_.end() - 1, presented_changes_.end());
+    presented_changes_.front() = changes_since_present_;
+    presents_known_ = std::min(presents_known_ + 1, kPresentsKept);
+    presented_size_ = changes_since_present_.screen();
+  } else {
+    presents_known_ = 0;
+  }
+  own_since_present_ = foreign_since_present_ = false;
   if (frame_fence_) glDeleteSync(frame_fence_);
   if (!host::kBrowserPaced) frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }

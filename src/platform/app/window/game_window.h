@@ -3,6 +3,7 @@
 // SDL's events to the pointer, the mixer and the house adverts. App::run_window() drives it;
 // benchmarks and window tests use it directly. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class GameWindow {
   /// Where the board itself was drawn again: where it changed, less what an opaque panel
   /// covers; elsewhere its last picture is kept, under a translucent overlay too.
   const DamageRegion& last_board_damage() const { return board_damage_; }
+  /// What the last drawn frame copied of the picture to the back buffer: all of it, or where
+  /// it changed since the frame that buffer still held.
+  const DamageRegion& last_shown() const { return to_show_; }
   /// Writes the frame just drawn (before present()) to a PNG.
   bool save_screenshot(const std::string& path) const;
 
@@ -84,6 +88,9 @@ class GameWindow {
  private:
   GameWindow() = default;
   void draw();
+  /// Copies the picture to the back buffer: whole, or only what changed since the frame
+  /// that buffer still holds.
+  void show_picture(glm::ivec2 size);
   void refit();
   /// Waits until the frame presented last has been drawn by the GPU (bounded).
   void wait_for_last_frame();
@@ -100,6 +107,16 @@ class GameWindow {
   DamageRegion board_changes_;  // where the still board's picture changed this frame
   DamageRegion board_stale_;   // where the board layer was left old under an opaque panel
   DamageRegion still_stale_;
+  // What each of the last presents changed in the picture, newest first: a back buffer that
+  // still holds the frame of `age` presents ago needs only those since and this frame's.
+  static constexpr int kPresentsKept = 3;
+  std::array<DamageRegion, kPresentsKept> presented_changes_;
+  int presents_known_ = 0;  // how many of the last presents showed this window's own pictures
+  DamageRegion changes_since_present_;
+  bool own_since_present_ = false;  // the back buffer was drawn since the last present, by us
+  bool foreign_since_present_ = false;  // and not only through the picture
+  glm::ivec2 presented_size_{0};
+  DamageRegion to_show_;
   SdlInput input_;
   App* app_ = nullptr;
   HouseAdService* ads_ = nullptr;

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include <GLES3/gl3.h>
+#if !defined(__EMSCRIPTEN__)
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#endif
 #include "platform/log/log.h"
 
 namespace gt {
@@ -79,6 +84,7 @@ std::unique_ptr<Window> Window::open(const WindowDef& asked, std::string* error)
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("cannot create an OpenGL ES 3.0 context", error);
   SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+  w->learn_buffer_keeping();
   log_info("window: {} on {} ({}x{})", w->gl_version(), SDL_GetCurrentVideoDriver(),
                w->drawable_size().x, w->drawable_size().y);
   return w;
@@ -118,6 +124,46 @@ glm::ivec2 Window::position() const {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::learn_buffer_keeping() {
+#if !defined(__EMSCRIPTEN__)
+  // Only where SDL made the context with EGL (offscreen, Wayland, KMS, phones); under GLX the
+  // current EGL display is none and every buffer counts as unknown.
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return;
+  const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+  reports_age_ = extensions && std::string_view(extensions).find("EGL_EXT_buffer_age") != std::string_view::npos;
+  // A surface whose config cannot make window surfaces is a pixel buffer: EGL swaps leave a
+  // pixel buffer as it is.
+  EGLint id = 0, count = 0, types = 0;
+  EGLConfig config = nullptr;
+  if (eglQuerySurface(display, surface, EGL_CONFIG_ID, &id)) {
+    const EGLint asked[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    if (eglChooseConfig(display, asked, &config, 1, &count) && count == 1 &&
+        eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &types))
+      keeps_pixels_ = (types & EGL_WINDOW_BIT) == 0;
+  }
+  EGLint behaviour = 0;
+  if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+    keeps_pixels_ = true;
+  if (reports_age_ || keeps_pixels_)
+    log_info("window: the back buffer's pixels are {} between frames", reports_age_ ? "aged by EGL" : "kept");
+#endif
+}
+
+int Window::buffer_age() const {
+#if !defined(__EMSCRIPTEN__)
+  if (reports_age_) {
+    EGLint age = 0;
+    if (eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age))
+      return age > 0 ? age : 0;
+    return 0;
+  }
+  if (keeps_pixels_) return 1;
+#endif
+  return 0;  // the browser clears the canvas after showing it
+}
 
 void Window::make_current() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 

@@ -45,6 +45,10 @@ class Window {
   glm::ivec2 drawable_size() const;
   /// Shows the frame just drawn.
   void swap();
+  /// How many swaps ago the back buffer about to be drawn was shown, its pixels kept since:
+  /// 1 when it holds the frame shown last. 0 when its pixels are not known (most windows:
+  /// a swap may leave anything there).
+  int buffer_age() const;
   /// Covering the desktop, or a normal window.
   bool fullscreen() const;
   void set_fullscreen(bool on);
@@ -58,8 +62,12 @@ class Window {
 
  private:
   Window() = default;
+  void learn_buffer_keeping();
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool reports_age_ = false;   // the EGL display tells each buffer's age
+  bool keeps_pixels_ = false;  // an EGL pixel buffer, or a window whose swap keeps its buffer
 };
 
 }  // namespace gt

@@ -134,6 +134,12 @@ void FrameCache::show() {
   copy(nullptr);
 }
 
+void FrameCache::show(const DamageRegion& region) {
+  if (region.whole()) return show();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  copy_into_bound(region);
+}
+
 void FrameCache::copy_into_bound(const DamageRegion& region) {
   if (region.empty()) return;
   if (!ready_copy()) {

@@ -31,6 +31,8 @@ class FrameCache {
   bool bind(glm::ivec2 size, bool& fresh);
   /// Copies the kept picture to the screen's framebuffer, which stays bound.
   void show();
+  /// The same, inside `region` only: for a screen that still holds the rest.
+  void show(const DamageRegion& region);
   /// Copies the kept picture into the framebuffer bound now, inside `region` only.
   void copy_into_bound(const DamageRegion& region);
   /// Gives a frame made without depth a depth and stencil buffer, kept until the size
