@@ -59,8 +59,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::vec
       host::run_async([list = std::move(sprites)] { return std::make_unique<SpriteAtlas>(list); });
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
-  w->cache_ = std::make_unique<FrameCache>(false);
   w->board_ = std::make_unique<FrameCache>();
+  w->cache_ = std::make_unique<FrameCache>(false, w->board_.get());
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error, nullptr, atlas.get())) return nullptr;
   w->refit();

@@ -33,8 +33,9 @@ FrameCache::~FrameCache() {
 void FrameCache::release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (color_) glDeleteTextures(1, &color_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (depth_ && !depth_shared_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
+  depth_shared_ = false;
   valid_ = false;
 }
 
@@ -55,12 +56,13 @@ bool FrameCache::bind(glm::ivec2 size, bool& fresh) {
     glBindTexture(GL_TEXTURE_2D, 0);
     if (depth_) {
       glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+      // With stencil, so a layer of the same size can draw into it too (add_depth_stencil()).
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
       glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    if (depth_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (depth_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       log_warning("render: no offscreen frame of {}x{}; every frame is drawn whole", size.x, size.y);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -80,16 +82,26 @@ bool FrameCache::add_depth_stencil() {
   if (!framebuffer_ || failed_ || depth_failed_) return false;
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size_.x, size_.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  // The other layer's depth and stencil, when it has them at this size: neither layer keeps
+  // depth from one pass to the next (each pass clears, or overwrites, what it draws in).
+  const FrameCache* other = copies_with_;
+  const bool shared = other && other->depth_ && other->with_depth_ && other->size_ == size_ && !other->failed_;
+  if (shared) {
+    depth_ = other->depth_;
+  } else {
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size_.x, size_.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  }
+  depth_shared_ = shared;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &depth_);
+    if (!depth_shared_) glDeleteRenderbuffers(1, &depth_);
     depth_ = 0;
+    depth_shared_ = false;
     depth_failed_ = true;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
@@ -97,6 +109,7 @@ bool FrameCache::add_depth_stencil() {
 }
 
 bool FrameCache::ready_copy() {
+  if (copies_with_) return copies_with_->ready_copy();
   if (!copy_vao_ && !copy_failed_) {
     std::string why;
     if (copy_.build(kCopyVertex, kCopyFragment, why)) {
@@ -150,10 +163,11 @@ void FrameCache::copy(const DamageRegion* region) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, size_.x, size_.y);
-  copy_.use();
+  const FrameCache& program = copies_with_ ? *copies_with_ : *this;
+  program.copy_.use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
-  glBindVertexArray(copy_vao_);
+  glBindVertexArray(program.copy_vao_);
   if (!region || region->whole()) {
     glDisable(GL_SCISSOR_TEST);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -15,8 +15,12 @@ class DamageRegion;
 
 class FrameCache {
  public:
-  /// `depth`: with a depth buffer (a layer the 3D scene is drawn into).
-  explicit FrameCache(bool depth = true) : with_depth_(depth) {}
+  /// `depth`: with a depth and stencil buffer (a layer the 3D scene is drawn into).
+  /// `copies_with`: a cache whose copy program, and depth buffer when this one needs one, it
+  /// uses (it must outlive this one): every program a software GL draws with keeps its
+  /// machine code, and a depth buffer is as large as the picture.
+  explicit FrameCache(bool depth = true, FrameCache* copies_with = nullptr)
+      : copies_with_(copies_with), with_depth_(depth) {}
   ~FrameCache();
   FrameCache(const FrameCache&) = delete;
   FrameCache& operator=(const FrameCache&) = delete;
@@ -32,8 +36,8 @@ class FrameCache {
   /// Copies the kept picture into the framebuffer bound now, inside `region` only.
   void copy_into_bound(const DamageRegion& region);
   /// Gives a frame made without depth a depth and stencil buffer, kept until the size
-  /// changes (what moves over the board is drawn into it with them). False when it cannot
-  /// have one.
+  /// changes (what moves over the board is drawn into it with them): the one of the cache it
+  /// copies with, when that has one of this size. False when it cannot have one.
   bool add_depth_stencil();
   /// Whether it holds a picture of `size` (a bind() would not report it fresh).
   bool holds(glm::ivec2 size) const { return valid_ && !failed_ && size_ == size; }
@@ -52,11 +56,13 @@ class FrameCache {
   GlShader copy_;
   GLuint copy_vao_ = 0;
   bool copy_failed_ = false;
+  FrameCache* copies_with_ = nullptr;
   glm::ivec2 size_{0};
   bool valid_ = false;
   bool failed_ = false;  // made once and incomplete: not tried again at this size
   bool with_depth_ = true;
   bool depth_failed_ = false;  // add_depth_stencil() failed at this size
+  bool depth_shared_ = false;  // depth_ is the other layer's (see copies_with_)
 };
 
 }  // namespace gt

@@ -73,6 +73,22 @@ bool GlRenderer::build_program(int i, std::string* error) {
   return true;
 }
 
+bool GlRenderer::build_particles() {
+  if (particles_.id()) return true;
+  if (particles_failed_) return false;
+  std::string why;
+  if (!particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why)) {
+    particles_failed_ = true;
+    log_error("renderer: shader program failed: particles {}; particles are not drawn", why);
+    return false;
+  }
+  particle_view_proj_ = particles_.uniform("u_view_proj");
+  particle_right_ = particles_.uniform("u_right");
+  particle_up_ = particles_.uniform("u_up");
+  particle_confetti_ = particles_.uniform("u_confetti");
+  return true;
+}
+
 int GlRenderer::programs_built() const {
   int n = 0;
   for (const GlShader& p : programs_) n += p.id() != 0;
@@ -81,12 +97,12 @@ int GlRenderer::programs_built() const {
 
 bool GlRenderer::init(std::string* error) {
   // The lit program (the most common) proves the context can run the mesh programs; the
-  // others are built when a frame first draws with them: most of them a player never sees at
-  // start, and a built program keeps a megabyte or so of the driver's memory.
+  // others, and the particles' (a win's), are built when a frame first draws with them: most
+  // of them a player never sees at start, and a built program keeps a megabyte or so of the
+  // driver's memory. Building one takes under a millisecond.
   std::string why;
   bool ok = build_program(kLit, &why);
   ok = ok && backdrop_.build(glsl::kBackdropVertex, glsl::kBackdropFragment, why);
-  ok = ok && particles_.build(glsl::kParticleVertex, glsl::kParticleFragment, why);
   if (!ok) {
     log_error("renderer: shader program failed: {}", why);
     if (error) *error = why;
@@ -105,10 +121,6 @@ bool GlRenderer::init(std::string* error) {
   backdrop_glow_ = backdrop_.uniform("u_glow");
   backdrop_aspect_ = backdrop_.uniform("u_aspect");
   backdrop_tint_loc_ = backdrop_.uniform("u_tint");
-  particle_view_proj_ = particles_.uniform("u_view_proj");
-  particle_right_ = particles_.uniform("u_right");
-  particle_up_ = particles_.uniform("u_up");
-  particle_confetti_ = particles_.uniform("u_confetti");
   backdrop_mesh_ = make_background();
 
   // One unit quad drawn once per particle; per-particle data comes from the instance buffer.
@@ -364,14 +376,14 @@ void GlRenderer::draw_frame(const DamageRegion* region) {
     set_frame_uniforms(*camera_);
   }
   if (!region || region->whole()) {
-    draw_passes();
+    draw_passes(false);
   } else {
     // Each rectangle is the whole frame drawn again, the rasteriser skipping every pixel
     // outside it: the same pixels as a full frame there, at a fraction of the fill.
     glEnable(GL_SCISSOR_TEST);
     for (const DamageRegion::Rect& r : region->rects()) {
       glScissor(r.min.x, viewport_.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
-      draw_passes();
+      draw_passes(true);
     }
     glDisable(GL_SCISSOR_TEST);
   }
@@ -476,21 +488,29 @@ void GlRenderer::footprints(std::vector<Footprint>& out) {
             [](const Footprint& a, const Footprint& b) { return std::less<>{}(a.renderer, b.renderer); });
 }
 
-void GlRenderer::draw_passes() {
+void GlRenderer::draw_passes(bool scissored) {
   const Camera* camera = camera_;
   glDepthMask(GL_TRUE);
-  glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-
-  if (camera) draw_batches(0, opaque_batches_);
-  // After the opaque pass, so the depth test skips every pixel a ball already covers.
-  draw_backdrop();
+  if (scissored) {
+    // Inside a scissor box a clear is drawn by the driver with a program of its own (a
+    // software GL keeps the machine code of every program and state it draws with): there
+    // the backdrop, drawn first over the whole box on the far plane, clears colour and depth.
+    draw_backdrop(true);
+    glDepthFunc(GL_LEQUAL);
+    if (camera) draw_batches(0, opaque_batches_);
+  } else {
+    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    if (camera) draw_batches(0, opaque_batches_);
+    // After the opaque pass, so the depth test skips every pixel a ball already covers.
+    draw_backdrop(false);
+  }
   if (flush_after_opaque_) glFlush();
   if (camera) {
     glEnable(GL_BLEND);
@@ -504,7 +524,7 @@ void GlRenderer::draw_passes() {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::draw_backdrop() {
+void GlRenderer::draw_backdrop(bool as_clear) {
   backdrop_.use();
   set_vec3(backdrop_top_, backdrop_colors_[0]);
   set_vec3(backdrop_bottom_, backdrop_colors_[1]);
@@ -512,9 +532,11 @@ void GlRenderer::draw_backdrop() {
   glUniform1f(backdrop_aspect_, static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y));
   glUniform4fv(backdrop_tint_loc_, 1, glm::value_ptr(backdrop_tint_));
   const GlMesh& quad = meshes_.prepare(backdrop_mesh_);
-  // The quad sits on the far plane: it fills only what the opaque pass left empty.
+  // The quad sits on the far plane. As the clear it takes every pixel, colour and depth;
+  // after the opaque pass it fills only what that left empty.
+  glDepthFunc(as_clear ? GL_ALWAYS : GL_LEQUAL);
+  glDepthMask(as_clear ? GL_TRUE : GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
   glBindVertexArray(quad.vao);
   glDrawElements(GL_TRIANGLES, quad.index_count, GL_UNSIGNED_INT, nullptr);
   glEnable(GL_CULL_FACE);
@@ -599,6 +621,7 @@ void GlRenderer::set_frame_uniforms(const Camera& camera) {
     set_vec3(loc_[i].sky, lighting_.sky);
     set_vec3(loc_[i].ground, lighting_.ground);
   }
+  if ((confetti_.empty() && sparks_.empty()) || !build_particles()) return;
   particles_.use();
   glUniformMatrix4fv(particle_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
   const glm::quat r = camera.transform().rotation();
@@ -698,7 +721,7 @@ void GlRenderer::draw_batches(std::size_t first, std::size_t end) {
 
 void GlRenderer::draw_particles() {
   const std::size_t total = confetti_.size() + sparks_.size();
-  if (total == 0) return;
+  if (total == 0 || !particles_.id()) return;
   const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
   const auto bytes = static_cast<GLsizeiptr>(total * sizeof(ParticleInstance));
   glBindBuffer(GL_ARRAY_BUFFER, particle_instances_);

@@ -49,7 +49,7 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   /// Builds the shared buffers and the programs every frame needs (the other surface programs
-  /// are built by the first frame that draws with them). False (with the reason in `error`
+  /// and the particles' are built by the first frame that draws with them). False (with the reason in `error`
   /// and the log) when the context cannot run them.
   bool init(std::string* error = nullptr);
 
@@ -144,13 +144,15 @@ class GlRenderer {
   /// The screen box around every mover (with a pixel of margin); only with movers.
   DamageRegion::Rect movers_box() const;
   void draw_frame(const DamageRegion* region);
-  void draw_passes();
+  /// `scissored`: inside a scissor box, where nothing is cleared (the backdrop stands for it).
+  void draw_passes(bool scissored);
   /// Where the items of `from` and `to` differ: both boxes of a changed item, the box of one
   /// found in one list only; particles always count. Both sorted by renderer.
   static void differences(const std::vector<Footprint>& from, const std::vector<Footprint>& to,
                           DamageRegion& region);
   std::uint64_t signature() const;
-  void draw_backdrop();
+  /// `as_clear`: drawn first, over every pixel (see draw_passes()).
+  void draw_backdrop(bool as_clear);
   void set_frame_uniforms(const Camera& camera);
   /// Groups the sorted items that `keep` takes into batches and uploads their instances.
   template <class Keep>
@@ -176,7 +178,10 @@ class GlRenderer {
   GlShader backdrop_;
   GLint backdrop_top_ = -1, backdrop_bottom_ = -1, backdrop_glow_ = -1, backdrop_aspect_ = -1,
         backdrop_tint_loc_ = -1;
+  /// Builds the particle program unless it is built; false when it cannot be (logged once).
+  bool build_particles();
   GlShader particles_;
+  bool particles_failed_ = false;
   GLint particle_view_proj_ = -1, particle_right_ = -1, particle_up_ = -1,
         particle_confetti_ = -1;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_instances_ = 0;

@@ -12,6 +12,8 @@
 #include "platform/core/time.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/camera.h"
+#include "platform/render/damage_region.h"
+#include "platform/render/gl/frame_cache.h"
 #include "platform/render/gl/gl_readback.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -331,6 +333,66 @@ TEST_F(GlRendererTest, ParticlesAreDrawnAndScreenshotsMatchTheFramebuffer) {
   stbi_image_free(img);
   std::remove(path.c_str());
   EXPECT_FALSE(save_screenshot("/nonexistent-dir/shot.png", kScreen));
+}
+
+// The window's picture layer copies with the board layer's program and, while balls move over
+// it, draws into the board layer's depth and stencil: each still shows its own picture, and a
+// layer of another size gets a depth buffer of its own.
+TEST_F(GlRendererTest, LayersOfOneSizeShareTheirDepthBufferAndEachCopiesItsOwnPicture) {
+  auto depth_of_bound = [] {
+    GLint name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &name);
+    return name;
+  };
+  auto fill_bound = [](glm::vec4 c) {
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  auto window_pixel = [] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return read_pixel(kScreen / 2, kScreen.y);
+  };
+  {
+    FrameCache board;
+    FrameCache picture(false, &board);
+    bool fresh = false;
+    ASSERT_TRUE(board.bind(kScreen, fresh));
+    const GLint board_depth = depth_of_bound();
+    EXPECT_NE(board_depth, 0);
+    fill_bound({1.f, 0.f, 0.f, 1.f});
+    ASSERT_TRUE(picture.bind(kScreen, fresh));
+    EXPECT_EQ(depth_of_bound(), 0) << "the picture layer has no depth until something moves over the board";
+    fill_bound({0.f, 1.f, 0.f, 1.f});
+    ASSERT_TRUE(picture.add_depth_stencil());
+    EXPECT_TRUE(picture.bind(kScreen, fresh));
+    EXPECT_EQ(depth_of_bound(), board_depth);
+
+    picture.show();
+    EXPECT_EQ(window_pixel(), glm::u8vec4(0, 255, 0, 255));
+    DamageRegion all;
+    all.reset(kScreen);
+    all.add_whole();
+    board.copy_into_bound(all);
+    EXPECT_EQ(window_pixel(), glm::u8vec4(255, 0, 0, 255));
+
+    // Another size: a depth buffer of its own, the board's left as it was.
+    const glm::ivec2 small = kScreen / 2;
+    ASSERT_TRUE(picture.bind(small, fresh));
+    EXPECT_TRUE(fresh);
+    ASSERT_TRUE(picture.add_depth_stencil());
+    ASSERT_TRUE(picture.bind(small, fresh));
+    const GLint own = depth_of_bound();
+    EXPECT_NE(own, 0);
+    EXPECT_NE(own, board_depth);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_TRUE(board.bind(kScreen, fresh));
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(depth_of_bound(), board_depth);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlRendererTest, ASecondWindowOpensAndClosesBesideTheFirst) {
