@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -32,8 +33,9 @@ namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kKills = 40;  // each run is several times slower under the sanitizers
-// How long after the last move's state a kill of a daily win may land, in microseconds: about
-// as long as the frames from there to the win take and as long again.
+// How long after the last move's state a kill of a daily win may land at first, in microseconds:
+// about as long as the frames from there to the win take and as long again (on a loaded machine
+// they take longer: the spread widens while no kill has landed after a win).
 constexpr int kDailyKillSpread = 40000;
 #else
 constexpr int kKills = 120;
@@ -195,6 +197,7 @@ TEST(KillDuringPlay, ADailyWinKeepsItsDayStreakAndGoldTogetherWhereverTheKillLan
   const auto levels = std::make_shared<LevelLibrary>(GT_ASSETS_DIR);
   std::mt19937 random(24);
   int kills_before_win = 0, kills_after_win = 0;
+  int spread = kDailyKillSpread;
   int stored_streak = 0;  // the streak key before the run
   bool yesterday_solved = false;
   float gold = 0.f;
@@ -223,7 +226,7 @@ TEST(KillDuringPlay, ADailyWinKeepsItsDayStreakAndGoldTogetherWhereverTheKillLan
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (slurp(scratch / "stdout").empty() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, kDailyKillSpread)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, spread)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -242,6 +245,7 @@ TEST(KillDuringPlay, ADailyWinKeepsItsDayStreakAndGoldTogetherWhereverTheKillLan
       EXPECT_EQ(store->get_text(DailyRecord::kLastKey), format_date(date));
     } else {
       ++kills_before_win;
+      if (kills_after_win == 0) spread = std::min(spread * 2, 2'000'000);
       EXPECT_FLOAT_EQ(now_gold, gold) << "gold without the day";
       EXPECT_EQ(now_streak, stored_streak) << "a streak without the day";
     }
