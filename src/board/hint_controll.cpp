@@ -81,16 +81,11 @@ void HintControll::board_changed() {
 
 void HintControll::answer(const SolverWorker::Answer& a) {
   if (a.serial != serial_) return;  // about a board that is gone
-  if (a.job == SolverWorker::Job::kDeadEnd) {
-    if (a.decided && !a.solvable) show_dead_end(true);
-    return;
-  }
+  // Either search may be the first to prove there is no way out.
+  if (a.decided && !a.solvable) show_dead_end(true);
+  if (a.job == SolverWorker::Job::kDeadEnd) return;
   hint_wanted_ = false;
-  if (!a.has_move) {
-    // The hint's own search may be the first to prove there is no way out: say so.
-    if (a.decided && !a.solvable) show_dead_end(true);
-    return;
-  }
+  if (!a.has_move) return;
   clear_hint();
   hint_ = Shown{a.from, a.to};
   hint_until_ = Time::unscaled_time() + hint_seconds;
