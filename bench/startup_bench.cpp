@@ -20,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -348,6 +349,15 @@ GLuint one_line_program() {
   return program;
 }
 
+// Waits until frame `i` of a run whose first frame was at `start` is due at the display's
+// 60 Hz, so the reading comes after a second of play, as a player's would. Frames drawn as
+// fast as the GL allows (a still board costs a tenth of a millisecond) end that second early,
+// before the start-up's late work has landed: the sprites painted on a worker and added a few
+// frames later, and the heap handed back after them.
+void pace(std::chrono::steady_clock::time_point start, int i) {
+  std::this_thread::sleep_until(start + std::chrono::microseconds(16'667) * i);
+}
+
 int rss_child(const std::string& what) {
   // Under xvfb-run the window is a real X11 one, as a player's is.
   bench::window_drivers(true);
@@ -361,7 +371,9 @@ int rss_child(const std::string& what) {
     // any shader at all on a GL that compiles shaders to machine code at run time.
     GLuint program = 0;
     if (what == "shaded") program = one_line_program();
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 60; ++i) {
+      pace(start, i);
       glClearColor(0.1f, 0.1f, 0.2f, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (program) {
@@ -378,7 +390,9 @@ int rss_child(const std::string& what) {
   bench::WindowGame game(bench::window_options({540, 960}, data), 1802);
   GameWindow* window = game.window.get();
   if (!window) return 1;
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 60; ++i) {
+    pace(start, i);
     window->frame(App::kFixedStep);
     window->present();
   }
