@@ -330,16 +330,20 @@ void GlRenderer::draw_movers(const DamageRegion& region) {
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_STENCIL_TEST);
   glStencilMask(0xFF);
-  glClearStencil(0);
-  glClearDepthf(1.f);
   for (const DamageRegion::Rect& damaged : region.rects()) {
     const DamageRegion::Rect r{glm::max(damaged.min, box.min), glm::min(damaged.max, box.max)};
     if (r.empty()) continue;
     glScissor(r.min.x, viewport_.y - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // The opaque meshes, marking the pixels they take...
+    // Depth and stencil are cleared in the box by the backdrop's quad on the far plane, with
+    // no colour written: a scissored clear is drawn by the driver with a program of its own.
     glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    draw_backdrop(true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    // The opaque meshes, marking the pixels they take...
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     draw_batches(0, opaque_batches_);
