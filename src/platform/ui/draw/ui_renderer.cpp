@@ -87,7 +87,7 @@ std::vector<std::uint8_t> half_level(const std::vector<std::uint8_t>& level, glm
 void upload_mipmaps(std::vector<std::uint8_t> level, glm::ivec2 size) {
   for (GLint n = 1; size.x > 1 || size.y > 1; ++n) {
     level = half_level(level, size);
-    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
   }
 }
 
@@ -98,18 +98,24 @@ void premultiply(std::vector<std::uint8_t>& px) {
   }
 }
 
-// `px` (straight alpha) premultiplied in place and uploaded into `tex` when given (its name
-// stays, so batches laid out with it still draw), else into a new texture.
+// `px` (straight alpha) premultiplied in place and uploaded into a new texture, which takes the
+// place of `tex` when given. The storage of every level is made at once: a GL guessing the chain
+// from a level uploaded alone keeps that level's storage beside the whole chain's.
 // With `halved`, the texture starts at the level below `px` (mipmaps only): what a quad drawn at
 // half size or less reads anyway, in a quarter of the memory.
 GLuint upload_premultiplied(std::vector<std::uint8_t> px, glm::ivec2 size, bool mipmaps, GLuint tex = 0,
                             bool halved = false) {
   premultiply(px);
   if (mipmaps && halved && (size.x > 1 || size.y > 1)) px = half_level(px, size);
-  if (!tex) glGenTextures(1, &tex);
+  if (tex) glDeleteTextures(1, &tex);
+  glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
+  GLsizei levels = 1;
+  if (mipmaps)
+    for (int side = std::max(size.x, size.y); side > 1; side /= 2) ++levels;
+  glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, size.x, size.y);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -184,9 +190,8 @@ void UiRenderer::send_atlas(raster::Image image) {
   const int split = atlas_halved_ ? std::clamp(full_rows_, 0, image.size.y) : image.size.y;
   if (split < image.size.y) {
     const auto at = image.rgba.begin() + static_cast<std::ptrdiff_t>(split) * image.size.x * 4;
-    if (!full_texture_) glGenTextures(1, &full_texture_);
-    upload_premultiplied(std::vector<std::uint8_t>(at, image.rgba.end()), {image.size.x, image.size.y - split}, true,
-                         full_texture_);
+    full_texture_ = upload_premultiplied(std::vector<std::uint8_t>(at, image.rgba.end()),
+                                         {image.size.x, image.size.y - split}, true, full_texture_);
     image.rgba.erase(at, image.rgba.end());
   } else if (full_texture_) {
     glDeleteTextures(1, &full_texture_);
@@ -194,7 +199,7 @@ void UiRenderer::send_atlas(raster::Image image) {
   }
   split_v_ = static_cast<float>(split) / static_cast<float>(std::max(image.size.y, 1));
   if (split > 0)
-    upload_premultiplied(std::move(image.rgba), {image.size.x, split}, true, atlas_texture_, atlas_halved_);
+    atlas_texture_ = upload_premultiplied(std::move(image.rgba), {image.size.x, split}, true, atlas_texture_, atlas_halved_);
 }
 
 UiRenderer::AtlasUv UiRenderer::atlas_uv(glm::vec2 uv_min, glm::vec2 uv_max) const {
@@ -280,7 +285,6 @@ bool UiRenderer::init(std::string* error, const std::string* font_path, std::uni
 
   atlas_ = atlas ? std::move(atlas) : std::make_unique<SpriteAtlas>();
   // Uploaded by the first prepare(), once the screen's size says which levels are drawn.
-  glGenTextures(1, &atlas_texture_);
   atlas_unsent_ = true;
   text_ = font_path ? std::make_unique<TextRasterizer>(*font_path) : std::make_unique<TextRasterizer>();
 
