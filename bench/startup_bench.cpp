@@ -26,6 +26,7 @@
 
 #include "platform/app/app.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/draw/ui_renderer.h"
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/window.h"
 #include "board/column.h"
@@ -396,6 +397,20 @@ int rss_child(const std::string& what) {
     window->frame(App::kFixedStep);
     window->present();
   }
+  if (what == "settled") {
+    // Unpaced, the 60 frames take about a tenth of a second: the start-up's work off the main
+    // thread (the shop's pictures) may not be in yet. A player's second has it.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         window->ui().sprites_pending() && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      window->frame(App::kFixedStep);
+      window->present();
+    }
+    for (int i = 0; i < 5; ++i) {
+      window->frame(App::kFixedStep);
+      window->present();
+    }
+  }
   print_resident();
   window->detach();
   std::filesystem::remove_all(data);
@@ -445,12 +460,16 @@ void BM_ResidentMemory540(benchmark::State& state) {
     const long empty = child_rss("empty");
     const long shaded = child_rss("shaded", &shaded_parts);
     const long game = child_rss("game", &game_parts);
-    if (empty <= 0 || shaded <= 0 || game <= 0) return state.SkipWithError("a child process failed");
+    const long settled = child_rss("settled");
+    if (empty <= 0 || shaded <= 0 || game <= 0 || settled <= 0) return state.SkipWithError("a child process failed");
     state.counters["empty_window_MB"] = static_cast<double>(empty) / 1024.0;
     state.counters["one_shader_window_MB"] = static_cast<double>(shaded) / 1024.0;
     state.counters["game_MB"] = static_cast<double>(game) / 1024.0;
     state.counters["ratio"] = static_cast<double>(game) / static_cast<double>(empty);
     state.counters["ratio_one_shader"] = static_cast<double>(game) / static_cast<double>(shaded);
+    // The same game once the work start-up leaves to the first frames is done.
+    state.counters["settled_game_MB"] = static_cast<double>(settled) / 1024.0;
+    state.counters["settled_ratio_one_shader"] = static_cast<double>(settled) / static_cast<double>(shaded);
     // Where the game's pages above the one-shader window are.
     auto over = [](long game_kib, long shaded_kib) { return static_cast<double>(game_kib - shaded_kib) / 1024.0; };
     state.counters["over_shader_heap_MB"] = over(game_parts.heap, shaded_parts.heap);

@@ -885,6 +885,63 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   EXPECT_EQ(differ, 0u);
 }
 
+// On a screen at half the interface's reference size or less (the test window's), the atlas
+// is kept from its half-size level on, but for the shop's pictures, which are drawn about as
+// large as they are painted: the open shop looks as it does from the whole atlas, and a
+// screen that grows gets the whole atlas back.
+TEST_F(GameWindowTest, AHalfSizedScreenDrawsFromTheHalvedAtlasAsFromTheWholeOne) {
+  const glm::ivec2 size = window_->drawable_size();
+  std::span<Scene* const> scenes = app_->scenes().loaded();
+  ASSERT_NE(Shopcontroll::instance, nullptr);
+  Shopcontroll::instance->Active(true);
+  frames(60);
+  const std::string stroke_font;
+  // A renderer whose first frame is laid out for `first` (its atlas is uploaded for that
+  // screen), with the shop's pictures in.
+  auto renderer = [&](glm::ivec2 first) {
+    auto ui = std::make_unique<UiRenderer>();
+    EXPECT_TRUE(ui->init(nullptr, &stroke_font, std::make_unique<SpriteAtlas>(game_icons())));
+    ui->add_sprites_later(theme_pictures());
+    ui->prepare(scenes, first);
+    EXPECT_FALSE(ui->sprites_pending());
+    return ui;
+  };
+  auto picture = [&](UiRenderer& ui) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui.prepare(scenes, size);
+    ui.draw_prepared();
+    std::vector<std::uint8_t> rgba;
+    read_framebuffer(size, rgba);
+    return rgba;
+  };
+  struct Difference {
+    std::size_t bytes = 0;
+    int most = 0;
+  };
+  auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const int by = std::abs(int{a[i]} - int{b[i]});
+      d.bytes += by > 0;
+      d.most = std::max(d.most, by);
+    }
+    return d;
+  };
+  std::unique_ptr<UiRenderer> halved = renderer(size), whole = renderer(size * 2);
+  const std::vector<std::uint8_t> from_whole = picture(*whole);
+  const Difference at_half = difference(picture(*halved), from_whole);
+  // Where a sprite is drawn at half its painted size the two read the same texels, but for
+  // the filter's rounding; a blurred picture would be off by a hundred levels.
+  EXPECT_LE(at_half.most, 8) << "the shop is drawn from the halved atlas as from the whole one";
+  EXPECT_LT(at_half.bytes, from_whole.size() / 50);
+  halved->prepare(scenes, size * 2);  // the screen grows past half the reference
+  const Difference grown = difference(picture(*halved), from_whole);
+  EXPECT_EQ(grown.bytes, 0u) << "a grown screen draws from the whole atlas again, by up to " << grown.most;
+}
+
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }

@@ -125,6 +125,7 @@ Json pref_value(const PrefValue& v) {
 App::App(const AppOptions& options, const GameSetup& setup)
     : options_(options), setup_(setup), scenes_(std::make_unique<SceneManager>()) {
   if (!main_) main_ = this;
+  host::return_large_blocks_on_free();
   Time::reset();
   Log::init({});
   Random::seed(options.seed.value_or(static_cast<unsigned>(SDL_GetTicks64() ^ 0x5bd1e995u)));

@@ -65,6 +65,12 @@ void expose_state(std::function<std::string()> state);
 /// focus, so a phone shows its keyboard. The desktop's SDL text input is enough.
 void show_keyboard(bool on);
 
+/// Makes the allocator give each large block its own mapping, handed back when the block is
+/// freed, for the life of the process. Start-up's temporaries (sprite pixels, mip levels,
+/// parsed level files, the driver's shader compiles) then leave nothing resident behind them;
+/// play allocates nothing. Where the allocator has no such setting, nothing changes.
+void return_large_blocks_on_free();
+
 /// Vibrates through the platform's own call for `ms` milliseconds. False where there is none
 /// (the caller then tries SDL's haptic devices).
 bool vibrate(int ms);

@@ -5,6 +5,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace gt::host {
 
 void run_frame_loop(std::function<bool()> turn) {
@@ -43,6 +47,15 @@ std::string find_font(std::string_view pattern) {
 void expose_state(std::function<std::string()>) {}
 
 void show_keyboard(bool) {}
+
+void return_large_blocks_on_free() {
+#ifdef __GLIBC__
+  // glibc raises its threshold for a block of its own to the size of the largest such block
+  // freed so far (up to 32 MB), after which big temporaries come from the heap and their pages
+  // stay resident when freed. A fixed threshold stops that.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 bool vibrate(int) { return false; }
 

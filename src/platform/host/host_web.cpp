@@ -71,6 +71,9 @@ void show_keyboard(bool on) {
   }, on);
 }
 
+// The page's memory only grows: there is nothing to hand back.
+void return_large_blocks_on_free() {}
+
 bool vibrate(int ms) {
   return EM_ASM_INT({
     if (!navigator.vibrate) return 0;

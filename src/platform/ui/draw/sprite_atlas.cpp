@@ -143,6 +143,8 @@ raster::Image SpriteAtlas::release_image() {
   return out;
 }
 
+int SpriteAtlas::next_row_top() const { return cell_origin(cells_).y - kPad; }
+
 const SpriteInfo* SpriteAtlas::find(std::string_view id) const {
   auto it = index_.find(id);
   return it == index_.end() ? nullptr : &sprites_[it->second];

@@ -70,6 +70,9 @@ class SpriteAtlas {
   /// What the atlas holds, in the order painted: an atlas painted from these has every sprite
   /// in the same place.
   const std::vector<SpritePainting>& paintings() const { return paintings_; }
+  /// The top pixel row of the atlas row that the next sprite added goes in; the rows above
+  /// keep their pixels when the atlas grows.
+  int next_row_top() const;
   /// A texture coordinate that samples opaque white (plain coloured rectangles).
   glm::vec2 white_uv() const { return white_uv_; }
 

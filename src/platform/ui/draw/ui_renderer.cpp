@@ -11,6 +11,7 @@
 #include "platform/render/damage_region.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
@@ -61,27 +62,32 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return 0;
 }
 
-// The smaller levels of the bound texture, each a 2 x 2 box filter of the one above, made on
-// the CPU: a software GL builds them with a blit shader that costs more than the whole first
-// frame (glGenerateMipmap is about 150 ms on llvmpipe for the atlas).
-void upload_mipmaps(std::vector<std::uint8_t> level, glm::ivec2 size) {
-  std::vector<std::uint8_t> next;
-  for (GLint n = 1; size.x > 1 || size.y > 1; ++n) {
-    const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
-    next.assign(static_cast<std::size_t>(half.x) * static_cast<std::size_t>(half.y) * 4, 0);
-    for (int y = 0; y < half.y; ++y) {
-      const int y0 = std::min(2 * y, size.y - 1), y1 = std::min(2 * y + 1, size.y - 1);
-      for (int x = 0; x < half.x; ++x) {
-        const int x0 = std::min(2 * x, size.x - 1), x1 = std::min(2 * x + 1, size.x - 1);
-        auto at = [&](int px, int py) { return &level[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(px)) * 4]; };
-        const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
-        std::uint8_t* out = &next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.x) + static_cast<std::size_t>(x)) * 4];
-        for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
-      }
+// The level below `level` (`size` pixels, becoming the smaller size): each pixel a 2 x 2 box
+// filter of the four above it.
+std::vector<std::uint8_t> half_level(const std::vector<std::uint8_t>& level, glm::ivec2& size) {
+  const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
+  std::vector<std::uint8_t> next(static_cast<std::size_t>(half.x) * static_cast<std::size_t>(half.y) * 4);
+  for (int y = 0; y < half.y; ++y) {
+    const int y0 = std::min(2 * y, size.y - 1), y1 = std::min(2 * y + 1, size.y - 1);
+    for (int x = 0; x < half.x; ++x) {
+      const int x0 = std::min(2 * x, size.x - 1), x1 = std::min(2 * x + 1, size.x - 1);
+      auto at = [&](int px, int py) { return &level[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(px)) * 4]; };
+      const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+      std::uint8_t* out = &next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.x) + static_cast<std::size_t>(x)) * 4];
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
     }
-    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, half.x, half.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
-    level.swap(next);
-    size = half;
+  }
+  size = half;
+  return next;
+}
+
+// The smaller levels of the bound texture, made on the CPU: a software GL builds them with a
+// blit shader that costs more than the whole first frame (glGenerateMipmap is about 150 ms on
+// llvmpipe for the atlas).
+void upload_mipmaps(std::vector<std::uint8_t> level, glm::ivec2 size) {
+  for (GLint n = 1; size.x > 1 || size.y > 1; ++n) {
+    level = half_level(level, size);
+    glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
   }
 }
 
@@ -92,14 +98,24 @@ void premultiply(std::vector<std::uint8_t>& px) {
   }
 }
 
-// `px` (straight alpha) premultiplied in place and uploaded into `tex` when given (its name
-// stays, so batches laid out with it still draw), else into a new texture.
-GLuint upload_premultiplied(std::vector<std::uint8_t> px, glm::ivec2 size, bool mipmaps, GLuint tex = 0) {
+// `px` (straight alpha) premultiplied in place and uploaded into a new texture, which takes the
+// place of `tex` when given. The storage of every level is made at once: a GL guessing the chain
+// from a level uploaded alone keeps that level's storage beside the whole chain's.
+// With `halved`, the texture starts at the level below `px` (mipmaps only): what a quad drawn at
+// half size or less reads anyway, in a quarter of the memory.
+GLuint upload_premultiplied(std::vector<std::uint8_t> px, glm::ivec2 size, bool mipmaps, GLuint tex = 0,
+                            bool halved = false) {
   premultiply(px);
-  if (!tex) glGenTextures(1, &tex);
+  if (mipmaps && halved && (size.x > 1 || size.y > 1)) px = half_level(px, size);
+  if (tex) glDeleteTextures(1, &tex);
+  glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
+  GLsizei levels = 1;
+  if (mipmaps)
+    for (int side = std::max(size.x, size.y); side > 1; side /= 2) ++levels;
+  glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, size.x, size.y);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -133,6 +149,7 @@ UiRenderer::~UiRenderer() {
   if (late_cells_.valid()) late_cells_.wait();
   for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
   if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
+  if (full_texture_) glDeleteTextures(1, &full_texture_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -161,9 +178,59 @@ void UiRenderer::upload_atlas() {
   solid_middles_.clear();  // the sprites may have moved
   for (std::string_view id : atlas_->ids())
     if (const SpriteInfo* sprite = atlas_->find(id); sprite->border > 0.f) solid_middle(*sprite);
-  raster::Image image = atlas_->release_image();
-  atlas_texture_ = upload_premultiplied(std::move(image.rgba), image.size, true, atlas_texture_);
+  send_atlas(atlas_->release_image());
+}
+
+void UiRenderer::send_atlas(raster::Image image) {
+  atlas_unsent_ = false;
   textures_replaced_ = true;
+  atlas_halved_ = interface_scale_ > 0.f && interface_scale_ <= 0.5f;
+  // The rows from full_rows_ on (the late pictures, drawn about as large as they were
+  // painted) keep their full size in a texture of their own; the rest is halved.
+  const int split = atlas_halved_ ? std::clamp(full_rows_, 0, image.size.y) : image.size.y;
+  if (split < image.size.y) {
+    const auto at = image.rgba.begin() + static_cast<std::ptrdiff_t>(split) * image.size.x * 4;
+    full_texture_ = upload_premultiplied(std::vector<std::uint8_t>(at, image.rgba.end()),
+                                         {image.size.x, image.size.y - split}, true, full_texture_);
+    image.rgba.erase(at, image.rgba.end());
+  } else if (full_texture_) {
+    glDeleteTextures(1, &full_texture_);
+    full_texture_ = 0;
+  }
+  split_v_ = static_cast<float>(split) / static_cast<float>(std::max(image.size.y, 1));
+  if (split > 0)
+    atlas_texture_ = upload_premultiplied(std::move(image.rgba), {image.size.x, split}, true, atlas_texture_, atlas_halved_);
+}
+
+UiRenderer::AtlasUv UiRenderer::atlas_uv(glm::vec2 uv_min, glm::vec2 uv_max) const {
+  if (split_v_ >= 1.f) return {atlas_texture_, uv_min, uv_max};
+  if (uv_min.y < split_v_) {
+    const glm::vec2 scale{1.f, 1.f / split_v_};
+    return {atlas_texture_, uv_min * scale, uv_max * scale};
+  }
+  const glm::vec2 scale{1.f, 1.f / (1.f - split_v_)}, from{0.f, split_v_};
+  return {full_texture_, (uv_min - from) * scale, (uv_max - from) * scale};
+}
+
+void UiRenderer::fit_atlas(std::span<Scene* const> scenes) {
+  // The largest scale any canvas is drawn at: sprites are painted for the reference screen,
+  // so at half of it or less the atlas's full-size level is not read where they rest.
+  float scale = 0.f;
+  Canvas::each_in_order(scenes, false, [&](Canvas& c) {
+    if (!c.is_active()) return;
+    const CanvasScaler* scaler = c.scaler();
+    scale = std::max(scale, scaler ? scaler->scale_factor(glm::vec2(glm::max(viewport_, glm::ivec2(1)))) : 1.f);
+  });
+  if (scale > 0.f) interface_scale_ = scale;
+  const bool halve = interface_scale_ > 0.f && interface_scale_ <= 0.5f;
+  if (atlas_unsent_) {
+    // The start-up atlas keeps its pixels: the late sprites grow it soon.
+    send_atlas(atlas_->image());
+  } else if (atlas_halved_ && !halve) {
+    // The screen grew: the full-size level is needed again, painted anew.
+    if (atlas_->image().rgba.empty()) atlas_ = std::make_unique<SpriteAtlas>(atlas_->paintings());
+    upload_atlas();
+  }
 }
 
 void UiRenderer::add_sprites_later(std::vector<SpritePainting> sprites) {
@@ -184,8 +251,9 @@ void UiRenderer::update_late_sprites(bool now) {
     });
   }
   if (!now && late_cells_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  const std::vector<raster::Image> cells = late_cells_.get();
-  grow_atlas(late_list_, cells);
+  // The late sprites are the shop's pictures, drawn about as large as they are painted.
+  if (!late_list_.empty()) full_rows_ = std::min(full_rows_, atlas_->next_row_top());
+  grow_atlas(late_list_, late_cells_.get());
   late_list_.clear();
   late_.clear();
 }
@@ -216,8 +284,8 @@ bool UiRenderer::init(std::string* error, const std::string* font_path, std::uni
   screen_loc_ = glGetUniformLocation(program_, "u_screen");
 
   atlas_ = atlas ? std::move(atlas) : std::make_unique<SpriteAtlas>();
-  // The start-up atlas keeps its pixels: the late sprites grow it soon.
-  atlas_texture_ = upload_premultiplied(atlas_->image().rgba, atlas_->image().size, true);
+  // Uploaded by the first prepare(), once the screen's size says which levels are drawn.
+  atlas_unsent_ = true;
   text_ = font_path ? std::make_unique<TextRasterizer>(*font_path) : std::make_unique<TextRasterizer>();
 
   glGenVertexArrays(1, &vao_);
@@ -249,6 +317,8 @@ void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
 }
 
 std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
+  viewport_ = viewport;
+  fit_atlas(scenes);
   update_late_sprites(false);
   const std::uint64_t signature = lay_out(scenes, viewport);
   if (!late_needed_) return signature;
@@ -478,14 +548,16 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
   if (!sprite) {
     if (!image.sprite().empty() && late_.empty() && unknown_sprites_.insert(image.sprite()).second)
       log_warning("ui: no sprite \"{}\" (node {}); drawn as a plain rectangle", image.sprite(), image.node().name());
-    quad(atlas_texture_, r, atlas_->white_uv(), atlas_->white_uv(), color, cut);
+    const AtlasUv white = atlas_uv(atlas_->white_uv(), atlas_->white_uv());
+    quad(white.texture, r, white.min, white.max, color, cut);
     return;
   }
+  const AtlasUv uv = atlas_uv(sprite->uv_min, sprite->uv_max);
   if (sprite->border <= 0.f) {
     // A spinning icon (Rotate) shows its turn; a cut progress bar stays flat.
-    if (image.fill_amount() >= 1.f && turned_quad(image.node(), atlas_texture_, r, sprite->uv_min, sprite->uv_max, color, cut))
+    if (image.fill_amount() >= 1.f && turned_quad(image.node(), uv.texture, r, uv.min, uv.max, color, cut))
       return;
-    quad(atlas_texture_, r, sprite->uv_min, sprite->uv_max, color, cut);
+    quad(uv.texture, r, uv.min, uv.max, color, cut);
     return;
   }
   // Nine slices: the corners keep their size in reference pixels (scaled with the canvas
@@ -493,11 +565,11 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
   const float per_unit = Rect::frame_of(image.node()).scale.y;
   float border = sprite->border / sprite->pixels_per_unit * per_unit;
   border = std::min({border, r.size().x * 0.5f, r.size().y * 0.5f});
-  const glm::vec2 uv_border = sprite->border / glm::vec2(sprite->size) * (sprite->uv_max - sprite->uv_min);
+  const glm::vec2 uv_border = sprite->border / glm::vec2(sprite->size) * (uv.max - uv.min);
   const float xs[4] = {r.min.x, r.min.x + border, r.max.x - border, r.max.x};
   const float ys[4] = {r.min.y, r.min.y + border, r.max.y - border, r.max.y};
-  const float us[4] = {sprite->uv_min.x, sprite->uv_min.x + uv_border.x, sprite->uv_max.x - uv_border.x, sprite->uv_max.x};
-  const float vs[4] = {sprite->uv_min.y, sprite->uv_min.y + uv_border.y, sprite->uv_max.y - uv_border.y, sprite->uv_max.y};
+  const float us[4] = {uv.min.x, uv.min.x + uv_border.x, uv.max.x - uv_border.x, uv.max.x};
+  const float vs[4] = {uv.min.y, uv.min.y + uv_border.y, uv.max.y - uv_border.y, uv.max.y};
   // An opaque middle hides everything drawn before it: a frame redrawn only inside it needs
   // neither the board nor the quads under it (a panel over the game).
   // Stretched, never shrunk: a shrunk sprite is read from its smaller levels, which blend in
@@ -509,7 +581,7 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
     for (int i = 0; i < 3; ++i) {
       const std::size_t before = quad_textures_.size();
       const ScreenRect slice{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}};
-      quad(atlas_texture_, slice, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, cut);
+      quad(uv.texture, slice, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, cut);
       // Only where the slice is drawn whole: a clipped slice covers less than its box.
       if (solid && i == 1 && j == 1 && quad_textures_.size() > before) {
         const ScreenRect drawn = intersect(slice, cut);
@@ -620,10 +692,9 @@ void UiRenderer::draw_particles(const ParticleEffect& effect, const ScreenRect& 
     const float t = p.age / p.lifetime;
     color.a *= t > 0.7f ? (1.f - t) / 0.3f : 1.f;
     const ScreenRect r{centre - half, centre + half};
-    if (confetti || !dot)
-      quad(atlas_texture_, r, atlas_->white_uv(), atlas_->white_uv(), color, clip);
-    else
-      quad(atlas_texture_, r, dot->uv_min, dot->uv_max, color, clip);
+    const AtlasUv uv = confetti || !dot ? atlas_uv(atlas_->white_uv(), atlas_->white_uv())
+                                        : atlas_uv(dot->uv_min, dot->uv_max);
+    quad(uv.texture, r, uv.min, uv.max, color, clip);
   }
 }
 

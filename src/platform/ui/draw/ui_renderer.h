@@ -133,6 +133,18 @@ class UiRenderer {
   /// texture only.
   void grow_atlas(std::span<const SpritePainting* const> list, std::span<const raster::Image> cells);
   void upload_atlas();
+  /// Uploads `image`, the atlas's pixels: while the interface is drawn at half its reference
+  /// size or less, from its half-size level on (the full-size rows excepted).
+  void send_atlas(raster::Image image);
+  /// Uploads the start-up atlas, or the full atlas again once the interface is drawn larger
+  /// than half its reference size.
+  void fit_atlas(std::span<Scene* const> scenes);
+  /// Where the atlas's texture coordinates `uv_min`..`uv_max` are drawn from.
+  struct AtlasUv {
+    GLuint texture;
+    glm::vec2 min, max;
+  };
+  AtlasUv atlas_uv(glm::vec2 uv_min, glm::vec2 uv_max) const;
   static constexpr std::size_t kUncovered = static_cast<std::size_t>(-1);
   /// The last opaque quad that covers all of `r`, or kUncovered.
   std::size_t cover_of(const DamageRegion::Rect& r) const;
@@ -144,6 +156,12 @@ class UiRenderer {
   GLuint program_ = 0;
   GLint screen_loc_ = -1;
   GLuint atlas_texture_ = 0;
+  bool atlas_unsent_ = false;    // the texture is named but holds nothing yet
+  bool atlas_halved_ = false;    // the texture starts at the atlas's half-size level
+  float interface_scale_ = 0.f;  // screen pixels per reference pixel, 0 before the first frame
+  int full_rows_ = 1 << 30;      // the atlas's rows from here on are never halved
+  GLuint full_texture_ = 0;      // those rows, while the rest is halved
+  float split_v_ = 1.f;          // where they start in the atlas's texture coordinates
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizeiptr vbo_capacity_ = 0;
   std::size_t quad_capacity_ = 0;
