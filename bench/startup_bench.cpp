@@ -398,8 +398,8 @@ int rss_child(const std::string& what) {
     window->present();
   }
   if (what == "settled") {
-    // Unpaced, the 60 frames take about a tenth of a second: the start-up's work off the main
-    // thread (the shop's pictures) may not be in yet. A player's second has it.
+    // On a loaded machine the start-up's work off the main thread (the shop's pictures) may
+    // still be out after the paced second: this reading waits until it is in.
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
          window->ui().sprites_pending() && std::chrono::steady_clock::now() < until;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
