@@ -114,54 +114,13 @@ bool PackedBoard::won(int n) const {
 
 namespace {
 
-// The tubes of a shortest cycle through live nodes of the graph `next` (a mask of successors
-// per node), as a mask; 0 when there is none.
-uint32_t shortest_cycle(const std::array<uint32_t, kMaxBoardTubes>& next, uint32_t live) {
-  uint32_t best = 0;
-  int best_length = kMaxBoardTubes + 1;
-  for (uint32_t from = live; from != 0; from &= from - 1) {
-    const int v = std::countr_zero(from);
-    // Breadth first from v, one layer per step, until v is reached again.
-    std::array<uint32_t, kMaxBoardTubes + 1> layer{};
-    layer[0] = 1u << v;
-    uint32_t seen = 0;
-    int length = 0;
-    bool closed = false;
-    while (!closed && length + 1 < best_length) {
-      uint32_t out = 0;
-      for (uint32_t l = layer[static_cast<std::size_t>(length)]; l != 0; l &= l - 1)
-        out |= next[static_cast<std::size_t>(std::countr_zero(l))];
-      out &= live;
-      ++length;
-      closed = (out & (1u << v)) != 0;
-      out &= ~seen;
-      if (out == 0) break;
-      seen |= out;
-      layer[static_cast<std::size_t>(length)] = out;
-    }
-    if (!closed) continue;
-    // Walk back from v through the layers for one node of each.
-    uint32_t cycle = 1u << v;
-    int at = v;
-    for (int k = length - 1; k >= 1; --k) {
-      uint32_t l = layer[static_cast<std::size_t>(k)];
-      while ((next[static_cast<std::size_t>(std::countr_zero(l))] & (1u << at)) == 0) l &= l - 1;
-      at = std::countr_zero(l);
-      cycle |= 1u << at;
-    }
-    best = cycle;
-    best_length = length;
-  }
-  return best;
-}
-
-// What the bound reads of one valid tube, packed in 32 bits: the colours above the bottom
-// run (a bit each), the bottom colour, the ball count and the run less the bottom colour's
-// balls above it (offset by 4 so it is never negative).
+// What the bound reads of one valid tube, packed in 32 bits: the colours it holds (a bit
+// each), the bottom colour, the ball count and the run less the bottom colour's balls above
+// it (offset by 4 so it is never negative).
 struct BoundTube {
   static uint32_t of(PackedTube t) {
     const TubeInfo info = valid_tube_info(t);
-    unsigned colours = 0;
+    unsigned colours = info.count == 0 ? 0u : 1u << info.bottom;
     int returning = 0;
     for (int s = info.run; s < info.count; ++s) {
       const unsigned c = (t >> (4 * s)) & 0xFu;
@@ -171,7 +130,7 @@ struct BoundTube {
     return colours | static_cast<uint32_t>(info.bottom) << 16 | static_cast<uint32_t>(info.count) << 20 |
            static_cast<uint32_t>(info.run - returning + 4) << 24;
   }
-  static unsigned upper(uint32_t e) { return e & 0xFFFFu; }
+  static unsigned held(uint32_t e) { return e & 0xFFFFu; }
   static int bottom(uint32_t e) { return static_cast<int>((e >> 16) & 0xFu); }
   static int count(uint32_t e) { return static_cast<int>((e >> 20) & 0xFu); }
   static int value(uint32_t e) { return static_cast<int>(e >> 24) - 4; }
@@ -189,6 +148,51 @@ const std::vector<uint32_t>& bound_tubes() {
   return table;
 }
 
+// The tubes that never get ready: a tube is ready when each colour that must leave it
+// (`leaving`, a bit each) has a ready tube it may end in (`serves`). Places past the board's
+// tubes hold 0 in both.
+uint32_t never_ready(const std::array<uint16_t, kMaxBoardTubes>& leaving,
+                     const std::array<uint16_t, kMaxBoardTubes>& serves) {
+  unsigned free_ends = 0;  // colours with a ready tube to end in
+  uint32_t counted = 0;    // ready tubes whose colours are in free_ends
+#if defined(__SSE2__)
+  // All sixteen tubes at once, eight to a register.
+  const __m128i leave_lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving.data()));
+  const __m128i leave_hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving.data() + 8));
+  const __m128i serve_lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(serves.data()));
+  const __m128i serve_hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(serves.data() + 8));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bit_lo = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m128i bit_hi = _mm_setr_epi16(256, 512, 1024, 2048, 4096, 8192, 16384, static_cast<int16_t>(0x8000));
+  for (;;) {
+    const __m128i f = _mm_set1_epi16(static_cast<int16_t>(free_ends));
+    const __m128i met = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_andnot_si128(f, leave_lo), zero),
+                                        _mm_cmpeq_epi16(_mm_andnot_si128(f, leave_hi), zero));
+    const uint32_t ready = static_cast<uint32_t>(_mm_movemask_epi8(met));
+    const uint32_t now = ready & ~counted;
+    if (now == 0) return ~ready & 0xFFFFu;
+    counted = ready;
+    const __m128i pick = _mm_set1_epi16(static_cast<int16_t>(now));
+    __m128i ends = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(pick, bit_lo), bit_lo), serve_lo),
+                                _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(pick, bit_hi), bit_hi), serve_hi));
+    ends = _mm_or_si128(ends, _mm_srli_si128(ends, 8));
+    ends = _mm_or_si128(ends, _mm_srli_si128(ends, 4));
+    ends = _mm_or_si128(ends, _mm_srli_si128(ends, 2));
+    free_ends |= static_cast<unsigned>(_mm_cvtsi128_si32(ends)) & 0xFFFFu;
+  }
+#else
+  for (;;) {
+    uint32_t ready = 0;
+    for (int i = 0; i < kMaxBoardTubes; ++i)
+      ready |= static_cast<uint32_t>((leaving[static_cast<std::size_t>(i)] & ~free_ends) == 0) << i;
+    const uint32_t now = ready & ~counted;
+    if (now == 0) return ~ready & 0xFFFFu;
+    counted = ready;
+    for (uint32_t l = now; l != 0; l &= l - 1) free_ends |= serves[static_cast<std::size_t>(std::countr_zero(l))];
+  }
+#endif
+}
+
 }  // namespace
 
 int moves_lower_bound(const PackedBoard& board, int n) {
@@ -201,45 +205,44 @@ int moves_lower_bound(const PackedBoard& board, int n) {
   // this below every real solution.
   constexpr int kNoTube = -16;
   int best[kBallPaletteSize + 1];
-  int8_t home[kBallPaletteSize + 1];  // the one tube of the best value, -1 on a tie
+  uint32_t ends[kBallPaletteSize + 1];  // of the tubes with c at the bottom, those of the best value
   for (int c = 0; c <= kBallPaletteSize; ++c) {
     best[c] = kNoTube;
-    home[c] = -1;
+    ends[c] = 0;
   }
-  std::array<uint16_t, kMaxBoardTubes> upper{};  // colours above the bottom run, a bit each
-  unsigned present = 0;     // colours on the board
+  std::array<uint16_t, kMaxBoardTubes> held{};  // colours in the tube, a bit each
+  std::array<uint8_t, kMaxBoardTubes> bottoms{};
+  unsigned present = 0;       // colours on the board
   unsigned everywhere = ~0u;  // colours that every tube holds
-  uint32_t dirty = 0;       // tubes with balls above the bottom run
   int balls = 0;
   const uint32_t* readings = bound_tubes().data();
   for (int i = 0; i < n; ++i) {
     const uint32_t e = readings[board.tubes[static_cast<std::size_t>(i)]];
-    const int count = BoundTube::count(e);
-    if (count == 0) {
-      everywhere = 0;
-      continue;
-    }
-    balls += count;
-    const unsigned colours = BoundTube::upper(e);
+    const unsigned colours = BoundTube::held(e);
     const int bottom = BoundTube::bottom(e);
-    upper[static_cast<std::size_t>(i)] = static_cast<uint16_t>(colours);
-    const unsigned held = colours | (1u << bottom);
-    present |= held;
-    everywhere &= held;
-    if (colours != 0) dirty |= 1u << i;
+    balls += BoundTube::count(e);
+    held[static_cast<std::size_t>(i)] = static_cast<uint16_t>(colours);
+    bottoms[static_cast<std::size_t>(i)] = static_cast<uint8_t>(bottom);
+    present |= colours;
+    everywhere &= colours;
+    // As masks, not branches: which tube wins is data the branch predictor cannot learn. An
+    // empty tube reads as colour 0, which no ball has.
     const int value = BoundTube::value(e);
     const int before = best[bottom];
-    // As masks, not branches: which tube wins is data the branch predictor cannot learn.
-    const int above = -static_cast<int>(value > before);
-    const int tie = -static_cast<int>(value == before);
-    best[bottom] = (value & above) | (before & ~above);
-    home[bottom] = static_cast<int8_t>((i & above) | (~above & (tie | (home[bottom] & ~tie))));
+    const uint32_t above = 0u - static_cast<uint32_t>(value > before);
+    const uint32_t tie = 0u - static_cast<uint32_t>(value == before);
+    best[bottom] = std::max(value, before);
+    ends[bottom] = (ends[bottom] & ~above) | ((1u << i) & (above | tie));
   }
   int kept = 0;
+  unsigned homed = 0;     // colours whose best is above 0 and in one tube only
+  unsigned tied = 0;      // colours whose best is above 0 in several tubes
+  unsigned anywhere = 0;  // colours worth nothing to keep: any tube without them will do
   for (unsigned cs = present; cs != 0; cs &= cs - 1) {
     const int c = std::countr_zero(cs);
     int value = best[c];
-    if ((everywhere & (1u << c)) == 0) {
+    const unsigned bit = 1u << c;
+    if ((everywhere & bit) == 0) {
       value = std::max(value, 0);
     } else {
       // Every tube holds c: a tube with c only above another colour is worth minus those balls.
@@ -252,54 +255,40 @@ int moves_lower_bound(const PackedBoard& board, int n) {
         value = std::max(value, -above);
       }
     }
-    home[c] = static_cast<int8_t>(home[c] | -static_cast<int>(value <= 0));
     kept += value;
+    const unsigned worth = 0u - static_cast<unsigned>(value > 0);
+    const unsigned one = 0u - static_cast<unsigned>((ends[c] & (ends[c] - 1)) == 0);
+    homed |= bit & worth & one;
+    tied |= bit & worth & ~one;
+    anywhere |= bit & ~worth & ~everywhere;
+    // A tube where c is at the bottom but worth less than nothing is no end of it.
+    ends[c] &= 0u - static_cast<uint32_t>(best[c] >= 0);
   }
-  // Tube T "waits for" tube U when U is the one best end of a colour found above T's bottom
-  // run, and both are the one best end of their bottom colour with other balls above it. A
-  // ball w of U's colour in T that moves only once goes straight to U, after U's lowest ball
-  // above the run has left; that ball leaves only after w's own tube T has let go of the
-  // balls above its run, so along a cycle T1 -> T2 -> ... -> T1 each tube's lowest upper
-  // ball would have to leave before itself: one ball of each cycle moves at least twice. Any
-  // other choice of end for one of the cycle's colours costs at least one move more already
-  // (its best was the only best), and tubes of disjoint cycles are ends of distinct colours,
-  // so disjoint cycles add one move each.
-  std::array<uint32_t, kMaxBoardTubes> next{};
-  uint32_t live = 0;
-  for (unsigned cs = present; cs != 0; cs &= cs - 1) {
-    const int h = home[std::countr_zero(cs)];
-    live |= dirty & (static_cast<uint32_t>(h >= 0) << (h & 31));
+  // That sum is reached only by a solution that moves each ball as often as counted (once,
+  // or twice for one above another colour in its own end) and ends each colour in a tube of
+  // its best value. Then a ball that moves once goes straight to its end, which by then holds
+  // only its own colour: every other ball there has left. So a tube is cleared (its last ball
+  // that does not stay has left) only after the ends of the colours that leave it are. Below,
+  // a tube is "ready" once that can be: at once when no ball must leave it, then when each
+  // colour that must leave it has a ready tube it may end in. A colour with one best end must
+  // end there, so that tube is no end for any other colour; a colour worth 0 may end in any
+  // other tube. If some tube is never ready, no solution reaches the sum: one move more at
+  // least. The choices here are freer than a real solution's (two colours may share an end;
+  // an end need only be ready before the last of its colour's tubes, not before each), so
+  // this can miss a shortfall but never invents one. It also sees every cycle of tubes that
+  // each wait for the next one's colour to leave (the moves round such a cycle cannot start).
+  const unsigned counted = homed | tied | anywhere;
+  std::array<uint16_t, kMaxBoardTubes> serves{};   // colours the tube may be the end of
+  std::array<uint16_t, kMaxBoardTubes> leaving{};  // colours that must leave the tube
+  for (int i = 0; i < n; ++i) {
+    const std::size_t t = static_cast<std::size_t>(i);
+    const unsigned b = bottoms[t];
+    const unsigned end = ((ends[b] >> i) & 1u) << b;  // the bottom colour's bit, when this is a best end of it
+    const unsigned own = 0u - ((homed & end) >> b);   // the one end of its bottom colour
+    serves[t] = static_cast<uint16_t>((end & own) | ((anywhere | (tied & end)) & ~own));
+    leaving[t] = static_cast<uint16_t>(held[t] & counted & ~end);
   }
-  for (uint32_t l = live; l != 0; l &= l - 1) {
-    const int i = std::countr_zero(l);
-    for (uint32_t cs = upper[static_cast<std::size_t>(i)]; cs != 0; cs &= cs - 1) {
-      const int h = home[std::countr_zero(cs)];
-      next[static_cast<std::size_t>(i)] |= static_cast<uint32_t>(h >= 0) << (h & 31);
-    }
-    next[static_cast<std::size_t>(i)] &= live & ~(1u << i);
-  }
-  // Tubes with no way in or no way out within the rest lie on no cycle: most boards keep none.
-  for (;;) {
-    uint32_t in = 0;
-    uint32_t out = 0;
-    for (uint32_t l = live; l != 0; l &= l - 1) {
-      const int i = std::countr_zero(l);
-      const uint32_t to = next[static_cast<std::size_t>(i)] & live;
-      in |= to;
-      if (to != 0) out |= 1u << i;
-    }
-    const uint32_t on_cycles = live & in & out;
-    if (on_cycles == live) break;
-    live = on_cycles;
-  }
-  int cycles = 0;
-  while (live != 0) {
-    const uint32_t cycle = shortest_cycle(next, live);
-    if (cycle == 0) break;
-    live &= ~cycle;
-    ++cycles;
-  }
-  return balls - kept + cycles;
+  return balls - kept + static_cast<int>(never_ready(leaving, serves) != 0);
 }
 
 }  // namespace gt

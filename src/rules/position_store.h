@@ -25,6 +25,8 @@ class PositionStore {
 
   /// Index of `board` (sorted) if stored, else kNone.
   uint32_t find(const PackedBoard& board, uint64_t hash) const;
+  /// Asks for the memory find(board, hash) starts at, so a later call does not wait on it.
+  void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
   /// Stores a new position; requires that find() returned kNone for it. The index is stable.
   uint32_t insert(const Node& node, uint64_t hash);
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "rules/packed_board.h"
@@ -13,6 +14,11 @@ namespace gt {
 namespace {
 
 enum class Outcome { solved, exhausted, budget };
+
+struct Child {
+  PackedBoard board;
+  uint64_t hash;
+};
 
 // Bucket queue on f = depth + weight * bound; last in, first out within a bucket, which
 // prefers the deepest of equally promising positions.
@@ -114,13 +120,24 @@ class Search {
       node.expanded = true;
       const PackedBoard board = node.board;
       const uint16_t depth = static_cast<uint16_t>(node.depth + 1);
+      // The children first, each with its table slot asked for ahead, so the lookups below
+      // do not wait on memory one after another.
+      // (Left uninitialised: filling the room for every possible move would cost more than
+      // the moves a board has.)
+      alignas(Child) unsigned char room[sizeof(Child) * kMaxBoardTubes * (kMaxBoardTubes - 1)];
+      Child* const children = reinterpret_cast<Child*>(room);
+      int made = 0;
+      for_each_useful_move(board, n_, [&](int a, int b) {
+        Child* c = new (&children[made++]) Child{apply_move(board, a, b), 0};
+        c->board.sort_after_move(n_, a, b);
+        c->hash = c->board.hash();
+        store_.prefetch(c->hash);
+      });
       std::optional<uint32_t> goal;
       bool over_budget = false;
-      for_each_useful_move(board, n_, [&](int a, int b) {
-        if (goal || over_budget) return;
-        PackedBoard child = apply_move(board, a, b);
-        child.sort_after_move(n_, a, b);
-        const uint64_t h = child.hash();
+      for (int k = 0; k < made && !goal && !over_budget; ++k) {
+        const PackedBoard& child = children[k].board;
+        const uint64_t h = children[k].hash;
         const uint32_t found = store_.find(child, h);
         if (found != PositionStore::kNone) {
           PositionStore::Node& seen = store_[found];
@@ -129,11 +146,11 @@ class Search {
             seen.parent = current;
             open_.push(depth + seen.bound, found);
           }
-          return;
+          continue;
         }
         if (store_.size() >= budget_) {
           over_budget = true;
-          return;
+          break;
         }
         PositionStore::Node next;
         next.board = child;
@@ -143,10 +160,10 @@ class Search {
         const uint32_t index = store_.insert(next, h);
         if (!exact_ && child.won(n_)) {
           goal = index;
-          return;
+          break;
         }
         open_.push(depth + static_cast<uint32_t>(weight_) * next.bound, index);
-      });
+      }
       if (goal) return finish(*goal);
       if (over_budget) return end(Outcome::budget);
     }

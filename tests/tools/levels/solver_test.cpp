@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -199,27 +200,98 @@ std::vector<std::vector<TubeState>> small_deals() {
   return deals;
 }
 
-// The lower bound the shortest search is steered by must never pass the real distance, or
-// the first solution it takes need not be a shortest one.
-TEST(Solver, TheMovesBoundNeverPassesTheExactDistance) {
+// The bound against the exact distance at every solvable position reachable from `deals`;
+// fails the test where it passes it or where the order of the tubes changes it.
+struct BoundCheck {
   int positions = 0;
-  int tight = 0;
-  for (const auto& deal : small_deals()) {
+  int tight = 0;  // bound equal to the distance
+  int full = 0;   // positions with no empty tube
+};
+
+BoundCheck check_bound(const std::vector<std::vector<TubeState>>& deals) {
+  BoundCheck check;
+  for (const auto& deal : deals) {
     const Reachable r = reachable_from(deal);
     const int n = static_cast<int>(deal.size());
     for (size_t i = 0; i < r.positions.size(); ++i) {
       if (r.distance[i] < 0) continue;
       PackedBoard board = packed(r.positions[i]);
       const int bound = moves_lower_bound(board, n);
-      ASSERT_LE(bound, r.distance[i]) << "deal " << positions << " position " << i;
+      EXPECT_LE(bound, r.distance[i]) << "position " << i << " of a deal of " << n << " tubes";
       board.sort(n);
-      ASSERT_EQ(moves_lower_bound(board, n), bound) << "the order of the tubes does not count";
-      ++positions;
-      tight += bound == r.distance[i];
+      EXPECT_EQ(moves_lower_bound(board, n), bound) << "the order of the tubes does not count";
+      if (testing::Test::HasFailure()) return check;
+      ++check.positions;
+      check.tight += bound == r.distance[i];
+      check.full += std::none_of(r.positions[i].begin(), r.positions[i].end(),
+                                 [](const TubeState& t) { return t.balls.empty(); });
     }
   }
-  EXPECT_GT(positions, 5000);
-  EXPECT_GT(tight, positions / 10) << "the bound is not trivially low";
+  return check;
+}
+
+// The lower bound the shortest search is steered by must never pass the real distance, or
+// the first solution it takes need not be a shortest one.
+TEST(Solver, TheMovesBoundNeverPassesTheExactDistance) {
+  const BoundCheck check = check_bound(small_deals());
+  EXPECT_GT(check.positions, 5000);
+  EXPECT_GT(check.tight, check.positions / 10) << "the bound is not trivially low";
+}
+
+// Three or four colours dealt ball by ball into one tube more than there are colours, each
+// ball into any tube with room, so most deals leave no tube empty and some colours have no
+// tube of their own: their balls can only go where a tube is first emptied.
+std::vector<std::vector<TubeState>> crowded_deals() {
+  std::vector<std::vector<TubeState>> deals;
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    DealRandom random(seed * 104729);
+    const int colours = 3 + static_cast<int>(seed % 2);
+    std::vector<int32_t> balls;
+    for (int c = 1; c <= colours; ++c) balls.insert(balls.end(), 4, c);
+    random.shuffle(balls);
+    std::vector<std::vector<int32_t>> deal(static_cast<size_t>(colours + 1));
+    for (int32_t b : balls) {
+      size_t t = random.below(static_cast<uint32_t>(deal.size()));
+      while (deal[t].size() == static_cast<size_t>(kTubeCapacity)) t = (t + 1) % deal.size();
+      deal[t].push_back(b);
+    }
+    deals.push_back(numbered(deal));
+  }
+  return deals;
+}
+
+// The same check on crowded boards, where the bound also counts the move that a colour
+// without a tube of its own costs when every tube it could end in must first let one of its
+// balls out. Without that move the bound is tight on too few of these.
+TEST(Solver, TheMovesBoundNeverPassesTheExactDistanceOnCrowdedBoards) {
+  const BoundCheck check = check_bound(crowded_deals());
+  EXPECT_GT(check.positions, 40000);
+  EXPECT_GT(check.full, check.positions / 2);
+  EXPECT_GT(check.tight, check.positions * 19 / 20) << "the bound is not trivially low";
+}
+
+// Positions where the bound is exact only with that move counted: in each, colour 2 has no
+// tube worth keeping (its one bottom ball has more 2s above another colour), and every tube
+// it could end in, all but the ends of the other colours, holds a 2 that must leave first.
+TEST(Solver, AColourWithNowhereToGoCostsAMoveMore) {
+  struct Case {
+    std::vector<std::vector<int32_t>> tubes;
+    int distance;
+  };
+  const std::vector<Case> cases = {
+      {{{2, 3, 2, 2}, {1, 1, 1, 1}, {3, 3}, {3, 2}}, 7},
+      {{{3, 3, 3, 3}, {2, 1, 2, 2}, {1, 2}, {1, 1}}, 7},
+      {{{2, 1, 2, 2}, {3, 2, 1, 1}, {3, 3, 3}, {1}}, 9},
+  };
+  for (const Case& c : cases) {
+    const auto tubes = numbered(c.tubes);
+    const Reachable r = reachable_from(tubes);
+    ASSERT_EQ(r.distance[0], c.distance);
+    EXPECT_EQ(moves_lower_bound(packed(tubes), static_cast<int>(tubes.size())), c.distance);
+    const SolveResult s = solve(tubes);
+    ASSERT_TRUE(s.solved && s.optimal);
+    EXPECT_EQ(static_cast<int>(s.moves.size()), c.distance);
+  }
 }
 
 // A hint is the first move of a shortest solution: from positions in play (not only deals),
