@@ -55,6 +55,14 @@ class Rect : public Behaviour {
   static Frame frame_of(Node& node);
   /// The screen rectangle of a node's frame.
   static ScreenRect screen_rect_of(Node& node);
+  /// One step of frame_of(): the frame of `node` (not a root canvas) inside its parent's
+  /// frame, with `rect` the node's Rect or null. A walk down the tree reaches every frame
+  /// with one step per node instead of one walk up per node.
+  static Frame frame_in(Node& node, Rect* rect, const Frame& parent);
+  /// The frame of a root canvas's node: the whole screen at the canvas's scale.
+  static Frame canvas_frame(float scale_factor);
+  /// The screen rectangle that `frame` spans.
+  static ScreenRect screen_rect_of(const Frame& frame);
 
  private:
   glm::vec2 anchor_reference(const Frame& parent) const;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,10 +21,12 @@
 #include "platform/render/damage_region.h"
 #include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/draw/text_rasterizer.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/screen_rect.h"
 
 namespace gt {
 
+class Behaviour;
 class Image;
 class Label;
 class ParticleEffect;
@@ -111,9 +114,25 @@ class UiRenderer {
     std::uint64_t last_used = 0;
   };
 
-  void visit(Node& node, const ScreenRect& clip);
-  void draw_image(Image& image, const ScreenRect& clip);
-  void draw_label(Label& label, const ScreenRect& clip);
+  /// A visited node's frame, worked out the first time something in its subtree asks for it
+  /// (a subtree that draws nothing leaves its Rects as they are, as frame_of() would).
+  struct Place {
+    Place(Node& n, Rect* r, const Place* p) : node(n), rect(r), parent(p) {}
+    Node& node;
+    Rect* rect;
+    const Place* parent;  // null: a root canvas
+    mutable bool known = false;
+    mutable Rect::Frame frame{};
+    const Rect::Frame& get() const;
+  };
+  /// What a behaviour of one dynamic type is to the layout (worked out once per type: the
+  /// casts cost more than the rest of a node's visit).
+  enum Kind : std::uint8_t { kImage = 1, kLabel = 2, kParticles = 4, kScrollView = 8, kRect = 16 };
+  std::uint8_t kind_of(const Behaviour& b);
+
+  void visit(const Place& place, const ScreenRect& clip);
+  void draw_image(Image& image, const Place& place, const ScreenRect& clip);
+  void draw_label(Label& label, const Place& place, const ScreenRect& clip);
   void draw_particles(const ParticleEffect& effect, const ScreenRect& clip);
   void quad(GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color,
             const ScreenRect& clip);
@@ -160,6 +179,7 @@ class UiRenderer {
   };
   std::vector<Cover> covers_;
   std::unordered_map<const SpriteInfo*, bool> solid_middles_;
+  std::vector<std::pair<const std::type_info*, std::uint8_t>> kinds_;
   // The quads of the last frame drawn with a region, to find what changed since.
   std::vector<Vertex> drawn_vertices_;
   std::vector<GLuint> drawn_textures_;
