@@ -93,7 +93,7 @@ glm::vec2 Rect::anchored_position() {
 void Rect::set_anchored_position(glm::vec2 p) {
   Frame parent = parent_frame();
   sync(parent);
-  anchored_ = p;
+  SceneRevision::set(anchored_, p);
   written_local_ = glm::vec2(transform().local_position());
   sync(parent);
 }

@@ -127,6 +127,15 @@ std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich, in
 // A hash of `words` eight-byte words in four interleaved lanes, mixed as FrameSignature mixes
 // one: the lanes' multiplies do not wait on each other, so the frame's vertices hash about
 // four times as fast as through one running hash.
+// Particles move without a write that counts: a frame with any alive is laid out, and so is
+// the first frame after the last one went (its layout had them alive).
+bool particles_alive(std::span<Scene* const> scenes) {
+  bool alive = false;
+  for (Scene* scene : scenes)
+    if (scene) scene->each<ParticleEffect>([&](const ParticleEffect& e) { alive = alive || e.alive_count() > 0; });
+  return alive;
+}
+
 std::uint64_t hash_words(const void* data, std::size_t words) {
   std::uint64_t h[4] = {0x9ae16a3b2f90404full, 0xc3a5c85c97cb3127ull, 0xb492b66fbe98f273ull, 0x9ddfea08eb382d69ull};
   const auto* p = static_cast<const unsigned char*>(data);
@@ -185,6 +194,7 @@ void UiRenderer::grow_atlas(std::span<const SpritePainting* const> list, std::sp
 }
 
 void UiRenderer::upload_atlas() {
+  laid_valid_ = false;  // the sprites' texture coordinates may have moved
   // Whether each nine-sliced middle is opaque is read from the pixels before they go: the
   // texture is the one copy of them from now on (a later growth paints the atlas anew).
   solid_middles_.clear();  // the sprites may have moved
@@ -277,8 +287,19 @@ void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   draw_prepared();
 }
 
+bool UiRenderer::layout_kept(std::span<Scene* const> scenes, glm::ivec2 viewport) const {
+  if (!laid_valid_ || laid_revision_ != SceneRevision::now() || viewport != viewport_ ||
+      laid_screen_ != Canvas::screen_size() || !std::ranges::equal(scenes, laid_scenes_))
+    return false;
+  return !particles_alive(scenes);
+}
+
 std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   update_late_sprites(false);
+  if (layout_kept(scenes, viewport)) {
+    stats_ = {0, 0, stats_.labels, 0, false};
+    return signature();
+  }
   const std::uint64_t signature = lay_out(scenes, viewport);
   if (!late_needed_) return signature;
   // A sprite on screen is still being painted: wait for it, and lay the frame out again
@@ -289,7 +310,10 @@ std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
 
 std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   late_needed_ = false;
+  laid_valid_ = false;
   stats_ = {};
+  stats_.laid_out = true;
+  const std::uint64_t revision = SceneRevision::now();
   vertices_.clear();
   batches_.clear();
   quad_textures_.clear();
@@ -305,12 +329,24 @@ std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 vie
     visit(Place{c.node(), nullptr, nullptr}, screen);
   });
   if (frame_ % 60 == 0) sweep_texts();
+  static_assert(sizeof(Vertex) % 8 == 0);
+  vertex_hash_ = hash_words(vertices_.data(), vertices_.size() * sizeof(Vertex) / 8);
+  // Kept for the next frames unless the layout itself moved something (a Rect placing its
+  // node anew): then the next frame lays out again from the settled places. Particles and a
+  // sprite still being painted are never kept.
+  laid_valid_ = SceneRevision::now() == revision && !late_needed_ && !particles_alive(scenes);
+  laid_revision_ = revision;
+  laid_screen_ = Canvas::screen_size();
+  laid_scenes_.assign(scenes.begin(), scenes.end());
+  return signature();
+}
+
+std::uint64_t UiRenderer::signature() const {
   FrameSignature sig;
-  sig.add(viewport);
+  sig.add(viewport_);
   sig.add(stats_.text_uploads);
   for (const Batch& b : batches_) sig.add(b);
-  static_assert(sizeof(Vertex) % 8 == 0);
-  sig.add(hash_words(vertices_.data(), vertices_.size() * sizeof(Vertex) / 8));
+  sig.add(vertex_hash_);
   return sig.value();
 }
 

@@ -39,6 +39,9 @@ struct UiStats {
   int labels = 0;
   /// Text images rasterised and uploaded in this frame (0 once the texts are cached).
   int text_uploads = 0;
+  /// The interface was laid out for this frame (false: nothing it is made from changed, and
+  /// the last frame's quads were kept).
+  bool laid_out = false;
 };
 
 class Scene;
@@ -71,8 +74,11 @@ class UiRenderer {
   /// what is there.
   void render(std::span<Scene* const> scenes, glm::ivec2 viewport);
   /// The two halves of render(): prepare() lays out every quad (and uploads new texts) and
-  /// returns the signature of what it will draw; draw_prepared() draws it.
+  /// returns the signature of what it will draw; draw_prepared() draws it. The last frame's
+  /// quads are kept when nothing they are made from changed (see SceneRevision).
   std::uint64_t prepare(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  /// The next prepare() lays the interface out whatever changed.
+  void forget_layout() { laid_valid_ = false; }
   void draw_prepared();
   /// Adds to `region` the boxes of the quads that changed between the prepared frame and the
   /// one last drawn with draw_prepared(region), where they were and where they are; the whole
@@ -145,6 +151,9 @@ class UiRenderer {
   void sweep_texts();
   void draw_batches(const DamageRegion* region);
   std::uint64_t lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  /// Whether the last laid out quads are still those of `scenes` on `viewport`.
+  bool layout_kept(std::span<Scene* const> scenes, glm::ivec2 viewport) const;
+  std::uint64_t signature() const;
   /// Starts the late painting once a frame has been drawn; adds it when done (or at once
   /// with `now`).
   void update_late_sprites(bool now);
@@ -180,6 +189,12 @@ class UiRenderer {
   std::vector<Cover> covers_;
   std::unordered_map<const SpriteInfo*, bool> solid_middles_;
   std::vector<std::pair<const std::type_info*, std::uint8_t>> kinds_;
+  // What the last layout was made from: it holds while none of these changed.
+  bool laid_valid_ = false;
+  std::uint64_t laid_revision_ = 0;
+  glm::vec2 laid_screen_{0.f};
+  std::vector<Scene*> laid_scenes_;
+  std::uint64_t vertex_hash_ = 0;
   // The quads of the last frame drawn with a region, to find what changed since.
   std::vector<Vertex> drawn_vertices_;
   std::vector<GLuint> drawn_textures_;
