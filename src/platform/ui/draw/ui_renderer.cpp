@@ -311,6 +311,7 @@ std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
 std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   late_needed_ = false;
   laid_valid_ = false;
+  drawn_current_ = false;
   stats_ = {};
   stats_.laid_out = true;
   const std::uint64_t revision = SceneRevision::now();
@@ -363,6 +364,7 @@ void UiRenderer::damage(DamageRegion& region) {
     region.add_whole();
     return;
   }
+  if (drawn_current_) return;  // a kept layout: the quads are those drawn
   const std::size_t now = quad_textures_.size(), then = drawn_textures_.size();
   auto same = [&](std::size_t a, std::size_t b) {
     return quad_textures_[a] == drawn_textures_[b] &&
@@ -399,8 +401,11 @@ void UiRenderer::damage(DamageRegion& region) {
 void UiRenderer::draw_prepared(const DamageRegion& region) {
   drawn_ = true;
   if (damage_taken_) {
-    drawn_vertices_.assign(vertices_.begin(), vertices_.end());
-    drawn_textures_.assign(quad_textures_.begin(), quad_textures_.end());
+    if (!drawn_current_) {
+      drawn_vertices_.assign(vertices_.begin(), vertices_.end());
+      drawn_textures_.assign(quad_textures_.begin(), quad_textures_.end());
+      drawn_current_ = true;
+    }
     drawn_viewport_ = viewport_;
     textures_replaced_ = false;
   }

@@ -200,6 +200,7 @@ class UiRenderer {
   std::vector<GLuint> drawn_textures_;
   glm::ivec2 drawn_viewport_{0};
   bool drawn_valid_ = false;
+  bool drawn_current_ = false;  // drawn_vertices_ and drawn_textures_ hold this frame's quads
   bool damage_taken_ = false;
   bool textures_replaced_ = false;  // a texture a drawn quad may use now shows something else
   std::unordered_map<std::uint64_t, TextEntry> texts_;
