@@ -124,9 +124,6 @@ std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich, in
   return h;
 }
 
-// A hash of `words` eight-byte words in four interleaved lanes, mixed as FrameSignature mixes
-// one: the lanes' multiplies do not wait on each other, so the frame's vertices hash about
-// four times as fast as through one running hash.
 // Particles move without a write that counts: a frame with any alive is laid out, and so is
 // the first frame after the last one went (its layout had them alive).
 bool particles_alive(std::span<Scene* const> scenes) {
@@ -136,6 +133,9 @@ bool particles_alive(std::span<Scene* const> scenes) {
   return alive;
 }
 
+// A hash of `words` eight-byte words in four interleaved lanes, mixed as FrameSignature mixes
+// one: the lanes' multiplies do not wait on each other, so the frame's vertices hash about
+// four times as fast as through one running hash.
 std::uint64_t hash_words(const void* data, std::size_t words) {
   std::uint64_t h[4] = {0x9ae16a3b2f90404full, 0xc3a5c85c97cb3127ull, 0xb492b66fbe98f273ull, 0x9ddfea08eb382d69ull};
   const auto* p = static_cast<const unsigned char*>(data);
