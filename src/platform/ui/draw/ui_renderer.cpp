@@ -289,7 +289,7 @@ void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
 
 bool UiRenderer::layout_kept(std::span<Scene* const> scenes, glm::ivec2 viewport) const {
   if (!laid_valid_ || laid_revision_ != SceneRevision::now() || viewport != viewport_ ||
-      laid_screen_ != Canvas::screen_size() || !std::ranges::equal(scenes, laid_scenes_))
+      laid_screen_ != Canvas::screen_size() || !std::equal(scenes.begin(), scenes.end(), laid_scenes_.begin(), laid_scenes_.end()))
     return false;
   return !particles_alive(scenes);
 }
