@@ -28,6 +28,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/app/window/game_window.h"
+#include "platform/ui/draw/ui_renderer.h"
 #include "platform/app/window/window.h"
 #include "board/column.h"
 #include "board/game_controll.h"
@@ -138,11 +139,16 @@ BENCHMARK(BM_GameFrameBallMoving1080)->Unit(benchmark::kMillisecond)->MinTime(2.
 void BM_GameFrame1080(benchmark::State& state) {
   GameAt1080 g;
   if (!g.window) return state.SkipWithError("no GLES 3 window");
+  long frames = 0, laid_out = 0;
   for (auto _ : state) {
     g.window->frame(App::kFixedStep);
     g.window->present();
     glFinish();
+    ++frames;
+    laid_out += g.window->ui().stats().laid_out;
   }
+  // The share of frames whose interface was laid out again (a still screen keeps its quads).
+  state.counters["laid_out"] = static_cast<double>(laid_out) / static_cast<double>(frames);
 }
 BENCHMARK(BM_GameFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -227,12 +233,16 @@ void BM_ShopPageFrame1080(benchmark::State& state) {
     g.window->frame(App::kFixedStep);
     g.window->present();
   }
+  long frames = 0, laid_out = 0;
   for (auto _ : state) {
     g.window->frame(App::kFixedStep);
     g.window->present();
     glFinish();
+    ++frames;
+    laid_out += g.window->ui().stats().laid_out;
   }
   state.counters["items"] = static_cast<double>(Shopcontroll::instance->Theme.size());
+  state.counters["laid_out"] = static_cast<double>(laid_out) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ShopPageFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -40,10 +40,12 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/tween/tweens.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/scroll_view.h"
@@ -324,6 +326,67 @@ TEST_F(GameWindowTest, WhereOnlyTheInterfaceChangesTheBoardIsNotDrawnAgain) {
     }
     EXPECT_EQ(checked, 8);
   }
+}
+
+// A still interface is not laid out again: its last quads are kept until something they are
+// made from changes. After every kind of change the game makes (a tween fading a colour or
+// moving a panel, a text, nodes shown and hidden, a scrolled page, a Rect resized, another
+// theme, nodes made and destroyed) each frame's quads must be the ones a layout from nothing
+// gives, and the frames that changed nothing must keep theirs.
+TEST_F(GameWindowTest, AnInterfaceKeptFromTheLastFrameEqualsOneLaidOutAnew) {
+  start_largest_board();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (window_->ui().sprites_pending() && std::chrono::steady_clock::now() < until) frames(1);
+  frames(3);
+  UiRenderer& ui = window_->ui();
+  const std::span<Scene* const> scenes = app_->scenes().loaded();
+  const glm::ivec2 size = window_->drawable_size();
+  ASSERT_NE(Shopcontroll::instance, nullptr);
+  Node& shop = Shopcontroll::instance->node();
+  ScrollView* page = shop.find_descendant("ShopPages")->get<ScrollView>();
+  ASSERT_NE(page, nullptr);
+  Node* made = nullptr;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int frames;
+  };
+  const Case cases[] = {
+      {"the overlay fades in", [] { Tweens::restart_by_id("black"); }, 30},
+      {"the overlay fades out", [] { Tweens::play_backwards_by_id("black"); }, 30},
+      {"the counter counts", [] { CoinManager::instance->AddCoin(500.f); }, 30},
+      {"the shop opens", [] { Shopcontroll::instance->Active(true); }, 60},
+      {"the page is dragged", [&] { page->drag_by({0.f, -40.f}); }, 40},
+      {"a node is hidden", [&] { shop.find_descendant("ShopTitle")->hide(); }, 3},
+      {"it is shown again", [&] { shop.find_descendant("ShopTitle")->show(); }, 3},
+      {"a Rect grows", [&] { shop.find_descendant("ShopClose")->get<Rect>()->set_size_delta({200.f, 200.f}); }, 3},
+      {"a node moves to the back", [&] { shop.find_descendant("ShopClose")->set_sibling_index(0); }, 3},
+      {"a text is set", [&] { shop.find_descendant("Amount")->get<Label>()->set_text("+ 999"); }, 3},
+      {"an image is switched off", [&] { shop.find_descendant("BigCoin")->get<Image>()->set_enabled(false); }, 3},
+      {"another theme is put in use", [] { Stylecontroller::instance->set_themeuse("themeemoji"); }, 10},
+      {"a node is made", [&] {
+         made = &shop.scene().create_node("Made", &shop);
+         made->add<Rect>().set_size_delta({300.f, 300.f});
+         made->add<Image>().set_color({1.f, 0.f, 0.f, 1.f});
+       }, 3},
+      {"it is destroyed", [&] { made->destroy(); }, 3},
+      {"the shop closes", [] { Shopcontroll::instance->Active(false); }, 60},
+  };
+  int kept = 0, laid_out = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    for (int i = 0; i < c.frames; ++i) {
+      frames(1);
+      (ui.stats().laid_out ? laid_out : kept) += 1;
+      const std::uint64_t as_drawn = ui.prepare(scenes, size);
+      ui.forget_layout();
+      ASSERT_EQ(as_drawn, ui.prepare(scenes, size)) << "frame " << i;
+    }
+  }
+  // Both paths ran: the tweens lay out every frame, a settled screen keeps its quads.
+  EXPECT_GT(kept, 50);
+  EXPECT_GT(laid_out, 50);
 }
 
 TEST_F(GameWindowTest, PuttingAnotherThemeInUseRedrawsTheBallsAndTubesInItsLook) {

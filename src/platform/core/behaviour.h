@@ -28,7 +28,7 @@ class Behaviour {
   Scene& scene() const { return node_->scene(); }
 
   bool enabled() const { return enabled_; }
-  void set_enabled(bool enabled) { enabled_ = enabled; }
+  void set_enabled(bool enabled) { SceneRevision::set(enabled_, enabled); }
   /// Enabled, on a shown node, and not being destroyed.
   bool is_active() const;
   /// Creation order across the whole app; hooks of one phase run in this order.

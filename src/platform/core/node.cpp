@@ -16,12 +16,14 @@ SlotTable<Node>& node_slots() {
 
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   id_ = node_slots().acquire(this);
+  SceneRevision::bump();
 }
 
 Node::~Node() {
   children_.clear();
   behaviours_.clear();
   node_slots().release(id_);
+  SceneRevision::bump();
 }
 
 Node* Node::resolve(Id id) { return node_slots().resolve(id); }
@@ -62,6 +64,7 @@ void Node::set_sibling_index(int index) {
   auto owned = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
+  SceneRevision::bump();
 }
 
 bool Node::is_ancestor_of(const Node& other) const {
@@ -75,6 +78,7 @@ std::unique_ptr<Node> Node::detach() {
   auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<Node> owned = std::move(*it);
   list.erase(it);
+  SceneRevision::bump();
   return owned;
 }
 
@@ -98,6 +102,7 @@ void Node::set_parent(Node* parent, bool keep_world_position) {
   else
     target_scene.roots_.push_back(std::move(owned));
   if (&target_scene != scene_) move_to_scene(target_scene);
+  SceneRevision::bump();
 
   if (keep_world_position) {
     transform_.set_position(world_pos);
@@ -130,6 +135,7 @@ void Node::attach(std::unique_ptr<Behaviour> behaviour) {
   behaviour->node_ = this;
   Behaviour& ref = *behaviour;
   behaviours_.push_back(std::move(behaviour));
+  SceneRevision::bump();
   scene_->register_behaviour(ref);
   scene_->pending_create_.push_back(&ref);
 }
@@ -137,6 +143,7 @@ void Node::attach(std::unique_ptr<Behaviour> behaviour) {
 void Node::destroy() {
   if (doomed_) return;
   doomed_ = true;
+  SceneRevision::bump();
   scene_->doom(*this);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/scene_revision.h"
 #include "platform/core/transform.h"
 
 namespace gt {
@@ -37,9 +38,9 @@ class Node {
   bool active_self() const { return active_; }
   /// Shown itself and every ancestor shown.
   bool active_in_hierarchy() const;
-  void show() { active_ = true; }
-  void hide() { active_ = false; }
-  void set_active(bool active) { active_ = active; }
+  void show() { set_active(true); }
+  void hide() { set_active(false); }
+  void set_active(bool active) { SceneRevision::set(active_, active); }
 
   Node* parent() const { return parent_; }
   std::size_t child_count() const { return children_.size(); }

@@ -177,6 +177,7 @@ void Scene::adopt_root(std::unique_ptr<Node> n) {
   Node& ref = *n;
   roots_.push_back(std::move(n));
   ref.parent_ = nullptr;
+  SceneRevision::bump();
   ref.move_to_scene(*this);
 }
 

@@ -42,12 +42,12 @@ glm::vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const glm::vec3& world) {
   Transform* p = parent();
-  position_ = p ? glm::vec3(glm::inverse(p->world_matrix()) * glm::vec4(world, 1.f)) : world;
+  set_local_position(p ? glm::vec3(glm::inverse(p->world_matrix()) * glm::vec4(world, 1.f)) : world);
 }
 
 void Transform::set_rotation(const glm::quat& world) {
   Transform* p = parent();
-  rotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+  set_local_rotation(p ? glm::normalize(glm::inverse(p->rotation()) * world) : world);
 }
 
 glm::vec3 Transform::transform_point(const glm::vec3& local) const {

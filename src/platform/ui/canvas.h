@@ -8,6 +8,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_revision.h"
 
 namespace gt {
 
@@ -19,7 +20,7 @@ class Canvas : public Listed<Canvas> {
   /// Canvases with a higher order are drawn, and take presses, above lower ones; equal
   /// orders stack by creation (later on top).
   int sort_order() const { return sort_order_; }
-  void set_sort_order(int order) { sort_order_ = order; }
+  void set_sort_order(int order) { SceneRevision::set(sort_order_, order); }
 
   /// The canvas scaler on this node, or null (then one reference pixel is one screen pixel).
   CanvasScaler* scaler() const;

@@ -5,7 +5,7 @@
 
 namespace gt {
 
-void CanvasScaler::set_match(float match) { match_ = std::clamp(match, 0.f, 1.f); }
+void CanvasScaler::set_match(float match) { SceneRevision::set(match_, std::clamp(match, 0.f, 1.f)); }
 
 float CanvasScaler::scale_factor(glm::vec2 reference, float match, glm::vec2 screen) {
   // Log space makes a 2x wider and 2x shorter screen cancel out at match 0.5.

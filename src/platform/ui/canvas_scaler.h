@@ -12,7 +12,7 @@ class CanvasScaler : public Behaviour {
   /// The screen size the interface was laid out for, in pixels.
   glm::vec2 reference_resolution() const { return reference_; }
   /// Non-positive components read as 1.
-  void set_reference_resolution(glm::vec2 size) { reference_ = glm::max(size, glm::vec2(1.f)); }
+  void set_reference_resolution(glm::vec2 size) { SceneRevision::set(reference_, glm::max(size, glm::vec2(1.f))); }
 
   /// 0 fits the width, 1 the height, in between a blend of the two (clamped to 0..1).
   float match() const { return match_; }

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/scene_revision.h"
 #include "platform/ui/screen_rect.h"
 
 namespace gt {
@@ -12,7 +13,7 @@ class Graphic : public Behaviour {
  public:
   /// Linear RGBA, 0..1.
   const glm::vec4& color() const { return color_; }
-  void set_color(const glm::vec4& c) { color_ = c; }
+  void set_color(const glm::vec4& c) { SceneRevision::set(color_, c); }
 
   /// Takes presses (and so hides what lies under it from them), whatever its colour.
   bool raycast_target() const { return raycast_target_; }

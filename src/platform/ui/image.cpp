@@ -6,7 +6,7 @@
 namespace gt {
 
 void Image::set_fill_amount(float amount) {
-  fill_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
+  SceneRevision::set(fill_, std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f));
 }
 
 }  // namespace gt

@@ -11,7 +11,7 @@ class Image : public Graphic {
  public:
   /// The id of a sprite the game drew at start-up; empty draws a plain rectangle.
   const std::string& sprite() const { return sprite_; }
-  void set_sprite(std::string id) { sprite_ = std::move(id); }
+  void set_sprite(std::string id) { SceneRevision::set(sprite_, std::move(id)); }
 
   /// A fill image (a progress bar): drawn cut at its fill amount, reported by the driver.
   bool filled() const { return filled_; }

@@ -18,23 +18,23 @@ enum class TextAlignment : std::uint8_t {
 class Label : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void set_text(std::string text) { text_ = std::move(text); }
+  void set_text(std::string text) { SceneRevision::set(text_, std::move(text)); }
 
   /// Reference pixels; values below 1 read as 1.
   int font_size() const { return font_size_; }
-  void set_font_size(int size) { font_size_ = size < 1 ? 1 : size; }
+  void set_font_size(int size) { SceneRevision::set(font_size_, size < 1 ? 1 : size); }
 
   TextAlignment alignment() const { return alignment_; }
-  void set_alignment(TextAlignment a) { alignment_ = a; }
+  void set_alignment(TextAlignment a) { SceneRevision::set(alignment_, a); }
 
   /// A text wider than its rectangle breaks into lines at spaces (otherwise it is drawn
   /// smaller until it fits on one line).
   bool wrap() const { return wrap_; }
-  void set_wrap(bool on) { wrap_ = on; }
+  void set_wrap(bool on) { SceneRevision::set(wrap_, on); }
 
   /// Markup tags such as <color> and <b> are read instead of shown.
   bool rich_text() const { return rich_text_; }
-  void set_rich_text(bool on) { rich_text_ = on; }
+  void set_rich_text(bool on) { SceneRevision::set(rich_text_, on); }
 
  private:
   std::string text_;

@@ -27,7 +27,10 @@ Rect::Frame screen_frame(float scale) {
 Rect::Frame Rect::frame_of(Node& node) {
   if (is_root_canvas(node)) return screen_frame(node.get<Canvas>()->scale_factor());
   Frame parent = node.parent() ? frame_of(*node.parent()) : screen_frame(1.f);
-  Rect* rect = node.get<Rect>();
+  return frame_in(node, node.get<Rect>(), parent);
+}
+
+Rect::Frame Rect::frame_in(Node& node, Rect* rect, const Frame& parent) {
   if (rect) rect->sync(parent);
   glm::vec3 local = node.transform().local_position();
   glm::vec3 scale = node.transform().local_scale();
@@ -44,8 +47,11 @@ Rect::Frame Rect::frame_of(Node& node) {
   return f;
 }
 
-ScreenRect Rect::screen_rect_of(Node& node) {
-  Frame f = frame_of(node);
+Rect::Frame Rect::canvas_frame(float scale_factor) { return screen_frame(scale_factor); }
+
+ScreenRect Rect::screen_rect_of(Node& node) { return screen_rect_of(frame_of(node)); }
+
+ScreenRect Rect::screen_rect_of(const Frame& f) {
   glm::vec2 a = f.origin + f.scale * (-f.pivot * f.size);
   glm::vec2 b = f.origin + f.scale * ((1.f - f.pivot) * f.size);
   float screen_h = Canvas::screen_size().y;
@@ -87,7 +93,7 @@ glm::vec2 Rect::anchored_position() {
 void Rect::set_anchored_position(glm::vec2 p) {
   Frame parent = parent_frame();
   sync(parent);
-  anchored_ = p;
+  SceneRevision::set(anchored_, p);
   written_local_ = glm::vec2(transform().local_position());
   sync(parent);
 }

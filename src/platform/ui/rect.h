@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/scene_revision.h"
 #include "platform/ui/screen_rect.h"
 
 namespace gt {
@@ -25,19 +26,19 @@ class Rect : public Behaviour {
   /// Fractions of the parent's rectangle that the corners hang on (0,0 bottom left).
   glm::vec2 anchor_min() const { return anchor_min_; }
   glm::vec2 anchor_max() const { return anchor_max_; }
-  void set_anchor_min(glm::vec2 a) { anchor_min_ = a; }
-  void set_anchor_max(glm::vec2 a) { anchor_max_ = a; }
+  void set_anchor_min(glm::vec2 a) { SceneRevision::set(anchor_min_, a); }
+  void set_anchor_max(glm::vec2 a) { SceneRevision::set(anchor_max_, a); }
   /// Both anchors at once (a point anchor when min == max).
   void set_anchors(glm::vec2 min, glm::vec2 max) {
-    anchor_min_ = min;
-    anchor_max_ = max;
+    SceneRevision::set(anchor_min_, min);
+    SceneRevision::set(anchor_max_, max);
   }
   /// The point of the rectangle that its position names, as a fraction of its size.
   glm::vec2 pivot() const { return pivot_; }
-  void set_pivot(glm::vec2 p) { pivot_ = p; }
+  void set_pivot(glm::vec2 p) { SceneRevision::set(pivot_, p); }
   /// Size beyond the span between the anchors, in reference pixels.
   glm::vec2 size_delta() const { return size_delta_; }
-  void set_size_delta(glm::vec2 d) { size_delta_ = d; }
+  void set_size_delta(glm::vec2 d) { SceneRevision::set(size_delta_, d); }
 
   /// The pivot's offset from the anchors' reference point, in reference pixels.
   glm::vec2 anchored_position();
@@ -55,6 +56,14 @@ class Rect : public Behaviour {
   static Frame frame_of(Node& node);
   /// The screen rectangle of a node's frame.
   static ScreenRect screen_rect_of(Node& node);
+  /// One step of frame_of(): the frame of `node` (not a root canvas) inside its parent's
+  /// frame, with `rect` the node's Rect or null. A walk down the tree reaches every frame
+  /// with one step per node instead of one walk up per node.
+  static Frame frame_in(Node& node, Rect* rect, const Frame& parent);
+  /// The frame of a root canvas's node: the whole screen at the canvas's scale.
+  static Frame canvas_frame(float scale_factor);
+  /// The screen rectangle that `frame` spans.
+  static ScreenRect screen_rect_of(const Frame& frame);
 
  private:
   glm::vec2 anchor_reference(const Frame& parent) const;

@@ -14,10 +14,16 @@ class ScrollView : public Behaviour {
  public:
   /// The dragged rectangle (a descendant of the scroll view); null for none.
   Rect* content() const { return content_.get(); }
-  void set_content(Rect* content) { content_ = content; }
+  void set_content(Rect* content) {
+    content_ = content;
+    SceneRevision::bump();
+  }
   /// The visible window; null means the scroll view's own node.
   Rect* viewport() const { return viewport_.get(); }
-  void set_viewport(Rect* viewport) { viewport_ = viewport; }
+  void set_viewport(Rect* viewport) {
+    viewport_ = viewport;
+    SceneRevision::bump();
+  }
 
   bool horizontal() const { return horizontal_; }
   bool vertical() const { return vertical_; }

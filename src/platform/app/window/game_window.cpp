@@ -281,6 +281,7 @@ void GameWindow::redraw_whole() {
   cache_->invalidate();
   board_->invalidate();
   presents_known_ = 0;  // the back buffer is not trusted either
+  ui_->forget_layout();  // nor the interface's kept layout
   has_drawn_ = false;
   draw();
 }

@@ -140,6 +140,44 @@ std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich, in
   return h;
 }
 
+// Particles move without a write that counts: a frame with any alive is laid out, and so is
+// the first frame after the last one went (its layout had them alive).
+bool particles_alive(std::span<Scene* const> scenes) {
+  bool alive = false;
+  for (Scene* scene : scenes)
+    if (scene) scene->each<ParticleEffect>([&](const ParticleEffect& e) { alive = alive || e.alive_count() > 0; });
+  return alive;
+}
+
+// A hash of `words` eight-byte words in four interleaved lanes, mixed as FrameSignature mixes
+// one: the lanes' multiplies do not wait on each other, so the frame's vertices hash about
+// four times as fast as through one running hash.
+std::uint64_t hash_words(const void* data, std::size_t words) {
+  std::uint64_t h[4] = {0x9ae16a3b2f90404full, 0xc3a5c85c97cb3127ull, 0xb492b66fbe98f273ull, 0x9ddfea08eb382d69ull};
+  const auto* p = static_cast<const unsigned char*>(data);
+  auto mix = [](std::uint64_t& x, std::uint64_t w) {
+    x ^= w + 0x9e3779b97f4a7c15ull + (x << 6) + (x >> 2);
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+  };
+  std::size_t i = 0;
+  for (; i + 4 <= words; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t w;
+      std::memcpy(&w, p + (i + static_cast<std::size_t>(k)) * 8, 8);
+      mix(h[k], w);
+    }
+  for (; i < words; ++i) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i * 8, 8);
+    mix(h[0], w);
+  }
+  mix(h[0], h[1]);
+  mix(h[2], h[3]);
+  mix(h[0], h[2]);
+  return h[0] ^ words;
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer() = default;
@@ -173,6 +211,7 @@ void UiRenderer::grow_atlas(std::span<const SpritePainting* const> list, std::sp
 }
 
 void UiRenderer::upload_atlas() {
+  laid_valid_ = false;  // the sprites' texture coordinates may have moved
   // Whether each nine-sliced middle is opaque is read from the pixels before they go: the
   // texture is the one copy of them from now on (a later growth paints the atlas anew).
   solid_middles_.clear();  // the sprites may have moved
@@ -316,10 +355,21 @@ void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   draw_prepared();
 }
 
+bool UiRenderer::layout_kept(std::span<Scene* const> scenes, glm::ivec2 viewport) const {
+  if (!laid_valid_ || laid_revision_ != SceneRevision::now() || viewport != viewport_ ||
+      laid_screen_ != Canvas::screen_size() || !std::equal(scenes.begin(), scenes.end(), laid_scenes_.begin(), laid_scenes_.end()))
+    return false;
+  return !particles_alive(scenes);
+}
+
 std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   viewport_ = viewport;
   fit_atlas(scenes);
   update_late_sprites(false);
+  if (layout_kept(scenes, viewport)) {
+    stats_ = {0, 0, stats_.labels, 0, false};
+    return signature();
+  }
   const std::uint64_t signature = lay_out(scenes, viewport);
   if (!late_needed_) return signature;
   // A sprite on screen is still being painted: wait for it, and lay the frame out again
@@ -330,7 +380,11 @@ std::uint64_t UiRenderer::prepare(std::span<Scene* const> scenes, glm::ivec2 vie
 
 std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport) {
   late_needed_ = false;
+  laid_valid_ = false;
+  drawn_current_ = false;
   stats_ = {};
+  stats_.laid_out = true;
+  const std::uint64_t revision = SceneRevision::now();
   vertices_.clear();
   batches_.clear();
   quad_textures_.clear();
@@ -343,14 +397,27 @@ std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 vie
     if (!c.is_active()) return;
     Node* parent = c.node().parent();
     if (parent && parent->find_in_parents<Canvas>()) return;  // nested canvases draw with their root
-    visit(c.node(), screen);
+    visit(Place{c.node(), nullptr, nullptr}, screen);
   });
   if (frame_ % 60 == 0) sweep_texts();
+  static_assert(sizeof(Vertex) % 8 == 0);
+  vertex_hash_ = hash_words(vertices_.data(), vertices_.size() * sizeof(Vertex) / 8);
+  // Kept for the next frames unless the layout itself moved something (a Rect placing its
+  // node anew): then the next frame lays out again from the settled places. Particles and a
+  // sprite still being painted are never kept.
+  laid_valid_ = SceneRevision::now() == revision && !late_needed_ && !particles_alive(scenes);
+  laid_revision_ = revision;
+  laid_screen_ = Canvas::screen_size();
+  laid_scenes_.assign(scenes.begin(), scenes.end());
+  return signature();
+}
+
+std::uint64_t UiRenderer::signature() const {
   FrameSignature sig;
-  sig.add(viewport);
+  sig.add(viewport_);
   sig.add(stats_.text_uploads);
   for (const Batch& b : batches_) sig.add(b);
-  if (!vertices_.empty()) sig.add_bytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  sig.add(vertex_hash_);
   return sig.value();
 }
 
@@ -367,6 +434,7 @@ void UiRenderer::damage(DamageRegion& region) {
     region.add_whole();
     return;
   }
+  if (drawn_current_) return;  // a kept layout: the quads are those drawn
   const std::size_t now = quad_textures_.size(), then = drawn_textures_.size();
   auto same = [&](std::size_t a, std::size_t b) {
     return quad_textures_[a] == drawn_textures_[b] &&
@@ -403,8 +471,11 @@ void UiRenderer::damage(DamageRegion& region) {
 void UiRenderer::draw_prepared(const DamageRegion& region) {
   drawn_ = true;
   if (damage_taken_) {
-    drawn_vertices_.assign(vertices_.begin(), vertices_.end());
-    drawn_textures_.assign(quad_textures_.begin(), quad_textures_.end());
+    if (!drawn_current_) {
+      drawn_vertices_.assign(vertices_.begin(), vertices_.end());
+      drawn_textures_.assign(quad_textures_.begin(), quad_textures_.end());
+      drawn_current_ = true;
+    }
     drawn_viewport_ = viewport_;
     textures_replaced_ = false;
   }
@@ -477,17 +548,52 @@ void UiRenderer::draw_batches(const DamageRegion* region) {
   glEnable(GL_DEPTH_TEST);
 }
 
-void UiRenderer::visit(Node& node, const ScreenRect& clip) {
+const Rect::Frame& UiRenderer::Place::get() const {
+  if (!known) {
+    frame = parent ? Rect::frame_in(node, rect, parent->get())
+                   : Rect::canvas_frame(node.get<Canvas>()->scale_factor());
+    known = true;
+  }
+  return frame;
+}
+
+std::uint8_t UiRenderer::kind_of(const Behaviour& b) {
+  const std::type_info* type = &typeid(b);
+  for (const auto& [t, kind] : kinds_)
+    if (t == type) return kind;
+  // A type may have more than one type_info object (one per library); each gets its entry.
+  Behaviour* p = const_cast<Behaviour*>(&b);
+  const std::uint8_t kind = (dynamic_cast<Image*>(p) ? kImage : 0) | (dynamic_cast<Label*>(p) ? kLabel : 0) |
+                            (dynamic_cast<ParticleEffect*>(p) ? kParticles : 0) |
+                            (dynamic_cast<ScrollView*>(p) ? kScrollView : 0) | (dynamic_cast<Rect*>(p) ? kRect : 0);
+  kinds_.emplace_back(type, kind);
+  return kind;
+}
+
+void UiRenderer::visit(const Place& place, const ScreenRect& clip) {
+  Node& node = place.node;
   if (!node.active_self() || node.is_destroying()) return;
+  ScrollView* scroll = nullptr;
   for (auto& b : node.behaviours()) {
+    const std::uint8_t kind = kind_of(*b);
+    if ((kind & kScrollView) && !scroll) scroll = static_cast<ScrollView*>(b.get());
     if (!b->enabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(b.get())) draw_image(*image, clip);
-    else if (auto* label = dynamic_cast<Label*>(b.get())) draw_label(*label, clip);
-    else if (auto* fx = dynamic_cast<ParticleEffect*>(b.get())) draw_particles(*fx, clip);
+    if (kind & kImage) draw_image(*static_cast<Image*>(b.get()), place, clip);
+    else if (kind & kLabel) draw_label(*static_cast<Label*>(b.get()), place, clip);
+    else if (kind & kParticles) draw_particles(*static_cast<ParticleEffect*>(b.get()), clip);
   }
   ScreenRect inner = clip;
-  if (auto* sv = node.get<ScrollView>(); sv && sv->enabled()) inner = intersect(clip, sv->viewport_rect());
-  for (std::size_t i = 0; i < node.child_count(); ++i) visit(node.child(i), inner);
+  if (scroll && scroll->enabled()) inner = intersect(clip, scroll->viewport_rect());
+  for (std::size_t i = 0; i < node.child_count(); ++i) {
+    Node& child = node.child(i);
+    Rect* rect = nullptr;
+    for (auto& b : child.behaviours())
+      if (kind_of(*b) & kRect) {
+        rect = static_cast<Rect*>(b.get());
+        break;
+      }
+    visit(Place{child, rect, &place}, inner);
+  }
 }
 
 void UiRenderer::quad(GLuint texture, ScreenRect r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
@@ -534,10 +640,10 @@ bool UiRenderer::turned_quad(const Node& node, GLuint texture, ScreenRect r, glm
   return true;
 }
 
-void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
+void UiRenderer::draw_image(Image& image, const Place& place, const ScreenRect& clip) {
   glm::vec4 color = image.color();
   if (color.a <= 0.f || image.fill_amount() <= 0.f) return;
-  ScreenRect r = image.screen_rect();
+  ScreenRect r = Rect::screen_rect_of(place.get());
   if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
   // The fill amount cuts the image from the left (progress bars).
   ScreenRect cut = clip;
@@ -562,7 +668,7 @@ void UiRenderer::draw_image(Image& image, const ScreenRect& clip) {
   }
   // Nine slices: the corners keep their size in reference pixels (scaled with the canvas
   // and the node), never more than half the rectangle.
-  const float per_unit = Rect::frame_of(image.node()).scale.y;
+  const float per_unit = place.get().scale.y;
   float border = sprite->border / sprite->pixels_per_unit * per_unit;
   border = std::min({border, r.size().x * 0.5f, r.size().y * 0.5f});
   const glm::vec2 uv_border = sprite->border / glm::vec2(sprite->size) * (uv.max - uv.min);
@@ -642,10 +748,10 @@ const UiRenderer::TextEntry* UiRenderer::text_image(const Label& label, int px, 
   return &e;
 }
 
-void UiRenderer::draw_label(Label& label, const ScreenRect& clip) {
+void UiRenderer::draw_label(Label& label, const Place& place, const ScreenRect& clip) {
   if (label.text().empty() || label.color().a <= 0.f) return;
-  ScreenRect r = label.screen_rect();
-  const float per_unit = Rect::frame_of(label.node()).scale.y;
+  ScreenRect r = Rect::screen_rect_of(place.get());
+  const float per_unit = place.get().scale.y;
   int px = static_cast<int>(std::lround(static_cast<float>(label.font_size()) * per_unit));
   if (px < 2) return;
   ++stats_.labels;

@@ -10,8 +10,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -20,10 +22,12 @@
 #include "platform/render/damage_region.h"
 #include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/draw/text_rasterizer.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/screen_rect.h"
 
 namespace gt {
 
+class Behaviour;
 class Image;
 class Label;
 class ParticleEffect;
@@ -36,6 +40,9 @@ struct UiStats {
   int labels = 0;
   /// Text images rasterised and uploaded in this frame (0 once the texts are cached).
   int text_uploads = 0;
+  /// The interface was laid out for this frame (false: nothing it is made from changed, and
+  /// the last frame's quads were kept).
+  bool laid_out = false;
 };
 
 class Scene;
@@ -68,8 +75,11 @@ class UiRenderer {
   /// what is there.
   void render(std::span<Scene* const> scenes, glm::ivec2 viewport);
   /// The two halves of render(): prepare() lays out every quad (and uploads new texts) and
-  /// returns the signature of what it will draw; draw_prepared() draws it.
+  /// returns the signature of what it will draw; draw_prepared() draws it. The last frame's
+  /// quads are kept when nothing they are made from changed (see SceneRevision).
   std::uint64_t prepare(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  /// The next prepare() lays the interface out whatever changed.
+  void forget_layout() { laid_valid_ = false; }
   void draw_prepared();
   /// Adds to `region` the boxes of the quads that changed between the prepared frame and the
   /// one last drawn with draw_prepared(region), where they were and where they are; the whole
@@ -111,9 +121,25 @@ class UiRenderer {
     std::uint64_t last_used = 0;
   };
 
-  void visit(Node& node, const ScreenRect& clip);
-  void draw_image(Image& image, const ScreenRect& clip);
-  void draw_label(Label& label, const ScreenRect& clip);
+  /// A visited node's frame, worked out the first time something in its subtree asks for it
+  /// (a subtree that draws nothing leaves its Rects as they are, as frame_of() would).
+  struct Place {
+    Place(Node& n, Rect* r, const Place* p) : node(n), rect(r), parent(p) {}
+    Node& node;
+    Rect* rect;
+    const Place* parent;  // null: a root canvas
+    mutable bool known = false;
+    mutable Rect::Frame frame{};
+    const Rect::Frame& get() const;
+  };
+  /// What a behaviour of one dynamic type is to the layout (worked out once per type: the
+  /// casts cost more than the rest of a node's visit).
+  enum Kind : std::uint8_t { kImage = 1, kLabel = 2, kParticles = 4, kScrollView = 8, kRect = 16 };
+  std::uint8_t kind_of(const Behaviour& b);
+
+  void visit(const Place& place, const ScreenRect& clip);
+  void draw_image(Image& image, const Place& place, const ScreenRect& clip);
+  void draw_label(Label& label, const Place& place, const ScreenRect& clip);
   void draw_particles(const ParticleEffect& effect, const ScreenRect& clip);
   void quad(GLuint texture, ScreenRect rect, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color,
             const ScreenRect& clip);
@@ -126,6 +152,9 @@ class UiRenderer {
   void sweep_texts();
   void draw_batches(const DamageRegion* region);
   std::uint64_t lay_out(std::span<Scene* const> scenes, glm::ivec2 viewport);
+  /// Whether the last laid out quads are still those of `scenes` on `viewport`.
+  bool layout_kept(std::span<Scene* const> scenes, glm::ivec2 viewport) const;
+  std::uint64_t signature() const;
   /// Starts the late painting once a frame has been drawn; adds it when done (or at once
   /// with `now`).
   void update_late_sprites(bool now);
@@ -178,11 +207,19 @@ class UiRenderer {
   };
   std::vector<Cover> covers_;
   std::unordered_map<const SpriteInfo*, bool> solid_middles_;
+  std::vector<std::pair<const std::type_info*, std::uint8_t>> kinds_;
+  // What the last layout was made from: it holds while none of these changed.
+  bool laid_valid_ = false;
+  std::uint64_t laid_revision_ = 0;
+  glm::vec2 laid_screen_{0.f};
+  std::vector<Scene*> laid_scenes_;
+  std::uint64_t vertex_hash_ = 0;
   // The quads of the last frame drawn with a region, to find what changed since.
   std::vector<Vertex> drawn_vertices_;
   std::vector<GLuint> drawn_textures_;
   glm::ivec2 drawn_viewport_{0};
   bool drawn_valid_ = false;
+  bool drawn_current_ = false;  // drawn_vertices_ and drawn_textures_ hold this frame's quads
   bool damage_taken_ = false;
   bool textures_replaced_ = false;  // a texture a drawn quad may use now shows something else
   std::unordered_map<std::uint64_t, TextEntry> texts_;
