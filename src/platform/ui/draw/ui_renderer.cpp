@@ -211,7 +211,6 @@ void UiRenderer::grow_atlas(std::span<const SpritePainting* const> list, std::sp
 }
 
 void UiRenderer::upload_atlas() {
-  laid_valid_ = false;  // the sprites' texture coordinates may have moved
   // Whether each nine-sliced middle is opaque is read from the pixels before they go: the
   // texture is the one copy of them from now on (a later growth paints the atlas anew).
   solid_middles_.clear();  // the sprites may have moved
@@ -221,6 +220,7 @@ void UiRenderer::upload_atlas() {
 }
 
 void UiRenderer::send_atlas(raster::Image image) {
+  laid_valid_ = false;  // the sprites' texture coordinates and textures may have moved
   atlas_unsent_ = false;
   textures_replaced_ = true;
   atlas_halved_ = interface_scale_ > 0.f && interface_scale_ <= 0.5f;
@@ -356,7 +356,7 @@ void UiRenderer::render(std::span<Scene* const> scenes, glm::ivec2 viewport) {
 }
 
 bool UiRenderer::layout_kept(std::span<Scene* const> scenes, glm::ivec2 viewport) const {
-  if (!laid_valid_ || laid_revision_ != SceneRevision::now() || viewport != viewport_ ||
+  if (!laid_valid_ || laid_revision_ != SceneRevision::now() || viewport != laid_viewport_ ||
       laid_screen_ != Canvas::screen_size() || !std::equal(scenes.begin(), scenes.end(), laid_scenes_.begin(), laid_scenes_.end()))
     return false;
   return !particles_alive(scenes);
@@ -408,6 +408,7 @@ std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 vie
   laid_valid_ = SceneRevision::now() == revision && !late_needed_ && !particles_alive(scenes);
   laid_revision_ = revision;
   laid_screen_ = Canvas::screen_size();
+  laid_viewport_ = viewport;
   laid_scenes_.assign(scenes.begin(), scenes.end());
   return signature();
 }

@@ -212,6 +212,7 @@ class UiRenderer {
   bool laid_valid_ = false;
   std::uint64_t laid_revision_ = 0;
   glm::vec2 laid_screen_{0.f};
+  glm::ivec2 laid_viewport_{0};
   std::vector<Scene*> laid_scenes_;
   std::uint64_t vertex_hash_ = 0;
   // The quads of the last frame drawn with a region, to find what changed since.
