@@ -162,8 +162,9 @@ void BM_IntroFrame1080(benchmark::State& state) {
   }
   if (g.app->scenes().active()->name() != "Intro") state.SkipWithError("the intro ended during the run");
 }
-// Real time decides the count: the intro lasts 14.75 s of game time.
-BENCHMARK(BM_IntroFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// A fixed count: the intro lasts 14.75 s of game time (885 frames, 300 of them warming up), and
+// a frame got cheap enough that two seconds of real time ran past its end.
+BENCHMARK(BM_IntroFrame1080)->Unit(benchmark::kMillisecond)->Iterations(500)->UseRealTime();
 
 void BM_ClearAndSwap1080(benchmark::State& state) {
   GameAt1080 g;
