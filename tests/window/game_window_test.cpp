@@ -879,6 +879,19 @@ TEST_F(GameWindowTest, TheGoldCounterAndTheVictoryPanelAreDrawn) {
   EXPECT_GT(pixel(centre_of("CoinIcon")).r, 200) << "the counter stays above the overlay";
 }
 
+// The interface alone, drawn by `ui` over black into the window, read back.
+std::vector<std::uint8_t> interface_alone(UiRenderer& ui, std::span<Scene* const> scenes, glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ui.prepare(scenes, size);
+  ui.draw_prepared();
+  std::vector<std::uint8_t> rgba;
+  read_framebuffer(size, rgba);
+  return rgba;
+}
+
 // The shop's pictures are not painted before the first frame: a renderer paints them on a
 // worker once it has drawn, and a frame that shows one before then waits for them.
 TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameShowsOne) {
@@ -920,17 +933,7 @@ TEST_F(GameWindowTest, TheShopsPicturesArePaintedAfterTheFirstFrameOrWhenAFrameS
   // Once grown, the atlas's pixels live in its texture only; growing it again paints it anew,
   // every sprite in its old place: the open shop is drawn the same to the pixel.
   EXPECT_TRUE(at_once.atlas().image().rgba.empty()) << "the grown atlas keeps no copy of its pixels";
-  auto shop_picture = [&] {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    at_once.prepare(scenes, size);
-    at_once.draw_prepared();
-    std::vector<std::uint8_t> rgba;
-    read_framebuffer(size, rgba);
-    return rgba;
-  };
+  auto shop_picture = [&] { return interface_alone(at_once, scenes, size); };
   const std::vector<std::uint8_t> before = shop_picture();
   const glm::vec2 place = at_once.atlas().find(picture)->uv_min * glm::vec2(at_once.atlas().image().size);
   const SpritePainting dot{"test-dot", [](raster::Image& cell) {
@@ -969,17 +972,7 @@ TEST_F(GameWindowTest, AHalfSizedScreenDrawsFromTheHalvedAtlasAsFromTheWholeOne)
     EXPECT_FALSE(ui->sprites_pending());
     return ui;
   };
-  auto picture = [&](UiRenderer& ui) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui.prepare(scenes, size);
-    ui.draw_prepared();
-    std::vector<std::uint8_t> rgba;
-    read_framebuffer(size, rgba);
-    return rgba;
-  };
+  auto picture = [&](UiRenderer& ui) { return interface_alone(ui, scenes, size); };
   struct Difference {
     std::size_t bytes = 0;
     int most = 0;
