@@ -23,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl/frame_cache.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_shader.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/input_field.h"
 #include "platform/host/host.h"
@@ -275,6 +276,9 @@ void GameWindow::draw() {
   has_drawn_ = true;
   drawn_ = true;
   ++frames_drawn_;
+  // The programs this frame needed are built: the compiler's working state can go, and the
+  // heap's pages it held with it.
+  if (release_shader_compiler()) return_free_pages();
 }
 
 void GameWindow::redraw_whole() {
