@@ -51,7 +51,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::vec
   def.fit_to_display = !options.window_given;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
+  // Frames are drawn into offscreen layers and copied to the window, which then needs no
+  // depth buffer; a context that cannot make the layers draws into the window, with one.
+  def.depth = false;
   w->window_ = Window::open(def, error);
+  if (w->window_ && !FrameCache::layers_work()) {
+    log_warning("window: no offscreen layers; the window is opened again with a depth buffer");
+    w->window_.reset();
+    def.depth = true;
+    w->window_ = Window::open(def, error);
+  }
   if (!w->window_) return nullptr;
   // The interface's sprites are pure CPU work: painted while the 3D renderer builds its
   // programs. Not earlier: opening the window may fork a helper (D-Bus), and a child forked
