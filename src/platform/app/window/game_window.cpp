@@ -73,6 +73,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::vec
   w->cache_ = std::make_unique<FrameCache>(false, w->board_.get());
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error, nullptr, atlas.get())) return nullptr;
+  w->board_->copy_with(&w->ui_->program());  // the picture copies with the board's
   w->refit();
   return w;
 }

@@ -6,24 +6,6 @@
 #include "platform/render/damage_region.h"
 
 namespace gt {
-namespace {
-
-constexpr const char* kCopyVertex = R"(#version 300 es
-void main() {
-  // One triangle over the whole viewport.
-  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kCopyFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_frame;
-out vec4 o_color;
-void main() { o_color = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
-)";
-
-}  // namespace
 
 FrameCache::~FrameCache() {
   release();
@@ -118,16 +100,23 @@ bool FrameCache::add_depth_stencil() {
 
 bool FrameCache::ready_copy() {
   if (copies_with_) return copies_with_->ready_copy();
-  if (!copy_vao_ && !copy_failed_) {
+  if (!program_ && !copy_failed_) {
     std::string why;
-    if (copy_.build(kCopyVertex, kCopyFragment, why)) {
+    if (shared_program_ && shared_program_->ready()) {
+      program_ = shared_program_;
+    } else {
+      own_program_ = std::make_unique<QuadProgram>();
+      if (own_program_->build(why)) program_ = own_program_.get();
+      else own_program_.reset();
+    }
+    if (program_) {
       glGenVertexArrays(1, &copy_vao_);
     } else {
       copy_failed_ = true;
       log_warning("render: the offscreen frame is copied by a blit ({})", why);
     }
   }
-  return copy_vao_ != 0;
+  return program_ != nullptr;
 }
 
 void FrameCache::show() {
@@ -172,7 +161,7 @@ void FrameCache::copy(const DamageRegion* region) {
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, size_.x, size_.y);
   const FrameCache& program = copies_with_ ? *copies_with_ : *this;
-  program.copy_.use();
+  program.program_->use_for_copy();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
   glBindVertexArray(program.copy_vao_);

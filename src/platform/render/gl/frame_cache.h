@@ -7,7 +7,9 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
-#include "platform/render/gl/gl_shader.h"
+#include <memory>
+
+#include "platform/render/gl/quad_program.h"
 
 namespace gt {
 
@@ -22,6 +24,8 @@ class FrameCache {
   explicit FrameCache(bool depth = true, FrameCache* copies_with = nullptr)
       : copies_with_(copies_with), with_depth_(depth) {}
   ~FrameCache();
+  /// Copies with `program` (it must outlive this cache) rather than a program of its own.
+  void copy_with(const QuadProgram* program) { shared_program_ = program; }
   /// Whether the current context can make a layer with depth and stencil (tried at a small
   /// size): when it cannot, frames are drawn straight to the screen, which then needs a
   /// depth buffer of its own.
@@ -56,8 +60,11 @@ class FrameCache {
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour is a texture, drawn by show()
   // The copy to the screen is a triangle over it, with a program of our own: a software GL
   // makes the framebuffer blit's shader anew in every context (tens of milliseconds on the
-  // first frame), while ours comes from its shader cache.
-  GlShader copy_;
+  // first frame), while ours comes from its shader cache. The interface's, when it was given
+  // one (copy_with()); else one built on first use.
+  const QuadProgram* shared_program_ = nullptr;
+  std::unique_ptr<QuadProgram> own_program_;
+  const QuadProgram* program_ = nullptr;  // the one in use, once ready
   GLuint copy_vao_ = 0;
   bool copy_failed_ = false;
   FrameCache* copies_with_ = nullptr;

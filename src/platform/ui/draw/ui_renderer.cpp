@@ -21,30 +21,6 @@
 namespace gt {
 namespace {
 
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  v_uv = a_uv;
-  // Premultiplied, to match the textures.
-  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
-  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = texture(u_texture, v_uv) * v_color; }
-)";
-
 // Text images unused for this many frames are freed.
 constexpr std::uint64_t kTextKeepFrames = 180;
 
@@ -284,12 +260,11 @@ void UiRenderer::update_late_sprites(bool now) {
 
 bool UiRenderer::init(std::string* error, const std::string* font_path, std::unique_ptr<SpriteAtlas> atlas) {
   std::string why;
-  if (!program_.build(kVertex, kFragment, why)) {
+  if (!program_.build(why)) {
     log_error("ui: shader failed: {}", why);
     if (error) *error = why;
     return false;
   }
-  screen_loc_ = program_.uniform("u_screen");
 
   atlas_ = atlas ? std::move(atlas) : std::make_unique<SpriteAtlas>();
   // Uploaded by the first prepare(), once the screen's size says which levels are drawn.
@@ -359,7 +334,7 @@ std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 vie
   quad_textures_.clear();
   covers_.clear();
   viewport_ = viewport;
-  if (!program_.id()) return 0;
+  if (!program_.ready()) return 0;
   ++frame_;
   const ScreenRect screen{{0.f, 0.f}, glm::vec2(glm::max(viewport, glm::ivec2(1)))};
   Canvas::each_in_order(scenes, false, [&](Canvas& c) {
@@ -455,7 +430,7 @@ void UiRenderer::draw_prepared(const DamageRegion& region) {
 }
 
 void UiRenderer::draw_batches(const DamageRegion* region) {
-  if (!program_.id() || vertices_.empty()) return;
+  if (!program_.ready() || vertices_.empty()) return;
   const glm::ivec2 viewport = viewport_;
 
   const std::size_t quads = vertices_.size() / 4;
@@ -484,8 +459,7 @@ void UiRenderer::draw_batches(const DamageRegion* region) {
   glEnable(GL_BLEND);
   // Premultiplied colour; the framebuffer's alpha stays opaque for screenshots.
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  program_.use();
-  glUniform2f(screen_loc_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+  program_.use_for_quads(viewport);
   glActiveTexture(GL_TEXTURE0);
   // From quad `first` on (the quads before it are hidden under an opaque one).
   auto draw = [this](std::size_t first) {

@@ -20,7 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/damage_region.h"
-#include "platform/render/gl/gl_shader.h"
+#include "platform/render/gl/quad_program.h"
 #include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/draw/text_rasterizer.h"
 #include "platform/ui/rect.h"
@@ -95,6 +95,8 @@ class UiRenderer {
 
   const UiStats& stats() const { return stats_; }
   const SpriteAtlas& atlas() const { return *atlas_; }
+  /// The program its quads are drawn with, ready after init(): the layers copy with it too.
+  const QuadProgram& program() const { return program_; }
   /// Whether labels use a real font (false: the built-in stroke font).
   bool has_font() const { return text_ && text_->has_font(); }
   /// Cached text images.
@@ -183,8 +185,7 @@ class UiRenderer {
 
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<TextRasterizer> text_;
-  GlShader program_;
-  GLint screen_loc_ = -1;
+  QuadProgram program_;
   GLuint atlas_texture_ = 0;
   bool atlas_unsent_ = false;    // the texture is named but holds nothing yet
   bool atlas_halved_ = false;    // the texture starts at the atlas's half-size level
