@@ -411,6 +411,9 @@ TEST_F(GameWindowTest, AnInterfaceKeptFromTheLastFrameEqualsOneLaidOutAnew) {
        }, 20},
       {"it is moved out of the canvas", [&] { loose->set_parent(nullptr, false); }, 3},
       {"it moves outside again", [&] { loose->transform().set_local_scale({2.f, 2.f, 1.f}); }, 3, 3},
+      {"it is put on a board node", [&] { loose->set_parent(&game_scene.create_node("Holder"), false); }, 3, 3},
+      {"that node becomes a canvas", [&] { loose->parent()->add<Canvas>().set_sort_order(40); }, 3},
+      {"the square moves under it", [&] { loose->transform().set_local_position({100.f, 0.f, 0.f}); }, 3},
       {"a square is made in a canvas made on a board node", [&] {
          stand = &game_scene.create_node("Stand");
          Node& raised = game_scene.create_node("Raised", stand);
@@ -424,7 +427,7 @@ TEST_F(GameWindowTest, AnInterfaceKeptFromTheLastFrameEqualsOneLaidOutAnew) {
       {"its square is moved out of the canvas", [&] { raised_square->set_parent(nullptr, false); }, 3},
       {"the board node is destroyed", [&] { stand->destroy(); }, 3},
       {"the squares are destroyed", [&] {
-         loose->destroy();
+         loose->parent()->destroy();
          raised_square->destroy();
        }, 3, 2},
   };
