@@ -128,6 +128,19 @@ TEST_F(GameWindowTest, EveryBallShowsItsMaterialColourOverTheBackdrop) {
     EXPECT_GT(distance(pixel(at), clear), 40.f) << "the clear colour shows at " << at.x << "," << at.y;
 }
 
+// The board is drawn with depth in its own layer and copied to the window, whose framebuffer
+// has no depth buffer to hold a screen's worth of memory: the balls still show in front of
+// the glass and backdrop (above).
+TEST_F(GameWindowTest, TheWindowsOwnFramebufferHasNoDepthBuffer) {
+  frames(2);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth = -1, colour = -1;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &colour);
+  EXPECT_EQ(depth, GL_NONE);
+  EXPECT_EQ(colour, GL_FRAMEBUFFER_DEFAULT);
+}
+
 TEST_F(GameWindowTest, InterfaceDrawsButtonsAndCrispText) {
   Selectable* undo = UiRouter::main().find_shown<Selectable>("ReturnBTN");
   ASSERT_NE(undo, nullptr);

@@ -23,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl/frame_cache.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_shader.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/input_field.h"
 #include "platform/host/host.h"
@@ -50,7 +51,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const AppOptions& options, std::vec
   def.fit_to_display = !options.window_given;
   // Screenshots run as fast as they can; play waits for the display.
   def.vsync = options.screenshot.empty();
+  // Frames are drawn into offscreen layers and copied to the window, which then needs no
+  // depth buffer; a context that cannot make the layers draws into the window, with one.
+  def.depth = false;
   w->window_ = Window::open(def, error);
+  if (w->window_ && !FrameCache::layers_work()) {
+    log_warning("window: no offscreen layers; the window is opened again with a depth buffer");
+    w->window_.reset();
+    def.depth = true;
+    w->window_ = Window::open(def, error);
+  }
   if (!w->window_) return nullptr;
   // The interface's sprites are pure CPU work: painted while the 3D renderer builds its
   // programs. Not earlier: opening the window may fork a helper (D-Bus), and a child forked
@@ -198,8 +208,15 @@ void GameWindow::draw() {
   const bool painting = ui_->sprites_pending();
   signature = signature * 31 + ui_->prepare(app_ ? app_->scenes().loaded() : std::span<Scene* const>{}, size);
   if (painting && !ui_->sprites_pending()) return_free_pages();
-  // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
-  if (on_demand_ && has_drawn_ && signature == last_signature_) return;
+  // A still picture is left on screen as it is: no draw, no swap, no work for the GPU. Once it
+  // has stood for kTrimAfterStillFrames, the heap's free pages go back to the system: what the
+  // frames before freed (text images, the uploaded sprites, a level's old board) is not needed
+  // while the player looks at a still screen.
+  if (on_demand_ && has_drawn_ && signature == last_signature_) {
+    if (++still_frames_ == kTrimAfterStillFrames) return_free_pages();
+    return;
+  }
+  still_frames_ = 0;
   wait_for_last_frame();
   bool fresh = false;
   if (app_ && cache_->bind(size, fresh)) {
@@ -275,6 +292,9 @@ void GameWindow::draw() {
   has_drawn_ = true;
   drawn_ = true;
   ++frames_drawn_;
+  // The programs this frame needed are built: the compiler's working state can go, and the
+  // heap's pages it held with it.
+  if (release_shader_compiler()) return_free_pages();
 }
 
 void GameWindow::redraw_whole() {

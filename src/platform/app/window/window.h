@@ -29,6 +29,10 @@ struct WindowDef {
   /// the usable part of its display: a size and place remembered from another display, or
   /// damaged in the store, must not open a window larger than the screen (or its buffers).
   bool fit_to_display = false;
+  /// A depth buffer in the window's own framebuffer. A game that draws its 3D scene into
+  /// offscreen layers and copies them to the window needs none: it would be a whole
+  /// screen's worth of memory never drawn in.
+  bool depth = true;
 };
 
 class Window {

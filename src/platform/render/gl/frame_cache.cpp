@@ -30,6 +30,14 @@ FrameCache::~FrameCache() {
   if (copy_vao_) glDeleteVertexArrays(1, &copy_vao_);
 }
 
+bool FrameCache::layers_work() {
+  FrameCache probe;
+  bool fresh = false;
+  const bool made = probe.bind({16, 16}, fresh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return made;
+}
+
 void FrameCache::release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (color_) glDeleteTextures(1, &color_);

@@ -22,6 +22,10 @@ class FrameCache {
   explicit FrameCache(bool depth = true, FrameCache* copies_with = nullptr)
       : copies_with_(copies_with), with_depth_(depth) {}
   ~FrameCache();
+  /// Whether the current context can make a layer with depth and stencil (tried at a small
+  /// size): when it cannot, frames are drawn straight to the screen, which then needs a
+  /// depth buffer of its own.
+  static bool layers_work();
   FrameCache(const FrameCache&) = delete;
   FrameCache& operator=(const FrameCache&) = delete;
 

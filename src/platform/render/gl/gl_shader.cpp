@@ -4,7 +4,11 @@
 
 namespace gt {
 namespace {
+// Set by every compile, cleared when the compiler's state is handed back.
+bool compiled_since_release = false;
+
 GLuint compile(GLenum type, const char* source, std::string& error) {
+  compiled_since_release = true;
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -38,6 +42,9 @@ bool GlShader::build(const char* vertex_source, const char* fragment_source, std
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Detached, the shaders go now with their compiled form; the program needs only its link.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;
@@ -53,6 +60,13 @@ bool GlShader::build(const char* vertex_source, const char* fragment_source, std
   }
   if (program_) glDeleteProgram(program_);
   program_ = program;
+  return true;
+}
+
+bool release_shader_compiler() {
+  if (!compiled_since_release) return false;
+  compiled_since_release = false;
+  glReleaseShaderCompiler();
   return true;
 }
 

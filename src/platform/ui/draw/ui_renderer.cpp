@@ -48,20 +48,6 @@ void main() { o_color = texture(u_texture, v_uv) * v_color; }
 // Text images unused for this many frames are freed.
 constexpr std::uint64_t kTextKeepFrames = 180;
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
-  char log[1024] = {};
-  glGetShaderInfoLog(s, sizeof log, nullptr, log);
-  error = log;
-  glDeleteShader(s);
-  return 0;
-}
-
 // The level below `level` (`size` pixels, becoming the smaller size): each pixel a 2 x 2 box
 // filter of the four above it.
 std::vector<std::uint8_t> half_level(const std::vector<std::uint8_t>& level, glm::ivec2& size) {
@@ -195,7 +181,6 @@ UiRenderer::~UiRenderer() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
 }
 
 void UiRenderer::add_sprites(std::span<const SpritePainting> sprites) {
@@ -303,28 +288,12 @@ void UiRenderer::update_late_sprites(bool now) {
 
 bool UiRenderer::init(std::string* error, const std::string* font_path, std::unique_ptr<SpriteAtlas> atlas) {
   std::string why;
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex, why);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragment, why) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
+  if (!program_.build(kVertex, kFragment, why)) {
     log_error("ui: shader failed: {}", why);
     if (error) *error = why;
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    log_error("ui: shader link failed");
-    if (error) *error = "ui shader link failed";
-    return false;
-  }
-  screen_loc_ = glGetUniformLocation(program_, "u_screen");
+  screen_loc_ = program_.uniform("u_screen");
 
   atlas_ = atlas ? std::move(atlas) : std::make_unique<SpriteAtlas>();
   // Uploaded by the first prepare(), once the screen's size says which levels are drawn.
@@ -394,7 +363,7 @@ std::uint64_t UiRenderer::lay_out(std::span<Scene* const> scenes, glm::ivec2 vie
   quad_textures_.clear();
   covers_.clear();
   viewport_ = viewport;
-  if (!program_) return 0;
+  if (!program_.id()) return 0;
   ++frame_;
   const ScreenRect screen{{0.f, 0.f}, glm::vec2(glm::max(viewport, glm::ivec2(1)))};
   Canvas::each_in_order(scenes, false, [&](Canvas& c) {
@@ -490,7 +459,7 @@ void UiRenderer::draw_prepared(const DamageRegion& region) {
 }
 
 void UiRenderer::draw_batches(const DamageRegion* region) {
-  if (!program_ || vertices_.empty()) return;
+  if (!program_.id() || vertices_.empty()) return;
   const glm::ivec2 viewport = viewport_;
 
   const std::size_t quads = vertices_.size() / 4;
@@ -519,7 +488,7 @@ void UiRenderer::draw_batches(const DamageRegion* region) {
   glEnable(GL_BLEND);
   // Premultiplied colour; the framebuffer's alpha stays opaque for screenshots.
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glUseProgram(program_);
+  program_.use();
   glUniform2f(screen_loc_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
   glActiveTexture(GL_TEXTURE0);
   // From quad `first` on (the quads before it are hidden under an opaque one).

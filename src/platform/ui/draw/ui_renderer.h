@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/damage_region.h"
+#include "platform/render/gl/gl_shader.h"
 #include "platform/ui/draw/sprite_atlas.h"
 #include "platform/ui/draw/text_rasterizer.h"
 #include "platform/ui/rect.h"
@@ -182,7 +183,7 @@ class UiRenderer {
 
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<TextRasterizer> text_;
-  GLuint program_ = 0;
+  GlShader program_;
   GLint screen_loc_ = -1;
   GLuint atlas_texture_ = 0;
   bool atlas_unsent_ = false;    // the texture is named but holds nothing yet
