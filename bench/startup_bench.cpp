@@ -126,13 +126,16 @@ void BM_GameFrameBallMoving1080(benchmark::State& state) {
   GameAt1080 g;
   if (!g.window) return state.SkipWithError("no GLES 3 window");
   BallInFlight flight;
-  long partial = 0, frames = 0;
+  long partial = 0, frames = 0, laid_out = 0;
   for (auto _ : state) {
     flight.step(g);
     partial += !g.window->last_damage().whole();
+    laid_out += g.window->ui().stats().laid_out;
     ++frames;
   }
   state.counters["partial_frames"] = static_cast<double>(partial) / static_cast<double>(frames);
+  // The share of frames whose interface was laid out again: only the board moves.
+  state.counters["laid_out"] = static_cast<double>(laid_out) / static_cast<double>(frames);
 }
 BENCHMARK(BM_GameFrameBallMoving1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -34,6 +34,7 @@
 #include "platform/app/window/game_window.h"
 #include "platform/app/window/screenshot.h"
 #include "platform/app/window/window.h"
+#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_readback.h"
@@ -44,6 +45,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/draw/ui_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -345,7 +347,9 @@ TEST_F(GameWindowTest, WhereOnlyTheInterfaceChangesTheBoardIsNotDrawnAgain) {
 // made from changes. After every kind of change the game makes (a tween fading a colour or
 // moving a panel, a text, nodes shown and hidden, a scrolled page, a Rect resized, another
 // theme, nodes made and destroyed) each frame's quads must be the ones a layout from nothing
-// gives, and the frames that changed nothing must keep theirs.
+// gives, and the frames that changed nothing must keep theirs. A ball in flight changes only
+// the board: the interface keeps its quads through it, unless a node the interface reads
+// changes too (one moved into or out of a canvas, one under a canvas, one a canvas stands on).
 TEST_F(GameWindowTest, AnInterfaceKeptFromTheLastFrameEqualsOneLaidOutAnew) {
   start_largest_board();
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -359,10 +363,31 @@ TEST_F(GameWindowTest, AnInterfaceKeptFromTheLastFrameEqualsOneLaidOutAnew) {
   ScrollView* page = shop.find_descendant("ShopPages")->get<ScrollView>();
   ASSERT_NE(page, nullptr);
   Node* made = nullptr;
+  Scene& game_scene = shop.scene();
+  Node* hud = game_scene.find("Canvas");
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->get<Canvas>(), nullptr);
+  Node& level_text = *hud->find_descendant("LevelText");
+  auto fly = [] {
+    const glm::vec3 at = Camera::main()->world_to_screen_point(GameControll::instance->columnList.front()->center(), Screen::size());
+    Input::main().inject_press(at.x, at.y);
+    Input::main().inject_release(at.x, at.y);
+  };
+  // A red square made outside every canvas: drawn only while it is under one.
+  Node* loose = nullptr;
+  auto make_square = [&](Node* parent) {
+    Node& n = game_scene.create_node("Square", parent);
+    n.add<Rect>().set_size_delta({300.f, 300.f});
+    n.add<Image>().set_color({1.f, 0.f, 0.f, 1.f});
+    return &n;
+  };
+  // A canvas on a board node: the stand's being shown reaches the canvas.
+  Node *stand = nullptr, *raised_square = nullptr;
   struct Case {
     const char* name;
     std::function<void()> change;
     int frames;
+    int kept = 0;  // at least this many of the frames keep the last layout
   };
   const Case cases[] = {
       {"the overlay fades in", [] { Tweens::restart_by_id("black"); }, 30},
@@ -384,18 +409,55 @@ TEST_F(GameWindowTest, AnInterfaceKeptFromTheLastFrameEqualsOneLaidOutAnew) {
        }, 3},
       {"it is destroyed", [&] { made->destroy(); }, 3},
       {"the shop closes", [] { Shopcontroll::instance->Active(false); }, 60},
+      {"a ball is lifted", fly, 20, 18},
+      {"it drops back", fly, 20, 18},
+      {"a label moves while a ball flies", [&] {
+         fly();
+         level_text.transform().set_local_position(level_text.transform().local_position() + glm::vec3(0.f, 60.f, 0.f));
+       }, 20},
+      {"a square is made outside the interface", [&] { loose = make_square(nullptr); }, 3, 2},
+      {"it moves there", [&] { loose->transform().set_local_position({40.f, 80.f, 0.f}); }, 3, 3},
+      {"it is moved into a canvas", [&] { loose->set_parent(hud, false); }, 3},
+      {"it moves under the canvas while a ball flies", [&] {
+         fly();
+         loose->transform().set_local_position({-200.f, -300.f, 0.f});
+       }, 20},
+      {"it is moved out of the canvas", [&] { loose->set_parent(nullptr, false); }, 3},
+      {"it moves outside again", [&] { loose->transform().set_local_scale({2.f, 2.f, 1.f}); }, 3, 3},
+      {"it is put on a board node", [&] { loose->set_parent(&game_scene.create_node("Holder"), false); }, 3, 3},
+      {"that node becomes a canvas", [&] { loose->parent()->add<Canvas>().set_sort_order(40); }, 3},
+      {"the square moves under it", [&] { loose->transform().set_local_position({100.f, 0.f, 0.f}); }, 3},
+      {"a square is made in a canvas made on a board node", [&] {
+         stand = &game_scene.create_node("Stand");
+         Node& raised = game_scene.create_node("Raised", stand);
+         raised.add<Canvas>().set_sort_order(50);
+         raised_square = make_square(&raised);
+         raised_square->get<Image>()->set_sprite("circle");  // a plain sprite is drawn turned
+       }, 3},
+      {"the board node is hidden", [&] { stand->hide(); }, 3},
+      {"it is shown again", [&] { stand->show(); }, 3},
+      {"the board node turns", [&] { stand->transform().set_local_rotation(glm::angleAxis(0.5f, glm::vec3(0.f, 0.f, 1.f))); }, 3},
+      {"its square is moved out of the canvas", [&] { raised_square->set_parent(nullptr, false); }, 3},
+      {"the board node is destroyed", [&] { stand->destroy(); }, 3},
+      {"the squares are destroyed", [&] {
+         loose->parent()->destroy();
+         raised_square->destroy();
+       }, 3, 2},
   };
   int kept = 0, laid_out = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.change();
+    int kept_here = 0;
     for (int i = 0; i < c.frames; ++i) {
       frames(1);
+      kept_here += ui.stats().laid_out ? 0 : 1;
       (ui.stats().laid_out ? laid_out : kept) += 1;
       const std::uint64_t as_drawn = ui.prepare(scenes, size);
       ui.forget_layout();
       ASSERT_EQ(as_drawn, ui.prepare(scenes, size)) << "frame " << i;
     }
+    EXPECT_GE(kept_here, c.kept);
   }
   // Both paths ran: the tweens lay out every frame, a settled screen keeps its quads.
   EXPECT_GT(kept, 50);

@@ -28,7 +28,7 @@ class Behaviour {
   Scene& scene() const { return node_->scene(); }
 
   bool enabled() const { return enabled_; }
-  void set_enabled(bool enabled) { SceneRevision::set(enabled_, enabled); }
+  void set_enabled(bool enabled) { SceneRevision::set(enabled_, enabled, !node_ || node_->read_by_interface()); }
   /// Enabled, on a shown node, and not being destroyed.
   bool is_active() const;
   /// Creation order across the whole app; hooks of one phase run in this order.
@@ -43,6 +43,9 @@ class Behaviour {
 
   /// The list of its scene that this behaviour joins (see `Listed`), or -1 for none.
   virtual int registry_slot() const { return -1; }
+  /// Roots an interface tree (a canvas): its node's subtree, and the nodes above it, are read
+  /// by the interface's layout (see Node::read_by_interface).
+  virtual bool roots_interface() const { return false; }
 
  protected:
   /// Once, after the node and the whole template or scene around it are built.

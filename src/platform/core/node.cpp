@@ -14,16 +14,16 @@ SlotTable<Node>& node_slots() {
 }
 }  // namespace
 
+// A new node is in no tree yet: Scene::create_node counts it once it sits under a canvas.
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   id_ = node_slots().acquire(this);
-  SceneRevision::bump();
 }
 
 Node::~Node() {
   children_.clear();
   behaviours_.clear();
   node_slots().release(id_);
-  SceneRevision::bump();
+  count_change();
 }
 
 Node* Node::resolve(Id id) { return node_slots().resolve(id); }
@@ -64,7 +64,7 @@ void Node::set_sibling_index(int index) {
   auto owned = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
-  SceneRevision::bump();
+  count_change();
 }
 
 bool Node::is_ancestor_of(const Node& other) const {
@@ -78,7 +78,7 @@ std::unique_ptr<Node> Node::detach() {
   auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<Node> owned = std::move(*it);
   list.erase(it);
-  SceneRevision::bump();
+  count_change();
   return owned;
 }
 
@@ -102,7 +102,10 @@ void Node::set_parent(Node* parent, bool keep_world_position) {
   else
     target_scene.roots_.push_back(std::move(owned));
   if (&target_scene != scene_) move_to_scene(target_scene);
-  SceneRevision::bump();
+  // detach() counted the move out of a canvas; this counts the move into one.
+  inherit_canvas(parent && parent->under_canvas_);
+  mark_ancestors_over_canvas();
+  count_change();
 
   if (keep_world_position) {
     transform_.set_position(world_pos);
@@ -110,6 +113,18 @@ void Node::set_parent(Node* parent, bool keep_world_position) {
     glm::vec3 parent_scale = parent ? parent->transform_.lossy_scale() : glm::vec3(1.f);
     transform_.set_local_scale(world_scale / parent_scale);
   }
+}
+
+void Node::inherit_canvas(bool parent_under) {
+  const bool under = parent_under || holds_canvas_;
+  if (under == under_canvas_) return;  // the subtree below already agrees
+  under_canvas_ = under;
+  for (auto& c : children_) c->inherit_canvas(under);
+}
+
+void Node::mark_ancestors_over_canvas() {
+  if (!holds_canvas_ && !over_canvas_) return;
+  for (Node* n = parent_; n && !n->over_canvas_; n = n->parent_) n->over_canvas_ = true;
 }
 
 void Node::move_to_scene(Scene& scene) {
@@ -135,7 +150,12 @@ void Node::attach(std::unique_ptr<Behaviour> behaviour) {
   behaviour->node_ = this;
   Behaviour& ref = *behaviour;
   behaviours_.push_back(std::move(behaviour));
-  SceneRevision::bump();
+  if (ref.roots_interface()) {
+    holds_canvas_ = true;
+    inherit_canvas(true);
+    mark_ancestors_over_canvas();
+  }
+  count_change();
   scene_->register_behaviour(ref);
   scene_->pending_create_.push_back(&ref);
 }
@@ -143,7 +163,7 @@ void Node::attach(std::unique_ptr<Behaviour> behaviour) {
 void Node::destroy() {
   if (doomed_) return;
   doomed_ = true;
-  SceneRevision::bump();
+  count_change();
   scene_->doom(*this);
 }
 

@@ -40,7 +40,15 @@ class Node {
   bool active_in_hierarchy() const;
   void show() { set_active(true); }
   void hide() { set_active(false); }
-  void set_active(bool active) { SceneRevision::set(active_, active); }
+  void set_active(bool active) { SceneRevision::set(active_, active, read_by_interface()); }
+
+  /// The interface's layout may read this node: it or an ancestor holds a canvas (it is laid
+  /// out with the interface), or a descendant does (its being shown and turned reaches the
+  /// canvas). Only writes to such nodes count a SceneRevision. Never false for a node the
+  /// layout reads; it may stay true for a node that left a canvas's ancestry.
+  bool read_by_interface() const { return under_canvas_ || over_canvas_; }
+  /// It or an ancestor holds a canvas.
+  bool under_canvas() const { return under_canvas_; }
 
   Node* parent() const { return parent_; }
   std::size_t child_count() const { return children_.size(); }
@@ -144,12 +152,24 @@ class Node {
   bool refused_while_busy(const Node* list_owner, const char* what) const;
   static int slot_of(const Behaviour& b);
   void move_to_scene(Scene& scene);
+  /// Counts a change of this node in the SceneRevision when the layout may read it.
+  void count_change() const {
+    if (read_by_interface()) SceneRevision::bump();
+  }
+  /// Sets under_canvas_ through the subtree after the node came under `parent_under` or
+  /// left it (or gained a canvas); a subtree whose root keeps its value is left alone.
+  void inherit_canvas(bool parent_under);
+  /// Marks the ancestors as over a canvas when this subtree holds one.
+  void mark_ancestors_over_canvas();
 
   Scene* scene_;
   std::string name_;
   Transform transform_{*this};
   bool active_ = true;
   bool doomed_ = false;
+  bool holds_canvas_ = false;
+  bool under_canvas_ = false;
+  bool over_canvas_ = false;
   int busy_ = 0;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

@@ -23,6 +23,8 @@ Node& Scene::create_node(std::string name, Node* parent) {
     parent->children_.push_back(std::move(owned));
   else
     roots_.push_back(std::move(owned));
+  ref.inherit_canvas(parent && parent->under_canvas_);
+  ref.count_change();
   return ref;
 }
 
@@ -177,7 +179,8 @@ void Scene::adopt_root(std::unique_ptr<Node> n) {
   Node& ref = *n;
   roots_.push_back(std::move(n));
   ref.parent_ = nullptr;
-  SceneRevision::bump();
+  ref.inherit_canvas(false);
+  ref.count_change();
   ref.move_to_scene(*this);
 }
 

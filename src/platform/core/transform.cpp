@@ -6,6 +6,11 @@
 
 namespace gt {
 
+// A board node's move is no change to the interface: only those the layout reads count.
+void Transform::set_local_position(const glm::vec3& p) { SceneRevision::set(position_, p, node_.read_by_interface()); }
+void Transform::set_local_rotation(const glm::quat& r) { SceneRevision::set(rotation_, r, node_.read_by_interface()); }
+void Transform::set_local_scale(const glm::vec3& s) { SceneRevision::set(scale_, s, node_.read_by_interface()); }
+
 Transform* Transform::parent() const {
   Node* p = node_.parent();
   return p ? &p->transform() : nullptr;

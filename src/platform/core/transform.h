@@ -5,8 +5,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/scene_revision.h"
-
 namespace gt {
 
 class Node;
@@ -24,9 +22,9 @@ class Transform {
   const glm::vec3& local_position() const { return position_; }
   const glm::quat& local_rotation() const { return rotation_; }
   const glm::vec3& local_scale() const { return scale_; }
-  void set_local_position(const glm::vec3& p) { SceneRevision::set(position_, p); }
-  void set_local_rotation(const glm::quat& r) { SceneRevision::set(rotation_, r); }
-  void set_local_scale(const glm::vec3& s) { SceneRevision::set(scale_, s); }
+  void set_local_position(const glm::vec3& p);
+  void set_local_rotation(const glm::quat& r);
+  void set_local_scale(const glm::vec3& s);
 
   /// Local-to-parent matrix (translation x rotation x scale).
   glm::mat4 local_matrix() const;

@@ -21,6 +21,7 @@ class Canvas : public Listed<Canvas> {
   /// orders stack by creation (later on top).
   int sort_order() const { return sort_order_; }
   void set_sort_order(int order) { SceneRevision::set(sort_order_, order); }
+  bool roots_interface() const final { return true; }
 
   /// The canvas scaler on this node, or null (then one reference pixel is one screen pixel).
   CanvasScaler* scaler() const;

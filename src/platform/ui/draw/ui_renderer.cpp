@@ -102,12 +102,16 @@ std::uint64_t text_key(std::string_view text, int px, glm::vec4 c, bool rich, in
   return h;
 }
 
-// Particles move without a write that counts: a frame with any alive is laid out, and so is
-// the first frame after the last one went (its layout had them alive).
+// Particles move without a write that counts: a frame with any alive under a canvas is laid
+// out, and so is the first frame after the last one went (its layout had them alive). The
+// board's own particles are drawn by the 3D pass and leave the interface alone.
 bool particles_alive(std::span<Scene* const> scenes) {
   bool alive = false;
   for (Scene* scene : scenes)
-    if (scene) scene->each<ParticleEffect>([&](const ParticleEffect& e) { alive = alive || e.alive_count() > 0; });
+    if (scene)
+      scene->each<ParticleEffect>([&](const ParticleEffect& e) {
+        alive = alive || (e.alive_count() > 0 && e.node().under_canvas());
+      });
   return alive;
 }
 
