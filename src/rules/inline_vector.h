@@ -2,11 +2,11 @@
 // Two small sequence containers for the level value, so that a level is one block of plain
 // data: the library keeps two thousand of them for the whole run, and a std::vector per tube
 // would cost a heap block each (fifteen a level) for a few bytes of balls.
-//   FixedVector<T, N>   at most N elements, all inline; one more is std::length_error, as a
-//                       std::vector past its max_size().
-//   InlineVector<T, N>  the first N elements inline, past that on the heap (a level file may
-//                       hold more balls in a tube than it can take; the checker reports it and
-//                       the tools still load it). Trivially copyable elements only.
+//   SpillVector<T, N>   up to N elements inline, past that all of them in one std::vector.
+//   InlineVector<T, N>  the same for trivially copyable elements, smaller: the heap pointer
+//                       shares the inline bytes and the capacity follows from the size.
+// Past N is for what the checker is there to report (an overfull tube, more tubes than the
+// board holds): the tools build and load such levels, the game never keeps one.
 // Both offer the part of std::vector's interface that the level code uses.
 
 #include <algorithm>
@@ -17,8 +17,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <stdexcept>
+#include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace gt {
 
@@ -61,38 +63,76 @@ class SequenceOps {
 };
 
 template <class T, std::size_t N>
-class FixedVector : public SequenceOps<FixedVector<T, N>, T> {
-  static_assert(N <= 255, "the count is one byte");
+class SpillVector : public SequenceOps<SpillVector<T, N>, T> {
+  static_assert(N <= 255, "the inline count is one byte");
 
  public:
-  FixedVector() = default;
-  FixedVector(std::initializer_list<T> items) { this->assign(items); }
-
-  std::size_t size() const { return size_; }
-  static constexpr std::size_t capacity() { return N; }
-  static constexpr std::size_t max_size() { return N; }
-  T* data() { return items_.data(); }
-  const T* data() const { return items_.data(); }
-  void reserve(std::size_t n) const {
-    if (n > N) throw std::length_error("FixedVector::reserve past its capacity");
+  SpillVector() = default;
+  SpillVector(std::initializer_list<T> items) { this->assign(items); }
+  SpillVector(const SpillVector& other)
+      : items_(other.items_),
+        size_(other.size_),
+        spill_(other.spill_ ? std::make_unique<std::vector<T>>(*other.spill_) : nullptr) {}
+  SpillVector(SpillVector&& other) noexcept
+      : items_(std::move(other.items_)), size_(other.size_), spill_(std::move(other.spill_)) {
+    other.size_ = 0;
   }
+  SpillVector& operator=(const SpillVector& other) {
+    if (this != &other) *this = SpillVector(other);
+    return *this;
+  }
+  SpillVector& operator=(SpillVector&& other) noexcept {
+    items_ = std::move(other.items_);
+    size_ = other.size_;
+    spill_ = std::move(other.spill_);
+    other.size_ = 0;
+    return *this;
+  }
+  ~SpillVector() = default;
 
-  void push_back(const T& item) { items_[grow()] = item; }
-  void push_back(T&& item) { items_[grow()] = std::move(item); }
+  std::size_t size() const { return spill_ ? spill_->size() : size_; }
+  std::size_t capacity() const { return spill_ ? spill_->capacity() : N; }
+  T* data() { return spill_ ? spill_->data() : items_.data(); }
+  const T* data() const { return spill_ ? spill_->data() : items_.data(); }
+  // Room past N is taken when it is needed.
+  void reserve(std::size_t) const {}
+
+  // By value: `item` may be an element of this sequence about to move.
+  void push_back(T item) {
+    if (spill_) {
+      spill_->push_back(std::move(item));
+    } else if (size_ < N) {
+      items_[size_++] = std::move(item);
+    } else {
+      auto spill = std::make_unique<std::vector<T>>();
+      spill->reserve(2 * N);
+      for (T& x : items_) spill->push_back(std::exchange(x, T{}));
+      spill->push_back(std::move(item));
+      spill_ = std::move(spill);
+      size_ = 0;
+    }
+  }
   // The slot keeps no resources of the element it held.
-  void pop_back() { items_[--size_] = T{}; }
+  void pop_back() {
+    if (!spill_) {
+      items_[--size_] = T{};
+      return;
+    }
+    spill_->pop_back();
+    if (spill_->size() > N) return;
+    size_ = static_cast<std::uint8_t>(spill_->size());
+    std::move(spill_->begin(), spill_->end(), items_.begin());
+    spill_.reset();
+  }
   void clear() {
+    spill_.reset();
     while (size_ > 0) pop_back();
   }
 
  private:
-  std::size_t grow() {
-    if (size_ == N) throw std::length_error("FixedVector full");
-    return size_++;
-  }
-
   std::array<T, N> items_{};
-  std::uint8_t size_ = 0;
+  std::uint8_t size_ = 0;                   // while inline
+  std::unique_ptr<std::vector<T>> spill_;  // every element, once past N
 };
 
 template <class T, std::size_t N>

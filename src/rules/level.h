@@ -39,9 +39,9 @@ struct LevelAsset {
   /// The length of a proved shortest solution without aids; 0 when none is proved (the file
   /// then carries no "best").
   int32_t best = 0;
-  // Build order. No level has more tubes than the pool (the reader refuses them), so the
-  // whole level is one block of plain data.
-  FixedVector<ColumnAsset, kMaxLevelTubes> column;
+  // Build order. Inline up to the most tubes the board holds, so that a level the game can
+  // build is one block of plain data.
+  SpillVector<ColumnAsset, kMaxLevelTubes> column;
 };
 
 }  // namespace gt

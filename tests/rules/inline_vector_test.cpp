@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -13,13 +12,20 @@
 namespace gt {
 namespace {
 
-using Balls = InlineVector<int32_t, 4>;
+template <class V>
+std::vector<int32_t> items(const V& v) {
+  return {v.begin(), v.end()};
+}
 
-std::vector<int32_t> items(const Balls& v) { return {v.begin(), v.end()}; }
+template <class V>
+class BothVectors : public testing::Test {};
+using VectorTypes = testing::Types<InlineVector<int32_t, 4>, SpillVector<int32_t, 4>>;
+TYPED_TEST_SUITE(BothVectors, VectorTypes);
 
 // Random pushes and pops across the inline limit and several heap blocks, checked against a
 // std::vector after every step, with copies and moves taken on the way (ASan sees the blocks).
-TEST(InlineVector, FollowsAVectorAcrossTheInlineLimit) {
+TYPED_TEST(BothVectors, FollowAVectorAcrossTheInlineLimit) {
+  using Balls = TypeParam;
   std::mt19937 random(7);
   Balls v;
   std::vector<int32_t> model;
@@ -51,9 +57,9 @@ TEST(InlineVector, FollowsAVectorAcrossTheInlineLimit) {
   }
 }
 
-TEST(InlineVector, PushesItsOwnElementWhileMovingToTheHeap) {
+TYPED_TEST(BothVectors, PushTheirOwnElementWhileMovingToTheHeap) {
   for (const int size : {4, 8, 16}) {
-    Balls v;
+    TypeParam v;
     for (int i = 0; i < size; ++i) v.push_back(i + 1);
     v.push_back(v[0]);
     v.push_back(v.back());
@@ -62,7 +68,8 @@ TEST(InlineVector, PushesItsOwnElementWhileMovingToTheHeap) {
   }
 }
 
-TEST(InlineVector, AssignReplacesAndEqualityComparesContents) {
+TYPED_TEST(BothVectors, AssignReplacesAndEqualityComparesContents) {
+  using Balls = TypeParam;
   Balls v{1, 2, 3, 4, 5, 6};
   const std::vector<int32_t> other{9, 8};
   v.assign(other.begin(), other.end());
@@ -74,31 +81,30 @@ TEST(InlineVector, AssignReplacesAndEqualityComparesContents) {
   EXPECT_TRUE(v.empty());
 }
 
-TEST(FixedVector, RefusesOnePastItsCapacity) {
-  FixedVector<int32_t, 3> v{1, 2, 3};
-  EXPECT_THROW(v.push_back(4), std::length_error);
-  EXPECT_THROW(v.reserve(4), std::length_error);
-  EXPECT_EQ(v.size(), 3u);
-  v.pop_back();
-  v.push_back(5);
-  EXPECT_EQ(v.back(), 5);
-}
-
-// An overfull tube's balls survive the copy of its level, and removing the tube frees them
-// (the leak check sees it).
-TEST(FixedVector, LevelTubesCopyAndReleaseTheirBalls) {
+// A level past both limits (an overfull tube, more tubes than the board): what the checker
+// reports survives copies, and tubes moving to the heap and back keep their balls (the leak
+// check sees the blocks).
+TEST(LevelAssetStorage, OverfullTubesAndTooManyTubesCopyAndRelease) {
   LevelAsset level;
   ColumnAsset overfull;
   for (int32_t b = 1; b <= kTubeCapacity + 3; ++b) overfull.balls.push_back(BallAsset{b});
   level.column.push_back(overfull);
-  level.column.push_back(ColumnAsset{2, {BallAsset{1}}});
-  EXPECT_EQ(level.column[0].balls.size(), static_cast<std::size_t>(kTubeCapacity + 3));
-  EXPECT_EQ(level.column[0].balls.back().ID, kTubeCapacity + 3);
+  for (int32_t t = 2; t <= kMaxLevelTubes + 1; ++t) level.column.push_back(ColumnAsset{t, {BallAsset{t % 12}}});
+  level.column.push_back(level.column[0]);
+  ASSERT_EQ(level.column.size(), static_cast<std::size_t>(kMaxLevelTubes + 2));
   const LevelAsset copy = level;
+  while (level.column.size() > 1) level.column.pop_back();
+  auto ids = [](const ColumnAsset& c) {
+    std::vector<int32_t> out;
+    for (const BallAsset& b : c.balls) out.push_back(b.ID);
+    return out;
+  };
+  EXPECT_EQ(ids(level.column[0]), ids(copy.column.back()));
+  EXPECT_EQ(copy.column.back().balls.size(), static_cast<std::size_t>(kTubeCapacity + 3));
+  EXPECT_EQ(copy.column.back().balls.back().ID, kTubeCapacity + 3);
+  EXPECT_EQ(copy.column[kMaxLevelTubes].ID, kMaxLevelTubes + 1);
   level.column.clear();
   EXPECT_TRUE(level.column.empty());
-  EXPECT_EQ(copy.column[0].balls.size(), static_cast<std::size_t>(kTubeCapacity + 3));
-  EXPECT_EQ(copy.column[1].balls.front().ID, 1);
 }
 
 }  // namespace
