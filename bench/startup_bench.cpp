@@ -402,6 +402,9 @@ int rss_child(const std::string& what) {
   bench::WindowGame game(bench::window_options({540, 960}, data), 1802);
   GameWindow* window = game.window.get();
   if (!window) return 1;
+  // As the game's frame loop runs it: a frame that would draw the picture already on screen
+  // is skipped.
+  window->set_draw_on_demand(true);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 60; ++i) {
     pace(start, i);

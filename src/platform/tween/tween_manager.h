@@ -24,8 +24,10 @@ enum class TweenKind : std::uint8_t;
 
 class TweenManager {
  public:
-  /// Slots made ready at construction, so that ordinary play never grows the pool.
-  static constexpr std::size_t kInitialCapacity = 1024;
+  /// Slots made ready at construction, so that ordinary play never grows the pool: one block,
+  /// eight times the most tweens a game of play, its shop, map and wins ever had alive at once
+  /// (31). A slot is about half a kilobyte.
+  static constexpr std::size_t kInitialCapacity = 256;
 
   TweenManager();
   ~TweenManager();

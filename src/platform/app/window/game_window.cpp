@@ -208,8 +208,15 @@ void GameWindow::draw() {
   const bool painting = ui_->sprites_pending();
   signature = signature * 31 + ui_->prepare(app_ ? app_->scenes().loaded() : std::span<Scene* const>{}, size);
   if (painting && !ui_->sprites_pending()) return_free_pages();
-  // A still picture is left on screen as it is: no draw, no swap, no work for the GPU.
-  if (on_demand_ && has_drawn_ && signature == last_signature_) return;
+  // A still picture is left on screen as it is: no draw, no swap, no work for the GPU. Once it
+  // has stood for kTrimAfterStillFrames, the heap's free pages go back to the system: what the
+  // frames before freed (text images, the uploaded sprites, a level's old board) is not needed
+  // while the player looks at a still screen.
+  if (on_demand_ && has_drawn_ && signature == last_signature_) {
+    if (++still_frames_ == kTrimAfterStillFrames) return_free_pages();
+    return;
+  }
+  still_frames_ = 0;
   wait_for_last_frame();
   bool fresh = false;
   if (app_ && cache_->bind(size, fresh)) {

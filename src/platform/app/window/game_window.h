@@ -126,6 +126,8 @@ class GameWindow {
   bool has_drawn_ = false;  // the back buffer holds a picture of last_signature_
   std::uint64_t last_signature_ = 0;
   std::uint64_t frames_drawn_ = 0;
+  int still_frames_ = 0;  // frames since the last drawn one
+  static constexpr int kTrimAfterStillFrames = 30;  // half a second at 60 Hz
   // Set when a frame is shown, waited on before the next one is drawn.
   __GLsync* frame_fence_ = nullptr;
   // SDL starts with text input on (desktop); the first pump settles it to the focus.
