@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 #include <thread>
 
 #include "rules/level_rules.h"
@@ -16,11 +15,11 @@ namespace {
 std::string file_name(int32_t number) { return "Level" + std::to_string(number) + ".json"; }
 
 // Logs each run of missing numbers below the last level as one line.
-void report_gaps(const std::set<int32_t>& present, int32_t last, const std::filesystem::path& dir) {
+void report_gaps(const std::vector<bool>& present, int32_t last, const std::filesystem::path& dir) {
   for (int32_t n = 1; n <= last; ++n) {
-    if (present.contains(n)) continue;
+    if (present[static_cast<std::size_t>(n)]) continue;
     int32_t to = n;
-    while (to + 1 <= last && !present.contains(to + 1)) ++to;
+    while (to + 1 <= last && !present[static_cast<std::size_t>(to + 1)]) ++to;
     if (to == n)
       log_error("Level files: {} missing in {} (levels run 1..{}); level {} cannot be built",
                 file_name(n), dir.string(), last, n);
@@ -41,8 +40,8 @@ std::shared_ptr<const LevelLibrary> LevelLibrary::shared() {
   return library;
 }
 
-std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir, bool& listed) {
-  std::set<int32_t> numbers;
+std::vector<bool> LevelLibrary::scan(const std::filesystem::path& dir, bool& listed) {
+  std::vector<bool> numbers;
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
     log_error("Level files: no folder {}; no level can be built", dir.string());
@@ -57,7 +56,8 @@ std::set<int32_t> LevelLibrary::scan(const std::filesystem::path& dir, bool& lis
                 it->path().filename().string(), dir.string(), kMaxLevels);
       continue;
     }
-    numbers.insert(*n);
+    if (numbers.size() <= static_cast<std::size_t>(*n)) numbers.resize(static_cast<std::size_t>(*n) + 1);
+    numbers[static_cast<std::size_t>(*n)] = true;
   }
   listed = !ec;
   if (ec) log_error("Level files: listing {} failed: {}", dir.string(), ec.message());
@@ -71,7 +71,7 @@ LevelLibrary::LevelLibrary(std::filesystem::path root, Reading reading) : root_(
   // reported for its own number and the levels after it are still there.
   const std::filesystem::path dir = root_ / "Level";
   present_ = scan(dir, listed_);
-  count_ = present_.empty() ? 0 : *present_.rbegin();
+  count_ = present_.empty() ? 0 : static_cast<int32_t>(present_.size()) - 1;
   report_gaps(present_, count_, dir);
   levels_.resize(static_cast<std::size_t>(count_));
   state_ = std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::size_t>(count_));
@@ -147,7 +147,7 @@ const LevelLibrary::Entry& LevelLibrary::entry(int32_t number) const {
 }
 
 void LevelLibrary::read_entry(int32_t n, Entry& entry) const {
-  if (!present_.contains(n)) {
+  if (!present_[static_cast<std::size_t>(n)]) {
     entry.error = file_name(n) + " is missing";
     return;
   }

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,8 +76,9 @@ class LevelLibrary {
   const std::filesystem::path& root() const { return root_; }
 
  private:
-  /// The level numbers of the well-formed names in `dir` (one error when there are none).
-  static std::set<int32_t> scan(const std::filesystem::path& dir, bool& listed);
+  /// Which level numbers have a well-formed name in `dir`, indexed by number and ending at
+  /// the last (one error when there are none).
+  static std::vector<bool> scan(const std::filesystem::path& dir, bool& listed);
 
   struct Entry {
     std::optional<LevelAsset> level;
@@ -95,7 +95,7 @@ class LevelLibrary {
   void read_all(int32_t workers);
 
   std::filesystem::path root_;
-  std::set<int32_t> present_;
+  std::vector<bool> present_;
   int32_t count_ = 0;
   bool listed_ = true;
   // Filled by whichever thread claims each entry; the vector itself never changes size.

@@ -3,7 +3,8 @@
 // level reader, the game, the checker and the solver all count against. Pure data.
 
 #include <cstdint>
-#include <vector>
+
+#include "rules/inline_vector.h"
 
 namespace gt {
 
@@ -24,9 +25,12 @@ struct BallAsset {
 };
 
 struct ColumnAsset {
-  int32_t ID = 0;                // tube number within the level, 1 upwards
-  std::vector<BallAsset> balls;  // bottom first
+  int32_t ID = 0;  // tube number within the level, 1 upwards
+  // Bottom first. Inline up to a full tube: a level the game can build needs no heap block;
+  // an overfull tube (which the checker refuses) spills to the heap.
+  InlineVector<BallAsset, kTubeCapacity> balls;
 };
+static_assert(sizeof(ColumnAsset) <= 24, "the library holds thousands of levels of 14 tubes");
 
 struct LevelAsset {
   int32_t Gold = 0;
@@ -35,7 +39,9 @@ struct LevelAsset {
   /// The length of a proved shortest solution without aids; 0 when none is proved (the file
   /// then carries no "best").
   int32_t best = 0;
-  std::vector<ColumnAsset> column;  // build order
+  // Build order. Inline up to the most tubes the board holds, so that a level the game can
+  // build is one block of plain data.
+  SpillVector<ColumnAsset, kMaxLevelTubes> column;
 };
 
 }  // namespace gt
