@@ -210,11 +210,15 @@ void GameWindow::draw() {
   signature = signature * 31 + ui_->prepare(app_ ? app_->scenes().loaded() : std::span<Scene* const>{}, size);
   if (painting && !ui_->sprites_pending()) return_free_pages();
   // A still picture is left on screen as it is: no draw, no swap, no work for the GPU. Once it
-  // has stood for kTrimAfterStillFrames, the heap's free pages go back to the system: what the
-  // frames before freed (text images, the uploaded sprites, a level's old board) is not needed
-  // while the player looks at a still screen.
+  // has stood for kTrimAfterStillFrames, what the frames before left behind goes back to the
+  // system, off the frames that are busy: the shader compiler's working state, if a program
+  // was built since (the next program built sets it up again), and the heap's free pages (text
+  // images, the uploaded sprites, a level's old board).
   if (on_demand_ && has_drawn_ && signature == last_signature_) {
-    if (++still_frames_ == kTrimAfterStillFrames) return_free_pages();
+    if (++still_frames_ == kTrimAfterStillFrames) {
+      release_shader_compiler();
+      return_free_pages();
+    }
     return;
   }
   still_frames_ = 0;
@@ -293,9 +297,6 @@ void GameWindow::draw() {
   has_drawn_ = true;
   drawn_ = true;
   ++frames_drawn_;
-  // The programs this frame needed are built: the compiler's working state can go, and the
-  // heap's pages it held with it.
-  if (release_shader_compiler()) return_free_pages();
 }
 
 void GameWindow::redraw_whole() {

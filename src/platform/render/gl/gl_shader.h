@@ -28,8 +28,8 @@ class GlShader {
 /// Hands the driver's shader compiler state back if a program was compiled since the last
 /// call. Linking leaves the compiler's working state behind (Mesa keeps its whole library of
 /// built-in functions, about 6 MB, until told it may go); programs here are built as first
-/// needed, often several in one frame, so the end of a drawn frame calls this once. A program
-/// built later compiles as before, the driver setting its compiler up again for it.
+/// needed, often several in one frame, so the window calls this once the screen stands still.
+/// A program built later compiles as before, the driver setting its compiler up again for it.
 /// Returns whether anything was handed back.
 bool release_shader_compiler();
 

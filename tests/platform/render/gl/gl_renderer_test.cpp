@@ -16,6 +16,7 @@
 #include "platform/render/gl/frame_cache.h"
 #include "platform/render/gl/gl_readback.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_shader.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/palette.h"
 #include "platform/render/particle_effect.h"
@@ -139,8 +140,11 @@ TEST_F(GlRendererTest, LitSpheresShowTheirOwnColoursOverAGradientBackdrop) {
 }
 
 // Most surface programs are built by the first frame that draws with them; such a frame must
-// already draw them in place, with the frame's camera and light.
+// already draw them in place, with the frame's camera and light. The game hands the shader
+// compiler's state back once the screen is still, so such programs are often compiled after it
+// went: here too.
 TEST_F(GlRendererTest, EverySurfaceKindIsDrawnInPlaceInTheFrameThatFirstUsesIt) {
+  release_shader_compiler();
   const MaterialKind kinds[] = {MaterialKind::Lit,    MaterialKind::Metal, MaterialKind::Marble,
                                 MaterialKind::Face,   MaterialKind::Glow,  MaterialKind::Unlit};
   auto sphere = make_sphere(0.3f);
