@@ -11,8 +11,8 @@ PositionStore::PositionStore(size_t expected) {
 }
 
 uint32_t PositionStore::find(const PackedBoard& board, uint64_t hash) const {
-  const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-  for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+  const uint32_t tag = tag_of(hash);
+  for (size_t i = home(hash);; i = (i + 1) & mask_) {
     const Slot& s = slots_[i];
     if (s.node == kNone) return kNone;
     if (s.tag == tag && nodes_[s.node].board == board) return s.node;
@@ -23,9 +23,9 @@ uint32_t PositionStore::insert(const Node& node, uint64_t hash) {
   if ((nodes_.size() + 1) * 2 > slots_.size()) grow();
   const uint32_t index = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back(node);
-  size_t i = hash & mask_;
+  size_t i = home(hash);
   while (slots_[i].node != kNone) i = (i + 1) & mask_;
-  slots_[i] = Slot{index, static_cast<uint32_t>(hash >> 32)};
+  slots_[i] = Slot{index, tag_of(hash)};
   return index;
 }
 
@@ -35,7 +35,7 @@ void PositionStore::grow() {
   mask_ = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.node == kNone) continue;
-    size_t i = nodes_[s.node].board.hash() & mask_;
+    size_t i = s.tag & mask_;
     while (slots_[i].node != kNone) i = (i + 1) & mask_;
     slots_[i] = s;
   }

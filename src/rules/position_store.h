@@ -26,7 +26,7 @@ class PositionStore {
   /// Index of `board` (sorted) if stored, else kNone.
   uint32_t find(const PackedBoard& board, uint64_t hash) const;
   /// Asks for the memory find(board, hash) starts at, so a later call does not wait on it.
-  void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+  void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[home(hash)]); }
   /// Stores a new position; requires that find() returned kNone for it. The index is stable.
   uint32_t insert(const Node& node, uint64_t hash);
 
@@ -37,8 +37,12 @@ class PositionStore {
  private:
   struct Slot {
     uint32_t node = kNone;
-    uint32_t tag = 0;
+    uint32_t tag = 0;  // the hash's high half
   };
+  // A position's first slot comes from the high half of its hash, which the slot keeps as its
+  // tag: growing the table places every slot again without hashing a board.
+  static uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+  size_t home(uint64_t hash) const { return tag_of(hash) & mask_; }
   void grow();
 
   std::vector<Node> nodes_;
